@@ -1,0 +1,32 @@
+# The front door. Every target installs what is missing first (scripts/setup.sh), so a
+# fresh machine needs nothing by hand.
+
+.PHONY: all setup test test-native test-sanitize test-win64 plugin bench clean
+
+all: plugin
+
+setup:
+	@bash scripts/setup.sh
+
+# Everything CI runs: native unit tests, the same under ASan/UBSan, then the Windows build's
+# tests under Wine (the real plugin end to end). Ends with CTest's summary line.
+test: setup
+	cmake --preset native >/dev/null
+	cmake --build --preset native
+	ctest --preset native
+	cmake --preset native-sanitize >/dev/null
+	cmake --build --preset native-sanitize
+	ctest --preset native-sanitize
+	cmake --preset win64 >/dev/null
+	cmake --build --preset win64
+	ctest --preset win64
+
+plugin: setup
+	cmake --preset win64 >/dev/null
+	cmake --build --preset win64 --target ZVKgauge
+	mkdir -p dist
+	cp build/win64/ZVKgauge.asi dist/ZVKgauge.asi
+	@echo "wrote dist/ZVKgauge.asi"
+
+clean:
+	rm -rf build dist

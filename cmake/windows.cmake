@@ -1,0 +1,103 @@
+# Windows build: the shipped plugin, the stand-in host and its driver, and the tests that
+# run them under Wine.
+
+# Every program here links its runtime statically: a player's machine has no MinGW DLLs.
+set(STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+
+# Programs made from here on run under Wine when a test starts them, in one prefix made
+# for the build (never ~/.wine).
+set(ZVK_WINEPREFIX ${CMAKE_CURRENT_BINARY_DIR}/wineprefix)
+configure_file(cmake/wine-run.sh.in ${CMAKE_CURRENT_BINARY_DIR}/wine-run.sh @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_BINARY_DIR}/wine-run.sh)
+
+# ---- The plugin --------------------------------------------------------------------------
+
+# Import library for the host, made from our own .def: plain names in, decorated names out.
+set(HOST_IMPORT_LIB ${CMAKE_CURRENT_BINARY_DIR}/libhost.a)
+add_custom_command(
+    OUTPUT ${HOST_IMPORT_LIB}
+    COMMAND x86_64-w64-mingw32-dlltool -d ${CMAKE_SOURCE_DIR}/src/host/host.def
+            -l ${HOST_IMPORT_LIB}
+    DEPENDS ${CMAKE_SOURCE_DIR}/src/host/host.def)
+add_custom_target(host_import DEPENDS ${HOST_IMPORT_LIB})
+
+add_library(ZVKgauge SHARED ${PLUGIN_SOURCES} src/platform/win32.cpp)
+set_target_properties(ZVKgauge PROPERTIES PREFIX "" SUFFIX ".asi")
+target_include_directories(ZVKgauge PRIVATE src)
+# The import table names the host's whole interface from the first build on: a host that
+# lacks any of it refuses the plugin at load, not in the middle of a drive.
+foreach(fn scriptRegister scriptWait nativeInit nativePush64 nativeCall createTexture
+           drawTexture getGameVersion)
+    list(APPEND HOST_IMPORTS -Wl,--undefined=__imp_${fn})
+endforeach()
+target_link_options(ZVKgauge PRIVATE ${STATIC_RUNTIME} -s ${HOST_IMPORTS})
+target_link_libraries(ZVKgauge PRIVATE ${HOST_IMPORT_LIB})
+add_dependencies(ZVKgauge host_import)
+
+# ---- The stand-in host and its driver ------------------------------------------------------
+
+# Header-only JSON from the system headers, without putting /usr/include on the path.
+set(XINC ${CMAKE_CURRENT_BINARY_DIR}/xinc)
+file(MAKE_DIRECTORY ${XINC})
+if(NOT EXISTS /usr/include/nlohmann/json.hpp)
+    message(FATAL_ERROR "nlohmann/json.hpp missing: run scripts/setup.sh (nlohmann-json3-dev)")
+endif()
+file(CREATE_LINK /usr/include/nlohmann ${XINC}/nlohmann SYMBOLIC)
+
+add_library(sim_host SHARED ${WORLD_SOURCES} sim/ScriptHookV.def)
+set_target_properties(sim_host PROPERTIES OUTPUT_NAME ScriptHookV PREFIX "")
+target_compile_definitions(sim_host PRIVATE ZVK_SIM_DLL)
+target_include_directories(sim_host PRIVATE src ${CMAKE_SOURCE_DIR})
+target_link_options(sim_host PRIVATE ${STATIC_RUNTIME})
+
+file(GLOB DRIVER_SOURCES CONFIGURE_DEPENDS sim/driver/*.cpp)
+add_executable(zvk-sim ${DRIVER_SOURCES})
+target_compile_definitions(zvk-sim PRIVATE ZVK_SIM_DRIVER)
+target_include_directories(zvk-sim PRIVATE src ${CMAKE_SOURCE_DIR} ${XINC})
+target_link_options(zvk-sim PRIVATE ${STATIC_RUNTIME})
+target_link_libraries(zvk-sim PRIVATE sim_host)
+
+# Deliberately broken plugins, to prove the driver notices.
+foreach(broken unknown_native fault no_register)
+    add_library(broken_${broken} SHARED tests/e2e/broken/${broken}.cpp)
+    set_target_properties(broken_${broken} PROPERTIES PREFIX "" SUFFIX ".asi")
+    target_include_directories(broken_${broken} PRIVATE src)
+    target_link_options(broken_${broken} PRIVATE ${STATIC_RUNTIME})
+    target_link_libraries(broken_${broken} PRIVATE ${HOST_IMPORT_LIB})
+    add_dependencies(broken_${broken} host_import)
+endforeach()
+
+# ---- Tests under Wine ----------------------------------------------------------------------
+
+add_test(NAME wine.prefix COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh ${ZVK_WINEPREFIX})
+set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine LABELS e2e)
+
+set(E2E_WORK ${CMAKE_CURRENT_BINARY_DIR}/e2e)
+file(GLOB SCENARIOS CONFIGURE_DEPENDS tests/e2e/scenarios/*.json)
+foreach(scenario ${SCENARIOS})
+    get_filename_component(name ${scenario} NAME_WE)
+    add_test(NAME e2e.${name}
+             COMMAND zvk-sim --plugin $<TARGET_FILE:ZVKgauge> --scenario ${scenario}
+                     --workdir ${E2E_WORK}/${name} --trace ${E2E_WORK}/${name}.trace.jsonl)
+    set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
+endforeach()
+
+# The driver must fail, naming the cause, for each broken plugin.
+set(BROKEN_CAUSE_unknown_native "unknown native 0x0123456789ABCDEF")
+set(BROKEN_CAUSE_fault "the plugin faulted")
+set(BROKEN_CAUSE_no_register "never registered")
+foreach(broken unknown_native fault no_register)
+    add_test(NAME e2e.broken_${broken}
+             COMMAND zvk-sim --plugin $<TARGET_FILE:broken_${broken}> --frames 3
+                     --workdir ${E2E_WORK}/broken_${broken}
+                     --expect-failure "${BROKEN_CAUSE_${broken}}")
+    set_tests_properties(e2e.broken_${broken} PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
+endforeach()
+
+add_executable(ini_differential tests/e2e/ini_differential.cpp src/platform/ini.cpp)
+target_include_directories(ini_differential PRIVATE src tests)
+target_link_options(ini_differential PRIVATE ${STATIC_RUNTIME})
+add_test(NAME e2e.ini_differential COMMAND ini_differential ${E2E_WORK}/ini)
+set_tests_properties(e2e.ini_differential PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)

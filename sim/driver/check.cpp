@@ -1,0 +1,119 @@
+#include "check.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+using nlohmann::json;
+
+// Every field of `want` is in `have` with the same value; numbers agree to float precision.
+static bool matches(const json& have, const json& want) {
+    if (want.is_number() && have.is_number()) {
+        double a = have.get<double>(), b = want.get<double>();
+        return std::fabs(a - b) <= 1e-5 * std::fmax(1.0, std::fabs(b));
+    }
+    if (want.is_object()) {
+        if (!have.is_object()) return false;
+        for (auto it = want.begin(); it != want.end(); ++it)
+            if (!have.contains(it.key()) || !matches(have[it.key()], it.value())) return false;
+        return true;
+    }
+    if (want.is_array()) {
+        if (!have.is_array() || have.size() != want.size()) return false;
+        for (size_t i = 0; i < want.size(); ++i)
+            if (!matches(have[i], want[i])) return false;
+        return true;
+    }
+    return have == want;
+}
+
+static bool calls(const json& frame, const std::string& hash) {
+    for (const json& n : frame["natives"])
+        if (n == hash) return true;
+    return false;
+}
+
+static int countDraws(const json& frame, const json& want) {
+    int n = 0;
+    for (const json& d : frame["draws"]) n += matches(d, want);
+    return n;
+}
+
+static std::string readFile(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file in the run's working folder, compared with a file from the repository.
+static std::string checkFile(const json& e, const std::string& workdir) {
+    std::string name = e["file"].get<std::string>();
+    bool ok;
+    std::string have = readFile(workdir + "/" + name, ok);
+    if (e.contains("exists") && e["exists"].get<bool>() != ok)
+        return name + (ok ? " exists" : " is missing");
+    if (!ok) return e.value("exists", true) ? name + " is missing" : "";
+    if (e.contains("text") && have != e["text"].get<std::string>())
+        return name + " holds \"" + have + "\"";
+    if (e.contains("sameAs")) {
+        bool found;
+        std::string want = readFile(e["sameAs"].get<std::string>(), found);
+        if (!found) return "cannot read " + e["sameAs"].get<std::string>();
+        if (have != want) return name + " differs from " + e["sameAs"].get<std::string>();
+    }
+    return "";
+}
+
+static std::string describe(const json& e) {
+    return e.contains("why") ? e["why"].get<std::string>() : e.dump();
+}
+
+std::vector<std::string> checkTrace(const std::vector<json>& trace, const json& expect,
+                                    const std::string& workdir) {
+    std::vector<std::string> failures;
+    for (const json& e : expect) {
+        if (e.contains("file")) {
+            std::string problem = checkFile(e, workdir);
+            if (!problem.empty()) failures.push_back(describe(e) + ": " + problem);
+            continue;
+        }
+        // Which frames: the load, one frame, an inclusive range, or every frame.
+        std::vector<const json*> frames;
+        const json sel = e.value("frames", json());
+        for (const json& line : trace) {
+            int f = line["frame"].get<int>();
+            bool take = sel.is_null()     ? f >= 0
+                        : sel.is_string() ? (sel == "load" && f == -1)
+                        : sel.is_number() ? f == sel.get<int>()
+                                          : f >= sel.at(0).get<int>() && f <= sel.at(1).get<int>();
+            if (take) frames.push_back(&line);
+        }
+        if (frames.empty()) {
+            failures.push_back(describe(e) + ": the trace has none of these frames");
+            continue;
+        }
+        bool any = e.value("any", false);
+        int held = 0;
+        std::string firstMiss;
+        for (const json* f : frames) {
+            bool ok;
+            if (e.contains("wait")) ok = (*f)["wait"] == e["wait"];
+            else if (e.contains("calls")) ok = calls(*f, e["calls"].get<std::string>());
+            else if (e.contains("notCalls")) ok = !calls(*f, e["notCalls"].get<std::string>());
+            else if (e.contains("drawCount"))
+                ok = countDraws(*f, e.value("of", json::object())) == e["drawCount"].get<int>();
+            else if (e.contains("draw")) ok = countDraws(*f, e["draw"]) > 0;
+            else if (e.contains("noDraw")) ok = countDraws(*f, e["noDraw"]) == 0;
+            else if (e.contains("created")) {
+                ok = false;
+                for (const json& c : f->value("created", json::array())) ok = ok || matches(c, e["created"]);
+            } else throw std::runtime_error("expectation with nothing to check: " + e.dump());
+            held += ok;
+            if (!ok && firstMiss.empty()) firstMiss = "frame " + std::to_string((*f)["frame"].get<int>());
+        }
+        bool pass = any ? held > 0 : held == static_cast<int>(frames.size());
+        if (!pass) failures.push_back(describe(e) + ": fails" + (any ? " on every frame" : " at " + firstMiss));
+    }
+    return failures;
+}

@@ -1,0 +1,278 @@
+// zvk-sim: loads a plugin into the stand-in host and runs its script the way the real host
+// does, one frame per scriptWait, writing the frame trace and checking it.
+//
+//   zvk-sim --plugin DIR/ZVKgauge.asi --scenario s.json --workdir RUN [--trace t.jsonl]
+//           [--frames N] [--expect-failure TEXT]
+//
+// Exit codes: 0 ran and every check held; 1 a check failed or the world saw misuse;
+// 2 bad arguments or scenario; 3 the plugin faulted; 4 it never registered; 5 it asked
+// for a native the world does not know; 6 its script returned.
+#include "check.h"
+#include "import_patch.h"
+#include "plant.h"
+#include "scenario.h"
+#include "trace.h"
+
+#include "sim/world.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// ---- Paths and folders --------------------------------------------------------------------
+
+// Unix paths from CTest name the same files through Wine's Z: drive.
+static std::string windowsPath(std::string p) {
+    if (!p.empty() && p[0] == '/') p.insert(0, "Z:");
+    for (char& c : p)
+        if (c == '/') c = '\\';
+    return p;
+}
+
+static void removeTree(const std::string& dir) {
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            std::string path = dir + "\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTree(path);
+            else DeleteFileA(path.c_str());
+        } while (FindNextFileA(h, &found));
+        FindClose(h);
+    }
+    RemoveDirectoryA(dir.c_str());
+}
+
+static bool makeFreshFolder(const std::string& dir) {
+    removeTree(dir);
+    // Parents first, so a nested work folder can be named on a clean build tree.
+    for (size_t i = 3; i < dir.size(); ++i)
+        if (dir[i] == '\\') CreateDirectoryA(dir.substr(0, i).c_str(), nullptr);
+    return CreateDirectoryA(dir.c_str(), nullptr) != 0;
+}
+
+// ---- Faults -------------------------------------------------------------------------------
+
+static LONG CALLBACK onException(EXCEPTION_POINTERS* info) {
+    DWORD code = info->ExceptionRecord->ExceptionCode;
+    switch (code) {
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+    case EXCEPTION_PRIV_INSTRUCTION:
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+    case EXCEPTION_STACK_OVERFLOW:
+    case EXCEPTION_IN_PAGE_ERROR:
+        std::fprintf(stderr, "zvk-sim: the plugin faulted: exception 0x%08lX at %p\n", code,
+                     info->ExceptionRecord->ExceptionAddress);
+        std::fflush(nullptr);
+        ExitProcess(3);
+    default: return EXCEPTION_CONTINUE_SEARCH;
+    }
+}
+
+// ---- The plugin's keys and clock ------------------------------------------------------------
+
+static SHORT WINAPI simGetAsyncKeyState(int vk) {
+    return vk >= 0 && vk < 256 && simWorld().keyHeld[vk] ? static_cast<SHORT>(0x8000) : 0;
+}
+static DWORD WINAPI simGetTickCount() { return simWorld().clock; }
+
+// ---- Fibers -------------------------------------------------------------------------------
+
+static void* mainFiber;
+static void* scriptFiber;
+static bool scriptReturned;
+
+static void switchToDriver() { SwitchToFiber(mainFiber); }
+
+static void WINAPI runScript(void* entry) {
+    reinterpret_cast<void (*)()>(entry)();
+    scriptReturned = true;
+    SwitchToFiber(mainFiber);
+}
+
+// ---- Expecting a failure --------------------------------------------------------------------
+
+// Runs this program again without --expect-failure and passes when the run fails with a
+// message that contains `text`.
+static int expectFailure(const std::string& commandLine, const std::string& text) {
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE readEnd, writeEnd;
+    CreatePipe(&readEnd, &writeEnd, &sa, 0);
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writeEnd;
+    si.hStdError = writeEnd;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi{};
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
+                        &pi)) {
+        std::fprintf(stderr, "zvk-sim: cannot start %s\n", commandLine.c_str());
+        return 2;
+    }
+    CloseHandle(writeEnd);
+    std::string output;
+    char buffer[4096];
+    DWORD n;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0) output.append(buffer, n);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    std::printf("%s", output.c_str());
+    if (code == 0) {
+        std::printf("expected failure: the run exited 0\n");
+        return 1;
+    }
+    if (output.find(text) == std::string::npos) {
+        std::printf("expected failure: the message does not name \"%s\"\n", text.c_str());
+        return 1;
+    }
+    std::printf("expected failure: exit %lu naming \"%s\"\n", code, text.c_str());
+    return 0;
+}
+
+// ---- The run --------------------------------------------------------------------------------
+
+struct Options {
+    std::string plugin, scenario, workdir, trace, expectFailure;
+    int frames = -1;
+};
+
+static int run(const Options& opt) {
+    Scenario scenario;
+    try {
+        if (!opt.scenario.empty()) scenario = loadScenario(opt.scenario);
+        if (opt.frames >= 0) scenario.frames = opt.frames;
+        applyWorld(scenario.world);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zvk-sim: %s\n", e.what());
+        return 2;
+    }
+
+    std::string pluginPath = windowsPath(opt.plugin);
+    std::string workdir = windowsPath(opt.workdir);
+    if (!makeFreshFolder(workdir) || !SetCurrentDirectoryA(workdir.c_str())) {
+        std::fprintf(stderr, "zvk-sim: cannot make the work folder %s\n", workdir.c_str());
+        return 2;
+    }
+    if (scenario.hasSettings) {
+        std::ofstream(".\\ZVKgauge.ini", std::ios::binary) << scenario.settingsText;
+    }
+    if (scenario.plantPattern) plantPattern();
+    plantVehicle(scenario.staleGeneration);
+
+    FILE* trace = nullptr;
+    if (!opt.trace.empty() && !(trace = std::fopen(windowsPath(opt.trace).c_str(), "wb"))) {
+        std::fprintf(stderr, "zvk-sim: cannot write the trace %s\n", opt.trace.c_str());
+        return 2;
+    }
+    std::vector<nlohmann::json> lines;
+    int status = 0;
+    auto finishFrame = [&]() {
+        const FrameRecord& record = simFrame();
+        std::string text = traceFrame(record).dump();
+        if (trace) {
+            std::fprintf(trace, "%s\n", text.c_str());
+            std::fflush(trace);
+        }
+        nlohmann::json line = nlohmann::json::parse(text);
+        lines.push_back(line);
+        for (const std::string& error : record.errors) {
+            std::fprintf(stderr, "zvk-sim: frame %d: %s\n", record.frame, error.c_str());
+            status = status ? status : 1;
+        }
+        for (const auto& hash : line.value("unknown", nlohmann::json::array())) {
+            std::fprintf(stderr, "zvk-sim: frame %d: unknown native %s\n", record.frame,
+                         hash.get<std::string>().c_str());
+            status = 5;
+        }
+    };
+
+    AddVectoredExceptionHandler(1, onException);
+    simBeginFrame(-1);
+    HMODULE plugin = LoadLibraryA(pluginPath.c_str());
+    if (!plugin) {
+        std::fprintf(stderr, "zvk-sim: cannot load %s (error %lu)\n", pluginPath.c_str(),
+                     GetLastError());
+        return 2;
+    }
+    finishFrame();
+    void (*entry)() = simRegisteredEntry();
+    if (!entry || simRegisteredModule() != plugin) {
+        std::fprintf(stderr, "zvk-sim: the plugin never registered a script\n");
+        return 4;
+    }
+    patchImport(plugin, "USER32.dll", "GetAsyncKeyState",
+                reinterpret_cast<void*>(&simGetAsyncKeyState));
+    patchImport(plugin, "KERNEL32.dll", "GetTickCount", reinterpret_cast<void*>(&simGetTickCount));
+
+    mainFiber = ConvertThreadToFiber(nullptr);
+    scriptFiber = CreateFiber(1 << 20, runScript, reinterpret_cast<void*>(entry));
+    simSetWaitHook(switchToDriver);
+
+    uint32_t clockStep = scenario.clockStep;
+    for (int frame = 0; frame < scenario.frames && status != 5; ++frame) {
+        try {
+            applyChanges(scenario, frame, clockStep);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "zvk-sim: frame %d: %s\n", frame, e.what());
+            return 2;
+        }
+        if (frame > 0) simWorld().clock += clockStep;
+        plantVehicle(scenario.staleGeneration);
+        simBeginFrame(frame);
+        SwitchToFiber(scriptFiber);
+        finishFrame();
+        if (scriptReturned) {
+            std::fprintf(stderr, "zvk-sim: frame %d: the script returned\n", frame);
+            return 6;
+        }
+    }
+    if (trace) std::fclose(trace);
+    if (status != 0) return status;
+
+    std::vector<std::string> failures = checkTrace(lines, scenario.expect, workdir);
+    for (const std::string& f : failures) std::printf("FAILED: %s\n", f.c_str());
+    int checks = static_cast<int>(scenario.expect.size());
+    std::printf("%s: %d frames, %d passed, %d failed\n", scenario.name.c_str(), scenario.frames,
+                checks - static_cast<int>(failures.size()), static_cast<int>(failures.size()));
+    return failures.empty() ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    Options opt;
+    std::string childLine = "\"" + std::string(argv[0]) + "\"";
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--plugin") opt.plugin = value();
+        else if (a == "--scenario") opt.scenario = value();
+        else if (a == "--workdir") opt.workdir = value();
+        else if (a == "--trace") opt.trace = value();
+        else if (a == "--frames") opt.frames = std::atoi(value().c_str());
+        else if (a == "--expect-failure") {
+            opt.expectFailure = value();
+            continue;
+        } else {
+            std::fprintf(stderr, "zvk-sim: unknown argument %s\n", a.c_str());
+            return 2;
+        }
+        childLine += " " + a + " \"" + argv[i] + "\"";
+    }
+    if (opt.plugin.empty() || opt.workdir.empty()) {
+        std::fprintf(stderr, "usage: zvk-sim --plugin FILE --workdir DIR [--scenario FILE] "
+                             "[--trace FILE] [--frames N] [--expect-failure TEXT]\n");
+        return 2;
+    }
+    if (!opt.expectFailure.empty()) return expectFailure(childLine, opt.expectFailure);
+    return run(opt);
+}

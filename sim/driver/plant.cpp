@@ -1,0 +1,66 @@
+#include "plant.h"
+
+#include "sim/world.h"
+
+#include <cstdint>
+#include <cstring>
+
+// Zero-initialised, so they sit in the image's writable data and hold no pattern until
+// plantPattern writes it. The pattern is kept XOR-ed below for the same reason: a plain copy
+// in the read-only data would be a second, earlier match.
+static unsigned char plantedCode[64];
+static void* plantedPool;
+
+static const unsigned char maskedPattern[14] = {0x4C ^ 0x5A, 0x8B ^ 0x5A, 0x0D ^ 0x5A, 0x5A, 0x5A,
+                                                0x5A,        0x5A,        0x44 ^ 0x5A, 0x8B ^ 0x5A,
+                                                0xC1 ^ 0x5A, 0x49 ^ 0x5A, 0x8B ^ 0x5A, 0x41 ^ 0x5A,
+                                                0x08 ^ 0x5A};
+constexpr int codeOffset = 16; // not at the buffer's start, so the scan must walk to it
+
+void plantPattern() {
+    unsigned char* code = plantedCode + codeOffset;
+    for (int i = 0; i < 14; ++i) code[i] = maskedPattern[i] ^ 0x5A;
+    // The instruction loads from its own end (code + 7) plus the displacement.
+    int64_t displacement = reinterpret_cast<intptr_t>(&plantedPool) -
+                           reinterpret_cast<intptr_t>(code + 7);
+    int32_t d32 = static_cast<int32_t>(displacement);
+    std::memcpy(code + 3, &d32, 4);
+}
+
+const void* plantedPoolVariable() { return &plantedPool; }
+
+// The pool as the game lays it out: items at 0, slot flags at 8, item size at 0x14.
+struct EntityPool {
+    unsigned char* items;
+    signed char* flags;
+    int32_t unused;
+    int32_t itemSize;
+};
+static_assert(offsetof(EntityPool, itemSize) == 0x14);
+
+constexpr int slotCount = 256;
+constexpr int itemSize = 24;
+static unsigned char items[slotCount * itemSize];
+static signed char flags[slotCount];
+static unsigned char vehicleMemory[0x800];
+static EntityPool pool{items, flags, 0, itemSize};
+
+void plantVehicle(bool staleGeneration) {
+    const WorldState& w = simWorld();
+    plantedPool = &pool;
+    std::memset(items, 0, sizeof items);
+    // Free slots carry a negative flag, as in the game.
+    std::memset(flags, 0x80, sizeof flags);
+    std::memset(vehicleMemory, 0, sizeof vehicleMemory);
+
+    bool early = w.gameBuild <= 3;
+    std::memcpy(vehicleMemory + (early ? 0x7C8 : 0x7D4), &w.rpm, 4);
+    std::memcpy(vehicleMemory + (early ? 0x792 : 0x7A0), &w.gear, 4);
+
+    int slot = w.vehicle >> 8;
+    if (w.vehicle < 1 || slot >= slotCount) return;
+    int generation = w.vehicle & 0xFF;
+    flags[slot] = static_cast<signed char>(staleGeneration ? (generation + 1) & 0x7F : generation);
+    unsigned char* entity = vehicleMemory;
+    std::memcpy(items + slot * itemSize + 8, &entity, sizeof entity);
+}

@@ -1,0 +1,127 @@
+#include "scenario.h"
+
+#include "sim/world.h"
+
+#include <fstream>
+#include <stdexcept>
+
+using nlohmann::json;
+
+static void refuseUnknown(const json& object, std::initializer_list<const char*> known,
+                          const char* where) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool ok = false;
+        for (const char* k : known) ok = ok || it.key() == k;
+        if (!ok) throw std::runtime_error(std::string("unknown field \"") + it.key() + "\" in " +
+                                          where);
+    }
+}
+
+Scenario loadScenario(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read scenario " + path);
+    json j = json::parse(in);
+    refuseUnknown(j,
+                  {"description", "frames", "settings", "world", "memory", "clockStep",
+                   "changes", "expect"},
+                  "the scenario");
+    Scenario s;
+    s.name = path;
+    s.frames = j.value("frames", 1);
+    if (j.contains("settings")) {
+        s.hasSettings = true;
+        for (const json& line : j["settings"]) s.settingsText += line.get<std::string>() + "\r\n";
+    }
+    if (j.contains("memory")) {
+        const json& m = j["memory"];
+        refuseUnknown(m, {"pattern", "staleGeneration"}, "memory");
+        s.plantPattern = m.value("pattern", true);
+        s.staleGeneration = m.value("staleGeneration", false);
+    }
+    s.clockStep = j.value("clockStep", 28u);
+    if (j.contains("world")) s.world = j["world"];
+    if (j.contains("changes")) s.changes = j["changes"];
+    if (j.contains("expect")) s.expect = j["expect"];
+    for (const json& c : s.changes) refuseUnknown(c, {"frame", "world", "keys", "clockStep"}, "a change");
+    return s;
+}
+
+static unsigned kindBit(const std::string& name) {
+    static const std::pair<const char*, unsigned> names[] = {
+        {"bicycle", KindBicycle}, {"motorbike", KindMotorbike},   {"boat", KindBoat},
+        {"car", KindCar},         {"helicopter", KindHelicopter}, {"plane", KindPlane},
+        {"quadbike", KindQuadBike}, {"train", KindTrain},         {"submersible", KindSubmersible},
+    };
+    for (const auto& [n, bit] : names)
+        if (name == n) return bit;
+    throw std::runtime_error("unknown vehicle kind \"" + name + "\"");
+}
+
+void applyWorld(const json& j) {
+    refuseUnknown(j,
+                  {"player", "ped", "vehicle", "playerActive", "pedExists", "vehicleExists",
+                   "pedInVehicle", "model", "kinds", "speed", "topSpeed", "engineRunning",
+                   "stopped", "lights", "highBeams", "health", "healthSecond", "viewMode",
+                   "hudComponents", "hideTestPed", "hideTestPlayer", "hideTestScreen",
+                   "hideTestPedSecond", "vehicleNameTest", "control76", "position", "aspect",
+                   "gameBuild", "rpm", "gear"},
+                  "world");
+    WorldState& w = simWorld();
+    auto get = [&](const char* key, auto& field) {
+        if (j.contains(key)) j.at(key).get_to(field);
+    };
+    get("player", w.player);
+    get("ped", w.ped);
+    get("vehicle", w.vehicle);
+    get("playerActive", w.playerActive);
+    get("pedExists", w.pedExists);
+    get("vehicleExists", w.vehicleExists);
+    get("pedInVehicle", w.pedInVehicle);
+    get("model", w.model);
+    if (j.contains("kinds")) {
+        w.kinds = 0;
+        for (const json& k : j["kinds"]) w.kinds |= kindBit(k.get<std::string>());
+    }
+    get("speed", w.speed);
+    get("topSpeed", w.topSpeed);
+    get("engineRunning", w.engineRunning);
+    get("stopped", w.stopped);
+    get("lights", w.lights);
+    get("highBeams", w.highBeams);
+    get("health", w.health);
+    get("healthSecond", w.healthSecond);
+    get("viewMode", w.viewMode);
+    if (j.contains("hudComponents")) {
+        for (bool& c : w.hudComponent) c = false;
+        for (const json& id : j["hudComponents"]) {
+            int n = id.get<int>();
+            if (n < 0 || n >= 32) throw std::runtime_error("HUD component out of range");
+            w.hudComponent[n] = true;
+        }
+    }
+    get("hideTestPed", w.hideTestPed);
+    get("hideTestPlayer", w.hideTestPlayer);
+    get("hideTestScreen", w.hideTestScreen);
+    get("hideTestPedSecond", w.hideTestPedSecond);
+    get("vehicleNameTest", w.vehicleNameTest);
+    get("control76", w.control76);
+    if (j.contains("position"))
+        for (int i = 0; i < 3; ++i) w.position[i] = j["position"].at(i).get<float>();
+    get("aspect", w.aspect);
+    get("gameBuild", w.gameBuild);
+    get("rpm", w.rpm);
+    get("gear", w.gear);
+}
+
+void applyChanges(const Scenario& scenario, int frame, uint32_t& clockStep) {
+    for (const json& c : scenario.changes) {
+        if (c.at("frame").get<int>() != frame) continue;
+        if (c.contains("world")) applyWorld(c["world"]);
+        if (c.contains("keys")) {
+            WorldState& w = simWorld();
+            for (bool& k : w.keyHeld) k = false;
+            for (const json& vk : c["keys"]) w.keyHeld[vk.get<int>() & 0xFF] = true;
+        }
+        if (c.contains("clockStep")) clockStep = c["clockStep"].get<uint32_t>();
+    }
+}

@@ -1,0 +1,335 @@
+#include "sim/world.h"
+
+#include "host/natives.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+// ---- State ------------------------------------------------------------------------------
+
+static WorldState world;
+static FrameRecord record;
+static std::map<int, std::string> texturePaths;
+static int nextTextureId = 1001;
+static void* registeredModule;
+static void (*registeredEntry)();
+static void (*waitHook)();
+
+// The call being assembled between nativeInit and nativeCall, and the text line being
+// assembled between its font step and its draw step.
+static uint64_t pendingHash;
+static std::vector<uint64_t> pendingArgs;
+static uint64_t resultSlots[4];
+static TextDraw pendingText;
+static std::vector<uint64_t> pendingTextSteps;
+static const char* pendingTextAddress;
+
+WorldState& simWorld() { return world; }
+const FrameRecord& simFrame() { return record; }
+
+void simBeginFrame(int frame) {
+    record = FrameRecord{};
+    record.frame = frame;
+}
+
+void simReset() {
+    world = WorldState{};
+    simBeginFrame(0);
+    texturePaths.clear();
+    nextTextureId = 1001;
+    registeredModule = nullptr;
+    registeredEntry = nullptr;
+    waitHook = nullptr;
+    pendingTextSteps.clear();
+}
+
+void* simRegisteredModule() { return registeredModule; }
+void (*simRegisteredEntry())() { return registeredEntry; }
+void simSetWaitHook(void (*hook)()) { waitHook = hook; }
+
+const char* simTexturePath(int id) {
+    auto it = texturePaths.find(id);
+    return it == texturePaths.end() ? nullptr : it->second.c_str();
+}
+
+static void fail(const std::string& message) { record.errors.push_back(message); }
+
+static std::string hashText(uint64_t hash) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%016llX", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// ---- Argument slots ---------------------------------------------------------------------
+
+static int asInt(uint64_t slot) { return static_cast<int>(static_cast<uint32_t>(slot)); }
+static float asFloat(uint64_t slot) {
+    uint32_t bits = static_cast<uint32_t>(slot);
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+static const char* asText(uint64_t slot) {
+    return reinterpret_cast<const char*>(static_cast<uintptr_t>(slot));
+}
+static void setInt(int v) { resultSlots[0] = static_cast<uint32_t>(v); }
+static void setFloat(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    resultSlots[0] = bits;
+}
+static void setVector(const float v[3]) {
+    for (int i = 0; i < 3; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &v[i], sizeof bits);
+        resultSlots[i] = bits;
+    }
+}
+
+// ---- Native answers ---------------------------------------------------------------------
+
+static bool isKind(uint64_t modelSlot, unsigned kind) {
+    return asInt(modelSlot) == world.model && (world.kinds & kind) != 0;
+}
+
+static int entityExists(int entity) {
+    if (entity == world.ped) return world.pedExists;
+    if (entity == world.vehicle) return world.vehicleExists;
+    return 0;
+}
+
+static void textStep(uint64_t hash) { pendingTextSteps.push_back(hash); }
+
+static const uint64_t textSequence[] = {
+    Native::textFont,       Native::textScale,   Native::textColour,
+    Native::textWrap,       Native::textCentre,  Native::textDropShadow,
+    Native::textOutline,    Native::beginText,   Native::addTextString,
+};
+
+static void endText(const uint64_t* a) {
+    bool inOrder = pendingTextSteps.size() == sizeof textSequence / sizeof textSequence[0] &&
+                   std::equal(pendingTextSteps.begin(), pendingTextSteps.end(), textSequence);
+    if (!inOrder) fail("text drawn without its nine set-up steps in order");
+    // The game reads the text through its address until this call returns.
+    if (pendingTextAddress && pendingText.text != pendingTextAddress)
+        fail("text changed before it was drawn: \"" + pendingText.text + "\"");
+    pendingText.x = asFloat(a[0]);
+    pendingText.y = asFloat(a[1]);
+    Draw draw;
+    draw.kind = DrawKind::Text;
+    draw.text = pendingText;
+    record.draws.push_back(draw);
+    pendingText = TextDraw{};
+    pendingTextSteps.clear();
+    pendingTextAddress = nullptr;
+}
+
+// Argument kinds per native: 'i' int, 'f' float (both must leave the high half zero),
+// 'p' an address.
+struct NativeEntry {
+    uint64_t hash;
+    const char* args;
+    void (*answer)(const uint64_t* a);
+};
+
+static const NativeEntry natives[] = {
+    {Native::playerId, "", [](const uint64_t*) { setInt(world.player); }},
+    {Native::playerPed, "", [](const uint64_t*) { setInt(world.ped); }},
+    {Native::pedVehicle, "i",
+     [](const uint64_t* a) { setInt(asInt(a[0]) == world.ped ? world.vehicle : 0); }},
+    {Native::entitySpeed, "i",
+     [](const uint64_t* a) { setFloat(asInt(a[0]) == world.vehicle ? world.speed : 0.0f); }},
+    {Native::entityModel, "i",
+     [](const uint64_t* a) { setInt(asInt(a[0]) == world.vehicle ? world.model : 0); }},
+    {Native::modelTopSpeed, "i",
+     [](const uint64_t* a) { setFloat(asInt(a[0]) == world.model ? world.topSpeed : 0.0f); }},
+    {Native::entityPosition, "ii", [](const uint64_t*) { setVector(world.position); }},
+    {Native::distanceBetween, "fffffffi",
+     [](const uint64_t* a) {
+         float dx = asFloat(a[3]) - asFloat(a[0]), dy = asFloat(a[4]) - asFloat(a[1]),
+               dz = asFloat(a[5]) - asFloat(a[2]);
+         setFloat(std::sqrt(dx * dx + dy * dy + dz * dz));
+     }},
+    {Native::vehicleHealth, "i", [](const uint64_t*) { setFloat(world.health); }},
+    {Native::vehicleHealthSecond, "i", [](const uint64_t*) { setFloat(world.healthSecond); }},
+    {Native::engineRunning, "i", [](const uint64_t*) { setInt(world.engineRunning); }},
+    {Native::vehicleStopped, "i", [](const uint64_t*) { setInt(world.stopped); }},
+    {Native::vehicleLights, "ipp",
+     [](const uint64_t* a) {
+         int lights = world.lights, high = world.highBeams;
+         std::memcpy(reinterpret_cast<void*>(static_cast<uintptr_t>(a[1])), &lights, 4);
+         std::memcpy(reinterpret_cast<void*>(static_cast<uintptr_t>(a[2])), &high, 4);
+         setInt(1);
+     }},
+    {Native::controlValue, "ii",
+     [](const uint64_t* a) { setInt(asInt(a[0]) == 2 && asInt(a[1]) == 76 ? world.control76 : 0); }},
+    {Native::screenAspect, "i", [](const uint64_t*) { setFloat(world.aspect); }},
+
+    {Native::entityExists, "i", [](const uint64_t* a) { setInt(entityExists(asInt(a[0]))); }},
+    {Native::playerActive, "i",
+     [](const uint64_t* a) { setInt(asInt(a[0]) == world.player && world.playerActive); }},
+    {Native::pedInVehicle, "iii",
+     [](const uint64_t* a) {
+         setInt(asInt(a[0]) == world.ped && asInt(a[1]) == world.vehicle && world.pedInVehicle);
+     }},
+    {Native::cameraViewMode, "", [](const uint64_t*) { setInt(world.viewMode); }},
+    {Native::hideTestPed, "i", [](const uint64_t*) { setInt(world.hideTestPed); }},
+    {Native::hideTestPlayer, "ii", [](const uint64_t*) { setInt(world.hideTestPlayer); }},
+    {Native::hideTestScreen, "", [](const uint64_t*) { setInt(world.hideTestScreen); }},
+    {Native::hideTestPedSecond, "i", [](const uint64_t*) { setInt(world.hideTestPedSecond); }},
+    {Native::hudComponentActive, "i",
+     [](const uint64_t* a) {
+         int id = asInt(a[0]);
+         setInt(id >= 0 && id < 32 && world.hudComponent[id]);
+     }},
+    {Native::vehicleNameTest, "ii", [](const uint64_t*) { setInt(world.vehicleNameTest); }},
+
+    {Native::isBicycle, "i", [](const uint64_t* a) { setInt(isKind(a[0], KindBicycle)); }},
+    {Native::isMotorbike, "i", [](const uint64_t* a) { setInt(isKind(a[0], KindMotorbike)); }},
+    {Native::isBoat, "i", [](const uint64_t* a) { setInt(isKind(a[0], KindBoat)); }},
+    {Native::isCar, "i", [](const uint64_t* a) { setInt(isKind(a[0], KindCar)); }},
+    {Native::isHelicopter, "i", [](const uint64_t* a) { setInt(isKind(a[0], KindHelicopter)); }},
+    {Native::isPlane, "i", [](const uint64_t* a) { setInt(isKind(a[0], KindPlane)); }},
+    {Native::isQuadBike, "i", [](const uint64_t* a) { setInt(isKind(a[0], KindQuadBike)); }},
+    {Native::isTrain, "i", [](const uint64_t* a) { setInt(isKind(a[0], KindTrain)); }},
+    {Native::isSubmersible, "i",
+     [](const uint64_t* a) { setInt(isKind(a[0], KindSubmersible)); }},
+
+    {Native::textFont, "i",
+     [](const uint64_t* a) {
+         pendingTextSteps.clear();
+         textStep(Native::textFont);
+         pendingText.font = asInt(a[0]);
+     }},
+    {Native::textScale, "ff",
+     [](const uint64_t* a) {
+         textStep(Native::textScale);
+         pendingText.scaleX = asFloat(a[0]);
+         pendingText.scaleY = asFloat(a[1]);
+     }},
+    {Native::textColour, "iiii",
+     [](const uint64_t* a) {
+         textStep(Native::textColour);
+         pendingText.r = asInt(a[0]);
+         pendingText.g = asInt(a[1]);
+         pendingText.b = asInt(a[2]);
+         pendingText.a = asInt(a[3]);
+     }},
+    {Native::textWrap, "ff",
+     [](const uint64_t* a) {
+         textStep(Native::textWrap);
+         pendingText.wrapMin = asFloat(a[0]);
+         pendingText.wrapMax = asFloat(a[1]);
+     }},
+    {Native::textCentre, "i",
+     [](const uint64_t* a) {
+         textStep(Native::textCentre);
+         pendingText.centre = asInt(a[0]);
+     }},
+    {Native::textDropShadow, "iiiii",
+     [](const uint64_t* a) {
+         textStep(Native::textDropShadow);
+         for (int i = 0; i < 5; ++i) pendingText.shadow[i] = asInt(a[i]);
+     }},
+    {Native::textOutline, "iiiii",
+     [](const uint64_t* a) {
+         textStep(Native::textOutline);
+         for (int i = 0; i < 5; ++i) pendingText.outline[i] = asInt(a[i]);
+     }},
+    {Native::beginText, "p",
+     [](const uint64_t* a) {
+         textStep(Native::beginText);
+         pendingText.command = asText(a[0]) ? asText(a[0]) : "";
+     }},
+    {Native::addTextString, "p",
+     [](const uint64_t* a) {
+         textStep(Native::addTextString);
+         pendingTextAddress = asText(a[0]);
+         pendingText.text = pendingTextAddress ? pendingTextAddress : "";
+     }},
+    {Native::endTextDraw, "ff", [](const uint64_t* a) { endText(a); }},
+
+    {Native::drawRectangle, "ffffiiii",
+     [](const uint64_t* a) {
+         Draw draw;
+         draw.kind = DrawKind::Rect;
+         draw.rect = RectDraw{asFloat(a[0]), asFloat(a[1]), asFloat(a[2]), asFloat(a[3]),
+                              asInt(a[4]),   asInt(a[5]),   asInt(a[6]),   asInt(a[7])};
+         record.draws.push_back(draw);
+     }},
+    {Native::playFrontendSound, "ippi",
+     [](const uint64_t* a) {
+         Draw draw;
+         draw.kind = DrawKind::Sound;
+         draw.sound = SoundPlay{asInt(a[0]), asText(a[1]) ? asText(a[1]) : "",
+                                asText(a[2]) ? asText(a[2]) : "", asInt(a[3])};
+         record.draws.push_back(draw);
+     }},
+};
+
+static const NativeEntry* findNative(uint64_t hash) {
+    for (const NativeEntry& e : natives)
+        if (e.hash == hash) return &e;
+    return nullptr;
+}
+
+// ---- Host functions ---------------------------------------------------------------------
+
+void worldScriptRegister(void* module, void (*entry)()) {
+    registeredModule = module;
+    registeredEntry = entry;
+}
+
+void worldScriptWait(uint32_t ms) {
+    record.wait = static_cast<int>(ms);
+    if (waitHook) waitHook();
+}
+
+void worldNativeInit(uint64_t hash) {
+    pendingHash = hash;
+    pendingArgs.clear();
+}
+
+void worldNativePush64(uint64_t value) { pendingArgs.push_back(value); }
+
+uint64_t* worldNativeCall() {
+    std::memset(resultSlots, 0, sizeof resultSlots);
+    record.natives.push_back({pendingHash, pendingArgs});
+    const NativeEntry* entry = findNative(pendingHash);
+    if (!entry) {
+        record.unknownNatives.push_back(pendingHash);
+        return resultSlots;
+    }
+    size_t want = std::strlen(entry->args);
+    if (pendingArgs.size() != want) {
+        fail("native " + hashText(pendingHash) + " called with " +
+             std::to_string(pendingArgs.size()) + " arguments, it takes " + std::to_string(want));
+        return resultSlots;
+    }
+    for (size_t i = 0; i < want; ++i)
+        if (entry->args[i] != 'p' && (pendingArgs[i] >> 32) != 0)
+            fail("native " + hashText(pendingHash) + " argument " + std::to_string(i + 1) +
+                 " has a nonzero high half");
+    entry->answer(pendingArgs.data());
+    return resultSlots;
+}
+
+int worldCreateTexture(const char* path) {
+    int id = nextTextureId++;
+    texturePaths[id] = path ? path : "";
+    record.created.push_back({id, texturePaths[id]});
+    return id;
+}
+
+void worldDrawTexture(const TextureDraw& draw) {
+    Draw d;
+    d.kind = DrawKind::Texture;
+    d.texture = draw;
+    const char* path = simTexturePath(draw.id);
+    d.texture.path = path ? path : "";
+    record.draws.push_back(d);
+}
+
+int worldGameVersion() { return world.gameBuild; }

@@ -1,0 +1,153 @@
+// The simulated game world: the state a test or a scenario sets, the answers to every
+// native the plugin calls, and the record of what the plugin did on each frame.
+//
+// Compiled natively into the unit tests, and for Windows into the stand-in ScriptHookV.dll,
+// whose driver reaches it through the SIM_API functions below. Containers are filled and
+// cleared only by code in this module, so both sides of the DLL boundary can read them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#if defined(_WIN32) && defined(ZVK_SIM_DLL)
+#define SIM_API __declspec(dllexport)
+#elif defined(_WIN32) && defined(ZVK_SIM_DRIVER)
+#define SIM_API __declspec(dllimport)
+#else
+#define SIM_API
+#endif
+
+// Model kinds, as the nine kind natives answer them for the vehicle's model.
+enum SimKind : unsigned {
+    KindBicycle = 1u << 0,
+    KindMotorbike = 1u << 1,
+    KindBoat = 1u << 2,
+    KindCar = 1u << 3,
+    KindHelicopter = 1u << 4,
+    KindPlane = 1u << 5,
+    KindQuadBike = 1u << 6,
+    KindTrain = 1u << 7,
+    KindSubmersible = 1u << 8,
+};
+
+struct WorldState {
+    int player = 1;
+    int ped = 0x0101;
+    int vehicle = 0x0203; // slot 2, generation 3; below 1 for "on foot"
+    bool playerActive = true;
+    bool pedExists = true;
+    bool vehicleExists = true;
+    bool pedInVehicle = true;
+
+    int model = 0x1F2E3D4C;
+    unsigned kinds = KindCar;
+    float speed = 0.0f;     // m/s
+    float topSpeed = 50.0f; // the model's, m/s
+    bool engineRunning = true;
+    bool stopped = true;
+    bool lights = false;
+    bool highBeams = false;
+    float health = 1000.0f;
+    float healthSecond = 1000.0f;
+
+    int viewMode = 1; // 4 is first person
+    bool hudComponent[32] = {};
+    int hideTestPed = 0, hideTestPlayer = 0, hideTestScreen = 0, hideTestPedSecond = 0;
+    int vehicleNameTest = 1;
+    int control76 = 0;
+    float position[3] = {0, 0, 0}; // the ped's, and the vehicle's with it
+    float aspect = 16.0f / 9.0f;
+    int gameBuild = 4;
+
+    // Vehicle memory, planted by the driver in its pool.
+    float rpm = 0.2f;
+    int gear = 1;
+
+    // Platform side: keys held now, the tick clock, the scanned image, the plugin's file.
+    bool keyHeld[256] = {};
+    uint32_t clock = 1000000;
+    const unsigned char* image = nullptr;
+    size_t imageSize = 0;
+    char moduleFile[260] = "C:\\Game\\ZVKgauge.asi";
+};
+
+struct TextDraw {
+    int font = 0;
+    float scaleX = 0, scaleY = 0;
+    int r = 0, g = 0, b = 0, a = 0;
+    float wrapMin = 0, wrapMax = 0;
+    int centre = 0;
+    int shadow[5] = {};
+    int outline[5] = {};
+    std::string command; // "STRING"
+    std::string text;
+    float x = 0, y = 0;
+};
+struct RectDraw {
+    float x = 0, y = 0, width = 0, height = 0;
+    int r = 0, g = 0, b = 0, a = 0;
+};
+struct SoundPlay {
+    int id = 0;
+    std::string name, soundSet;
+    int last = 0;
+};
+struct TextureDraw {
+    int id = 0;
+    std::string path; // the file the id was created from; "" for an id never handed out
+    int index = 0, level = 0, time = 0;
+    float sizeX = 0, sizeY = 0, centreX = 0, centreY = 0, posX = 0, posY = 0, rotation = 0,
+          aspect = 0, r = 0, g = 0, b = 0, a = 0;
+};
+// One entry of the draw list; `kind` says which of the members holds it.
+enum class DrawKind { Texture, Text, Rect, Sound };
+struct Draw {
+    DrawKind kind = DrawKind::Text;
+    TextureDraw texture;
+    TextDraw text;
+    RectDraw rect;
+    SoundPlay sound;
+};
+
+struct NativeCallRecord {
+    uint64_t hash;
+    std::vector<uint64_t> args;
+};
+struct TextureCreated {
+    int id;
+    std::string path;
+};
+
+struct FrameRecord {
+    int frame = 0;
+    int wait = -1; // ms asked by scriptWait; -1 when it was not called
+    std::vector<NativeCallRecord> natives;
+    std::vector<Draw> draws; // in issue order
+    std::vector<TextureCreated> created;
+    std::vector<uint64_t> unknownNatives;
+    std::vector<std::string> errors; // misuse the world noticed, e.g. a text freed too early
+};
+
+SIM_API WorldState& simWorld();
+SIM_API const FrameRecord& simFrame();
+SIM_API void simBeginFrame(int frame); // empties the record
+SIM_API void simReset();               // a fresh world, record and texture table
+
+// What the host saw of the plugin's registration.
+SIM_API void* simRegisteredModule();
+SIM_API void (*simRegisteredEntry())();
+// Called inside scriptWait after the wait is recorded: the driver switches fibers here,
+// a unit test may throw to leave scriptMain's endless loop.
+SIM_API void simSetWaitHook(void (*hook)());
+SIM_API const char* simTexturePath(int id); // nullptr for an id never handed out
+
+// The host functions' bodies; host_api.cpp gives them the host's names.
+void worldScriptRegister(void* module, void (*entry)());
+void worldScriptWait(uint32_t ms);
+void worldNativeInit(uint64_t hash);
+void worldNativePush64(uint64_t value);
+uint64_t* worldNativeCall();
+int worldCreateTexture(const char* path);
+void worldDrawTexture(const TextureDraw& draw);
+int worldGameVersion();

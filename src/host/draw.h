@@ -1,0 +1,31 @@
+// Screen primitives built on game natives: one text line, a filled rectangle and the menu
+// sound. Nothing here keeps state between frames; a caller that wants something visible
+// issues it again on every frame.
+//
+// A text line is always the same ten native calls (font, scale, colour, wrap, centring,
+// drop shadow, outline, begin, add text, draw); callers differ only in the values.
+#pragma once
+
+#include <string>
+
+// Gauge text: font from the settings, alpha = hudOpacity x 255 truncated, the HUD shadow.
+// The text is taken over and stays alive until the game has drawn it.
+void drawHudText(std::string text, float x, float y, float scale, int r, int g, int b);
+void drawRect(float x, float y, float width, float height, int r, int g, int b, int a);
+void setTextColour(int r, int g, int b, int a = 255);
+void setTextDropShadow();
+void setTextOutline();
+void playMenuSound();
+
+// One text line with every value its caller chooses. The menu and the past times board
+// use it with the menu shadow; drawHudText with the HUD shadow.
+struct TextLook {
+    int font;
+    float scale;
+    int r, g, b, a;
+    int shadow[5];
+};
+constexpr int menuShadow[5] = {50, 0, 0, 0, 0};
+constexpr int hudShadow[5] = {20, 20, 20, 20, 20};
+
+void drawTextLine(const std::string& text, const TextLook& look, float x, float y);

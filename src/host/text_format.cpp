@@ -1,0 +1,33 @@
+#include "host/text_format.h"
+
+#include "settings/settings.h"
+
+#include <cstdio>
+
+std::string formatInt(int value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%d", value);
+    return buffer;
+}
+
+std::string formatFixed(float value) {
+    // Sized for the widest float in fixed notation (39 integer digits, sign, point, six
+    // decimals), so no value is ever cut short here.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6f", static_cast<double>(value));
+    return buffer;
+}
+
+std::string leftChars(const std::string& text, int n) {
+    if (n <= 0) return std::string();
+    return text.substr(0, static_cast<size_t>(n));
+}
+
+std::string unitName() {
+    switch (Settings.speed_units) {
+    case 0: return "mph";
+    case 1: return "kmph";
+    case 2: return "m/s";
+    default: return std::string();
+    }
+}

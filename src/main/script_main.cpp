@@ -1,0 +1,30 @@
+#include "main/script_main.h"
+
+#include "gauge/gauge_objects.h"
+#include "host/host.h"
+#include "main/frame_update.h"
+#include "menu/menu.h"
+#include "settings/settings.h"
+
+void onLibraryLoad() {
+    constructRootMenu();
+    constructGaugeObjects();
+}
+
+void scriptMain() {
+    buildMenuTree();
+    resetSettingsDefaults();
+    constructGaugeObjects();
+    loadSettings();
+    for (;;) {
+        updateFrame();
+        // Read on every pass, so a rate changed in the menu applies from the next wait.
+        scriptWait(static_cast<uint32_t>(28 - Settings.update_hertz));
+    }
+}
+
+// The globals of the other modules are plain data; the steps that do work at load run
+// here, from one object, so their order does not depend on the linker's order of files.
+static struct LibraryLoad {
+    LibraryLoad() { onLibraryLoad(); }
+} libraryLoad;

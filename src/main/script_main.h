@@ -1,0 +1,21 @@
+// The plugin's life cycle: the work done while the library loads, the entry the loader
+// calls, and the script body the host runs on its fiber.
+#pragma once
+
+#if defined(_WIN32)
+#define ZVK_STDCALL __stdcall
+#else
+#define ZVK_STDCALL
+#endif
+
+// Library load, before DllMain: the global objects, in their fixed order.
+void onLibraryLoad();
+
+// Registers scriptMain on process attach; TRUE (1) for every reason. Declared with plain
+// types (BOOL is int, DWORD unsigned long, HINSTANCE a pointer) so that only the platform
+// files include <windows.h>.
+extern "C" int ZVK_STDCALL DllMain(void* module, unsigned long reason, void* reserved);
+
+// Prepares the menu, the memory scan, the settings and the gauge objects, then runs
+// updateFrame and waits 28 - update_hertz ms, for ever.
+void scriptMain();

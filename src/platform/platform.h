@@ -1,0 +1,38 @@
+// The operating-system services the plugin uses, one small function each. The Windows build
+// implements them in win32.cpp with the real calls; the native build gets them from the
+// simulated host (sim/), which keeps the INI file format in ini.h.
+//
+// Paths are Windows paths relative to the process's current directory, as the plugin
+// writes them (".\\ZVKgauge.ini", "custom_ZVKgauge\\...").
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// GetPrivateProfileIntA: the unsigned value, or the default when the file, section or key
+// is missing or the value is blank.
+uint32_t profileReadInt(const char* section, const char* key, int defaultValue, const char* path);
+// WritePrivateProfileStringA: sets key=value, creating what is missing. False on failure.
+bool profileWriteString(const char* section, const char* key, const char* value, const char* path);
+
+uint32_t tickCount();   // GetTickCount
+bool keyHeld(int vk);   // GetAsyncKeyState, the "held now" bit
+
+struct ImageRange {
+    const unsigned char* base;
+    size_t size;
+};
+ImageRange mainModuleImage(); // the game's executable image, base and size
+
+std::string moduleFileName(); // full path of the plugin's own file
+
+struct ResourceBytes {
+    const void* data;
+    size_t size;
+};
+ResourceBytes embeddedResource(int id); // the plugin's own "PNG" resource; {nullptr, 0} if none
+
+void createFolder(const char* path);
+void writeWholeFile(const char* path, const void* data, size_t size);
+bool fileReadable(const char* path);

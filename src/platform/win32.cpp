@@ -1,0 +1,79 @@
+// The platform services on Windows: the only file of the plugin that includes <windows.h>.
+#include "platform/platform.h"
+
+#include <windows.h>
+
+// K32GetModuleInformation lives in kernel32 since Windows 7; declared here so the build does
+// not depend on the PSAPI version the headers default to.
+struct ModuleInfo {
+    void* base;
+    DWORD size;
+    void* entry;
+};
+extern "C" __declspec(dllimport) BOOL WINAPI K32GetModuleInformation(HANDLE process, HMODULE module,
+                                                                     ModuleInfo* info, DWORD cb);
+
+uint32_t profileReadInt(const char* section, const char* key, int defaultValue, const char* path) {
+    return GetPrivateProfileIntA(section, key, defaultValue, path);
+}
+
+bool profileWriteString(const char* section, const char* key, const char* value,
+                        const char* path) {
+    return WritePrivateProfileStringA(section, key, value, path) != 0;
+}
+
+uint32_t tickCount() { return GetTickCount(); }
+
+bool keyHeld(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
+
+ImageRange mainModuleImage() {
+    ModuleInfo info{};
+    if (!K32GetModuleInformation(GetCurrentProcess(), GetModuleHandleA(nullptr), &info,
+                                 sizeof info))
+        return {nullptr, 0};
+    return {static_cast<const unsigned char*>(info.base), info.size};
+}
+
+static HMODULE ownModule() {
+    HMODULE module = nullptr;
+    // Any address inside this file finds the plugin; the reference count stays as it is.
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&ownModule), &module);
+    return module;
+}
+
+std::string moduleFileName() {
+    char buffer[MAX_PATH + 1] = {};
+    GetModuleFileNameA(ownModule(), buffer, MAX_PATH);
+    return buffer;
+}
+
+ResourceBytes embeddedResource(int id) {
+    HMODULE module = ownModule();
+    HRSRC info = FindResourceA(module, MAKEINTRESOURCEA(id), "png");
+    if (!info) return {nullptr, 0};
+    HGLOBAL loaded = LoadResource(module, info);
+    if (!loaded) return {nullptr, 0};
+    // Resources stay mapped for the life of the module; FreeResource is a no-op on Win32.
+    return {LockResource(loaded), SizeofResource(module, info)};
+}
+
+void createFolder(const char* path) { CreateDirectoryA(path, nullptr); }
+
+void writeWholeFile(const char* path, const void* data, size_t size) {
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr);
+    CloseHandle(file);
+}
+
+bool fileReadable(const char* path) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}

@@ -1,0 +1,74 @@
+#include "settings/settings.h"
+
+#include "platform/platform.h"
+
+#include <cstdio>
+
+SettingsRecord Settings;
+
+static int readKey(const char* key, int defaultValue) {
+    return static_cast<int>(profileReadInt(settingsSection, key, defaultValue, settingsPath));
+}
+
+// The profile reader hands back an unsigned value; the scaled fields take it as such.
+static float readScaled(const char* key, int defaultValue, float factor) {
+    return static_cast<float>(profileReadInt(settingsSection, key, defaultValue, settingsPath)) *
+           factor;
+}
+
+void loadSettings() {
+    SettingsRecord& s = Settings;
+    s.speed_units = readKey("speed_units", 1);
+    s.enable_first_view = readKey("enable_first_view", 0);
+    s.wait_for_car_name = readKey("wait_for_car_name", 0);
+    s.transparency_percent = readScaled("transparency_percent", 80, 0.01f);
+    s.hide_hud_key = readKey("hide_hud_key", 0);
+    s.posx = readScaled("posx", 8500, 0.0001f);
+    s.posy = readScaled("posy", 8500, 0.0001f);
+    s.scale = readScaled("scale", 1000, 0.001f);
+    s.enable_night_light = readKey("enable_night_light", 1);
+    s.load_skin_id = readKey("load_skin_id", 1);
+    s.enable_max_red_speed = readKey("enable_max_red_speed", 1);
+    s.update_hertz = readKey("update_hertz", 0);
+    s.counter_mileage = readKey("counter_mileage", 0);
+    s.font = readKey("font", 0);
+    s.enable_bicycle = readKey("enable_bicycle", 1);
+    s.enable_bike = readKey("enable_bike", 1);
+    s.enable_boat = readKey("enable_boat", 1);
+    s.enable_car = readKey("enable_car", 1);
+    s.enable_heli = readKey("enable_heli", 1);
+    s.enable_plane = readKey("enable_plane", 1);
+    s.enable_quadbike = readKey("enable_quadbike", 1);
+    s.enable_train = readKey("enable_train", 1);
+    s.enable_submersible = readKey("enable_submersible", 1);
+
+    if (s.update_hertz > 28) s.update_hertz = 28;
+    if (s.update_hertz < 0) s.update_hertz = 0;
+
+    // An unknown unit keeps the factor of the previous load.
+    switch (s.speed_units) {
+    case SpeedUnitMph: s.speedFactor = 2.23694f; break;
+    case SpeedUnitKmph: s.speedFactor = 3.6f; break;
+    case SpeedUnitMetres: s.speedFactor = 1.0f; break;
+    default: break;
+    }
+}
+
+void resetSettingsDefaults() {
+    Settings.hideSpeedo = 0;
+    Settings.font = 0;
+    Settings.scale = 1.0f;
+    Settings.posx = 0.85f;
+    Settings.posy = 0.85f;
+    Settings.update_hertz = 0;
+    Settings.enable_bicycle = Settings.enable_bike = Settings.enable_boat = 1;
+    Settings.enable_car = Settings.enable_heli = Settings.enable_plane = 1;
+    Settings.enable_quadbike = Settings.enable_train = Settings.enable_submersible = 1;
+}
+
+void saveSetting(const char* key, int value) {
+    char text[10];
+    std::snprintf(text, sizeof text, "%d", value);
+    profileWriteString(settingsSection, key, text, settingsPath);
+    loadSettings();
+}

@@ -1,0 +1,121 @@
+// Settings against real INI files in a fresh folder.
+#include "test_support.h"
+
+#include "ini_cases.h"
+
+#include <cstdio>
+#include "platform/platform.h"
+#include "settings/settings.h"
+
+using SettingsTest = WorldTest;
+
+TEST_F(SettingsTest, NoFileGivesTheDefaults) {
+    loadSettings();
+    const SettingsRecord& s = Settings;
+    EXPECT_EQ(s.speed_units, 1);
+    EXPECT_FLOAT_EQ(s.speedFactor, 3.6f);
+    EXPECT_FLOAT_EQ(s.transparency_percent, 0.8f);
+    EXPECT_FLOAT_EQ(s.posx, 0.85f);
+    EXPECT_FLOAT_EQ(s.posy, 0.85f);
+    EXPECT_FLOAT_EQ(s.scale, 1.0f);
+    EXPECT_EQ(s.update_hertz, 0);
+    EXPECT_EQ(s.hide_hud_key, 0);
+    EXPECT_EQ(s.enable_night_light, 1);
+    EXPECT_EQ(s.enable_max_red_speed, 1);
+    EXPECT_EQ(s.counter_mileage, 0);
+    EXPECT_EQ(s.load_skin_id, 1);
+    for (int flag : {s.enable_bicycle, s.enable_bike, s.enable_boat, s.enable_car, s.enable_heli,
+                     s.enable_plane, s.enable_quadbike, s.enable_train, s.enable_submersible})
+        EXPECT_EQ(flag, 1);
+    EXPECT_FALSE(fileExists("ZVKgauge.ini")) << "loading never creates the file";
+}
+
+TEST_F(SettingsTest, ValuesScaleAndClamp) {
+    const struct {
+        const char* line;
+        float SettingsRecord::*scaled;
+        int SettingsRecord::*plain;
+        double expected;
+    } cases[] = {
+        {"transparency_percent=100", &SettingsRecord::transparency_percent, nullptr, 1.0},
+        {"transparency_percent=150", &SettingsRecord::transparency_percent, nullptr, 1.5},
+        {"posx=10000", &SettingsRecord::posx, nullptr, 1.0},
+        {"scale=2000", &SettingsRecord::scale, nullptr, 2.0},
+        // Scaled fields take the read as unsigned: -1 is 4294967295 x 0.001.
+        {"scale=-1", &SettingsRecord::scale, nullptr, 4294967295.0f * 0.001f},
+        {"update_hertz=40", nullptr, &SettingsRecord::update_hertz, 28},
+        {"update_hertz=28", nullptr, &SettingsRecord::update_hertz, 28},
+        {"update_hertz=-5", nullptr, &SettingsRecord::update_hertz, 0},
+        {"update_hertz=abc", nullptr, &SettingsRecord::update_hertz, 0},
+        {"update_hertz=12", nullptr, &SettingsRecord::update_hertz, 12},
+        {"load_skin_id=9", nullptr, &SettingsRecord::load_skin_id, 9},
+        {"font=-3", nullptr, &SettingsRecord::font, -3},
+    };
+    for (const auto& c : cases) {
+        writeFile("ZVKgauge.ini", std::string("[ZVKgauge]\r\n") + c.line + "\r\n");
+        loadSettings();
+        if (c.scaled) EXPECT_FLOAT_EQ(Settings.*c.scaled, static_cast<float>(c.expected)) << c.line;
+        else EXPECT_EQ(Settings.*c.plain, static_cast<int>(c.expected)) << c.line;
+    }
+    writeFile("ZVKgauge.ini", "[ZVKgauge]\r\nupdate_hertz=40\r\n");
+    loadSettings();
+    EXPECT_EQ(readFile("ZVKgauge.ini"), "[ZVKgauge]\r\nupdate_hertz=40\r\n") << "the file keeps 40";
+}
+
+TEST_F(SettingsTest, UnknownUnitKeepsThePreviousFactor) {
+    const struct {
+        int units;
+        float factor;
+    } steps[] = {{2, 1.0f}, {7, 1.0f}, {0, 2.23694f}, {-1, 2.23694f}, {1, 3.6f}};
+    for (const auto& s : steps) {
+        writeFile("ZVKgauge.ini", "[ZVKgauge]\r\nspeed_units=" + std::to_string(s.units) + "\r\n");
+        loadSettings();
+        EXPECT_FLOAT_EQ(Settings.speedFactor, s.factor) << s.units;
+    }
+}
+
+TEST_F(SettingsTest, MalformedFilesReadAsWindowsReads) {
+    for (const IniReadCase& c : iniReadCases) {
+        std::remove("ZVKgauge.ini");
+        if (c.content) writeFile("ZVKgauge.ini", c.content);
+        EXPECT_EQ(profileReadInt(settingsSection, c.key, c.defaultValue, settingsPath), c.expected) << c.name;
+    }
+}
+
+TEST_F(SettingsTest, SavingOneKeyKeepsEveryOtherLine) {
+    const std::string file = "; my gauge\r\n[Other]\r\nx=1\r\n\r\n[ZVKgauge]\r\n"
+                             "; comment\r\nposx=8500\r\n  scale = 1500\r\n\r\n[Tail]\r\ny=2\r\n";
+    writeFile("ZVKgauge.ini", file);
+    saveSetting("posx", 9000);
+    EXPECT_EQ(readFile("ZVKgauge.ini"),
+              "; my gauge\r\n[Other]\r\nx=1\r\n\r\n[ZVKgauge]\r\n"
+              "; comment\r\nposx=9000\r\n  scale = 1500\r\n\r\n[Tail]\r\ny=2\r\n");
+    EXPECT_FLOAT_EQ(Settings.posx, 0.9f) << "memory follows the file at once";
+    EXPECT_FLOAT_EQ(Settings.scale, 1.5f);
+
+    saveSetting("counter_mileage", 1);
+    EXPECT_EQ(readFile("ZVKgauge.ini"),
+              "; my gauge\r\n[Other]\r\nx=1\r\n\r\n[ZVKgauge]\r\n"
+              "; comment\r\nposx=9000\r\n  scale = 1500\r\ncounter_mileage=1\r\n\r\n[Tail]\r\ny=2\r\n");
+    EXPECT_EQ(Settings.counter_mileage, 1);
+    saveSetting("counter_mileage", 0);
+    EXPECT_EQ(Settings.counter_mileage, 0);
+}
+
+TEST_F(SettingsTest, SavingWithoutAFileCreatesIt) {
+    saveSetting("speed_units", 2);
+    EXPECT_EQ(readFile("ZVKgauge.ini"), "[ZVKgauge]\r\nspeed_units=2\r\n");
+    EXPECT_FLOAT_EQ(Settings.speedFactor, 1.0f);
+}
+
+TEST_F(SettingsTest, ResetRestoresTheStartValues) {
+    Settings.hideSpeedo = 1;
+    Settings.enable_car = 0;
+    Settings.posx = 0.1f;
+    Settings.update_hertz = 20;
+    resetSettingsDefaults();
+    EXPECT_EQ(Settings.hideSpeedo, 0);
+    EXPECT_EQ(Settings.enable_car, 1);
+    EXPECT_FLOAT_EQ(Settings.posx, 0.85f);
+    EXPECT_EQ(Settings.update_hertz, 0);
+}

@@ -1,0 +1,33 @@
+// Shared fixture for the native tests: a fresh simulated world and a fresh, empty working
+// folder for each test, so settings and image files land on real disk and go away again.
+#pragma once
+
+#include "sim/world.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class WorldTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes `content` to a file in the working folder (a Windows-style name is accepted).
+    void writeFile(const std::string& name, const std::string& content);
+    std::string readFile(const std::string& name);
+    bool fileExists(const std::string& name);
+
+    // The hashes of this frame's native calls, in order.
+    std::vector<uint64_t> nativeHashes();
+    const FrameRecord& frame() { return simFrame(); }
+
+    std::string folder;
+
+  private:
+    std::string previous;
+};
+
+// The settings as a fresh script start leaves them with no file at all.
+void resetSettingsForTest();
