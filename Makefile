@@ -28,5 +28,11 @@ plugin: setup
 	cp build/win64/ZVKgauge.asi dist/ZVKgauge.asi
 	@echo "wrote dist/ZVKgauge.asi"
 
+# Speed targets, printed, not asserted: the pattern scan against memchr.
+bench: setup
+	cmake --preset native >/dev/null
+	cmake --build --preset native --target pattern_bench
+	./build/native/pattern_bench
+
 clean:
 	rm -rf build dist

@@ -19,3 +19,7 @@ target_include_directories(unit_tests PRIVATE tests)
 include(GoogleTest)
 gtest_discover_tests(unit_tests PROPERTIES LABELS unit
                      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
+# Not a test: `make bench` runs it and prints the ratio line.
+add_executable(pattern_bench tests/bench/pattern_bench.cpp)
+target_link_libraries(pattern_bench PRIVATE zvk_sim)

@@ -33,8 +33,7 @@ uint32_t profileReadInt(const char* section, const char* key, int defaultValue, 
     return iniReadInt(text, section, key, defaultValue);
 }
 
-bool profileWriteString(const char* section, const char* key, const char* value,
-                        const char* path) {
+bool profileWriteString(const char* section, const char* key, const char* value, const char* path) {
     std::string file = localPath(path), text;
     bool existed = readWholeFile(file, text);
     std::string updated = iniWriteString(text, section, key, value);
@@ -52,17 +51,29 @@ bool profileWriteString(const char* section, const char* key, const char* value,
     return true;
 }
 
-uint32_t tickCount() { return simWorld().clock; }
+uint32_t tickCount() {
+    return simWorld().clock;
+}
 
-bool keyHeld(int vk) { return vk >= 0 && vk < 256 && simWorld().keyHeld[vk]; }
+bool keyHeld(int vk) {
+    return vk >= 0 && vk < 256 && simWorld().keyHeld[vk];
+}
 
-ImageRange mainModuleImage() { return {simWorld().image, simWorld().imageSize}; }
+ImageRange mainModuleImage() {
+    return {simWorld().image, simWorld().imageSize};
+}
 
-std::string moduleFileName() { return simWorld().moduleFile; }
+std::string moduleFileName() {
+    return simWorld().moduleFile;
+}
 
-ResourceBytes embeddedResource(int) { return {nullptr, 0}; }
+ResourceBytes embeddedResource(int) {
+    return {nullptr, 0};
+}
 
-void createFolder(const char* path) { mkdir(localPath(path).c_str(), 0755); }
+void createFolder(const char* path) {
+    mkdir(localPath(path).c_str(), 0755);
+}
 
 void writeWholeFile(const char* path, const void* data, size_t size) {
     FILE* f = std::fopen(localPath(path).c_str(), "wb");

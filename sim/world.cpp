@@ -26,8 +26,12 @@ static TextDraw pendingText;
 static std::vector<uint64_t> pendingTextSteps;
 static const char* pendingTextAddress;
 
-WorldState& simWorld() { return world; }
-const FrameRecord& simFrame() { return record; }
+WorldState& simWorld() {
+    return world;
+}
+const FrameRecord& simFrame() {
+    return record;
+}
 
 void simBeginFrame(int frame) {
     record = FrameRecord{};
@@ -45,16 +49,24 @@ void simReset() {
     pendingTextSteps.clear();
 }
 
-void* simRegisteredModule() { return registeredModule; }
-void (*simRegisteredEntry())() { return registeredEntry; }
-void simSetWaitHook(void (*hook)()) { waitHook = hook; }
+void* simRegisteredModule() {
+    return registeredModule;
+}
+void (*simRegisteredEntry())() {
+    return registeredEntry;
+}
+void simSetWaitHook(void (*hook)()) {
+    waitHook = hook;
+}
 
 const char* simTexturePath(int id) {
     auto it = texturePaths.find(id);
     return it == texturePaths.end() ? nullptr : it->second.c_str();
 }
 
-static void fail(const std::string& message) { record.errors.push_back(message); }
+static void fail(const std::string& message) {
+    record.errors.push_back(message);
+}
 
 static std::string hashText(uint64_t hash) {
     char text[24];
@@ -64,7 +76,9 @@ static std::string hashText(uint64_t hash) {
 
 // ---- Argument slots ---------------------------------------------------------------------
 
-static int asInt(uint64_t slot) { return static_cast<int>(static_cast<uint32_t>(slot)); }
+static int asInt(uint64_t slot) {
+    return static_cast<int>(static_cast<uint32_t>(slot));
+}
 static float asFloat(uint64_t slot) {
     uint32_t bits = static_cast<uint32_t>(slot);
     float v;
@@ -74,7 +88,9 @@ static float asFloat(uint64_t slot) {
 static const char* asText(uint64_t slot) {
     return reinterpret_cast<const char*>(static_cast<uintptr_t>(slot));
 }
-static void setInt(int v) { resultSlots[0] = static_cast<uint32_t>(v); }
+static void setInt(int v) {
+    resultSlots[0] = static_cast<uint32_t>(v);
+}
 static void setFloat(float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -100,12 +116,14 @@ static int entityExists(int entity) {
     return 0;
 }
 
-static void textStep(uint64_t hash) { pendingTextSteps.push_back(hash); }
+static void textStep(uint64_t hash) {
+    pendingTextSteps.push_back(hash);
+}
 
 static const uint64_t textSequence[] = {
-    Native::textFont,       Native::textScale,   Native::textColour,
-    Native::textWrap,       Native::textCentre,  Native::textDropShadow,
-    Native::textOutline,    Native::beginText,   Native::addTextString,
+    Native::textFont,    Native::textScale,  Native::textColour,
+    Native::textWrap,    Native::textCentre, Native::textDropShadow,
+    Native::textOutline, Native::beginText,  Native::addTextString,
 };
 
 static void endText(const uint64_t* a) {
@@ -164,7 +182,9 @@ static const NativeEntry natives[] = {
          setInt(1);
      }},
     {Native::controlValue, "ii",
-     [](const uint64_t* a) { setInt(asInt(a[0]) == 2 && asInt(a[1]) == 76 ? world.control76 : 0); }},
+     [](const uint64_t* a) {
+         setInt(asInt(a[0]) == 2 && asInt(a[1]) == 76 ? world.control76 : 0);
+     }},
     {Native::screenAspect, "i", [](const uint64_t*) { setFloat(world.aspect); }},
 
     {Native::entityExists, "i", [](const uint64_t* a) { setInt(entityExists(asInt(a[0]))); }},
@@ -194,8 +214,7 @@ static const NativeEntry natives[] = {
     {Native::isPlane, "i", [](const uint64_t* a) { setInt(isKind(a[0], KindPlane)); }},
     {Native::isQuadBike, "i", [](const uint64_t* a) { setInt(isKind(a[0], KindQuadBike)); }},
     {Native::isTrain, "i", [](const uint64_t* a) { setInt(isKind(a[0], KindTrain)); }},
-    {Native::isSubmersible, "i",
-     [](const uint64_t* a) { setInt(isKind(a[0], KindSubmersible)); }},
+    {Native::isSubmersible, "i", [](const uint64_t* a) { setInt(isKind(a[0], KindSubmersible)); }},
 
     {Native::textFont, "i",
      [](const uint64_t* a) {
@@ -292,7 +311,9 @@ void worldNativeInit(uint64_t hash) {
     pendingArgs.clear();
 }
 
-void worldNativePush64(uint64_t value) { pendingArgs.push_back(value); }
+void worldNativePush64(uint64_t value) {
+    pendingArgs.push_back(value);
+}
 
 uint64_t* worldNativeCall() {
     std::memset(resultSlots, 0, sizeof resultSlots);
@@ -332,4 +353,7 @@ void worldDrawTexture(const TextureDraw& draw) {
     record.draws.push_back(d);
 }
 
-int worldGameVersion() { return world.gameBuild; }
+int worldGameVersion() {
+    ++record.gameVersionCalls;
+    return world.gameBuild;
+}

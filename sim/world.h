@@ -125,6 +125,7 @@ struct FrameRecord {
     std::vector<NativeCallRecord> natives;
     std::vector<Draw> draws; // in issue order
     std::vector<TextureCreated> created;
+    int gameVersionCalls = 0; // getGameVersion is a host call, not a native
     std::vector<uint64_t> unknownNatives;
     std::vector<std::string> errors; // misuse the world noticed, e.g. a text freed too early
 };

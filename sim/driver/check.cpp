@@ -98,22 +98,36 @@ std::vector<std::string> checkTrace(const std::vector<json>& trace, const json& 
         std::string firstMiss;
         for (const json* f : frames) {
             bool ok;
-            if (e.contains("wait")) ok = (*f)["wait"] == e["wait"];
-            else if (e.contains("calls")) ok = calls(*f, e["calls"].get<std::string>());
-            else if (e.contains("notCalls")) ok = !calls(*f, e["notCalls"].get<std::string>());
+            if (e.contains("wait"))
+                ok = (*f)["wait"] == e["wait"];
+            else if (e.contains("calls"))
+                ok = calls(*f, e["calls"].get<std::string>());
+            else if (e.contains("notCalls"))
+                ok = !calls(*f, e["notCalls"].get<std::string>());
             else if (e.contains("drawCount"))
                 ok = countDraws(*f, e.value("of", json::object())) == e["drawCount"].get<int>();
-            else if (e.contains("draw")) ok = countDraws(*f, e["draw"]) > 0;
-            else if (e.contains("noDraw")) ok = countDraws(*f, e["noDraw"]) == 0;
+            else if (e.contains("draw"))
+                ok = countDraws(*f, e["draw"]) > 0;
+            else if (e.contains("noDraw"))
+                ok = countDraws(*f, e["noDraw"]) == 0;
+            else if (e.contains("line"))
+                ok = matches(*f, e["line"]);
+            else if (e.contains("lineLacks"))
+                ok = !f->contains(e["lineLacks"].get<std::string>());
             else if (e.contains("created")) {
                 ok = false;
-                for (const json& c : f->value("created", json::array())) ok = ok || matches(c, e["created"]);
-            } else throw std::runtime_error("expectation with nothing to check: " + e.dump());
+                for (const json& c : f->value("created", json::array()))
+                    ok = ok || matches(c, e["created"]);
+            } else
+                throw std::runtime_error("expectation with nothing to check: " + e.dump());
             held += ok;
-            if (!ok && firstMiss.empty()) firstMiss = "frame " + std::to_string((*f)["frame"].get<int>());
+            if (!ok && firstMiss.empty())
+                firstMiss = "frame " + std::to_string((*f)["frame"].get<int>());
         }
         bool pass = any ? held > 0 : held == static_cast<int>(frames.size());
-        if (!pass) failures.push_back(describe(e) + ": fails" + (any ? " on every frame" : " at " + firstMiss));
+        if (!pass)
+            failures.push_back(describe(e) + ": fails" +
+                               (any ? " on every frame" : " at " + firstMiss));
     }
     return failures;
 }

@@ -40,8 +40,10 @@ static void removeTree(const std::string& dir) {
             std::string name = found.cFileName;
             if (name == "." || name == "..") continue;
             std::string path = dir + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTree(path);
-            else DeleteFileA(path.c_str());
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                removeTree(path);
+            else
+                DeleteFileA(path.c_str());
         } while (FindNextFileA(h, &found));
         FindClose(h);
     }
@@ -58,8 +60,25 @@ static bool makeFreshFolder(const std::string& dir) {
 
 // ---- Faults -------------------------------------------------------------------------------
 
+// A read of the watched vehicle memory is noted and let through: the page opens, one
+// instruction runs under the trap flag, and the single-step exception closes it again.
+static bool steppingOverRead;
+
 static LONG CALLBACK onException(EXCEPTION_POINTERS* info) {
     DWORD code = info->ExceptionRecord->ExceptionCode;
+    if (code == EXCEPTION_ACCESS_VIOLATION && info->ExceptionRecord->NumberParameters >= 2 &&
+        noteVehicleRead(
+            reinterpret_cast<const void*>(info->ExceptionRecord->ExceptionInformation[1]))) {
+        steppingOverRead = true;
+        info->ContextRecord->EFlags |= 0x100;
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
+    if (code == EXCEPTION_SINGLE_STEP && steppingOverRead) {
+        steppingOverRead = false;
+        rearmVehicleWatch();
+        info->ContextRecord->EFlags &= ~0x100u;
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
     switch (code) {
     case EXCEPTION_ACCESS_VIOLATION:
     case EXCEPTION_ILLEGAL_INSTRUCTION:
@@ -71,7 +90,8 @@ static LONG CALLBACK onException(EXCEPTION_POINTERS* info) {
                      info->ExceptionRecord->ExceptionAddress);
         std::fflush(nullptr);
         ExitProcess(3);
-    default: return EXCEPTION_CONTINUE_SEARCH;
+    default:
+        return EXCEPTION_CONTINUE_SEARCH;
     }
 }
 
@@ -80,7 +100,9 @@ static LONG CALLBACK onException(EXCEPTION_POINTERS* info) {
 static SHORT WINAPI simGetAsyncKeyState(int vk) {
     return vk >= 0 && vk < 256 && simWorld().keyHeld[vk] ? static_cast<SHORT>(0x8000) : 0;
 }
-static DWORD WINAPI simGetTickCount() { return simWorld().clock; }
+static DWORD WINAPI simGetTickCount() {
+    return simWorld().clock;
+}
 
 // ---- Fibers -------------------------------------------------------------------------------
 
@@ -88,7 +110,9 @@ static void* mainFiber;
 static void* scriptFiber;
 static bool scriptReturned;
 
-static void switchToDriver() { SwitchToFiber(mainFiber); }
+static void switchToDriver() {
+    SwitchToFiber(mainFiber);
+}
 
 static void WINAPI runScript(void* entry) {
     reinterpret_cast<void (*)()>(entry)();
@@ -179,7 +203,18 @@ static int run(const Options& opt) {
     int status = 0;
     auto finishFrame = [&]() {
         const FrameRecord& record = simFrame();
-        std::string text = traceFrame(record).dump();
+        nlohmann::ordered_json traced = traceFrame(record);
+        std::vector<unsigned> reads = takeVehicleReads();
+        if (!reads.empty()) {
+            nlohmann::ordered_json offsets = nlohmann::ordered_json::array();
+            for (unsigned r : reads) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "0x%X", r);
+                offsets.push_back(hex);
+            }
+            traced["vehicleReads"] = offsets;
+        }
+        std::string text = traced.dump();
         if (trace) {
             std::fprintf(trace, "%s\n", text.c_str());
             std::fflush(trace);
@@ -254,11 +289,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--plugin") opt.plugin = value();
-        else if (a == "--scenario") opt.scenario = value();
-        else if (a == "--workdir") opt.workdir = value();
-        else if (a == "--trace") opt.trace = value();
-        else if (a == "--frames") opt.frames = std::atoi(value().c_str());
+        if (a == "--plugin")
+            opt.plugin = value();
+        else if (a == "--scenario")
+            opt.scenario = value();
+        else if (a == "--workdir")
+            opt.workdir = value();
+        else if (a == "--trace")
+            opt.trace = value();
+        else if (a == "--frames")
+            opt.frames = std::atoi(value().c_str());
         else if (a == "--expect-failure") {
             opt.expectFailure = value();
             continue;

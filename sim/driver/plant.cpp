@@ -5,29 +5,34 @@
 #include <cstdint>
 #include <cstring>
 
+#include <windows.h>
+
 // Zero-initialised, so they sit in the image's writable data and hold no pattern until
 // plantPattern writes it. The pattern is kept XOR-ed below for the same reason: a plain copy
 // in the read-only data would be a second, earlier match.
 static unsigned char plantedCode[64];
 static void* plantedPool;
 
-static const unsigned char maskedPattern[14] = {0x4C ^ 0x5A, 0x8B ^ 0x5A, 0x0D ^ 0x5A, 0x5A, 0x5A,
-                                                0x5A,        0x5A,        0x44 ^ 0x5A, 0x8B ^ 0x5A,
-                                                0xC1 ^ 0x5A, 0x49 ^ 0x5A, 0x8B ^ 0x5A, 0x41 ^ 0x5A,
-                                                0x08 ^ 0x5A};
+static const unsigned char maskedPattern[14] = {
+    0x4C ^ 0x5A, 0x8B ^ 0x5A, 0x0D ^ 0x5A, 0x5A,        0x5A,        0x5A,        0x5A,
+    0x44 ^ 0x5A, 0x8B ^ 0x5A, 0xC1 ^ 0x5A, 0x49 ^ 0x5A, 0x8B ^ 0x5A, 0x41 ^ 0x5A, 0x08 ^ 0x5A};
 constexpr int codeOffset = 16; // not at the buffer's start, so the scan must walk to it
+// Read at run time, so the compiler cannot fold the unmasked pattern into a constant.
+static volatile unsigned char maskKey = 0x5A;
 
 void plantPattern() {
     unsigned char* code = plantedCode + codeOffset;
-    for (int i = 0; i < 14; ++i) code[i] = maskedPattern[i] ^ 0x5A;
+    for (int i = 0; i < 14; ++i) code[i] = maskedPattern[i] ^ maskKey;
     // The instruction loads from its own end (code + 7) plus the displacement.
-    int64_t displacement = reinterpret_cast<intptr_t>(&plantedPool) -
-                           reinterpret_cast<intptr_t>(code + 7);
+    int64_t displacement =
+        reinterpret_cast<intptr_t>(&plantedPool) - reinterpret_cast<intptr_t>(code + 7);
     int32_t d32 = static_cast<int32_t>(displacement);
     std::memcpy(code + 3, &d32, 4);
 }
 
-const void* plantedPoolVariable() { return &plantedPool; }
+const void* plantedPoolVariable() {
+    return &plantedPool;
+}
 
 // The pool as the game lays it out: items at 0, slot flags at 8, item size at 0x14.
 struct EntityPool {
@@ -42,8 +47,35 @@ constexpr int slotCount = 256;
 constexpr int itemSize = 24;
 static unsigned char items[slotCount * itemSize];
 static signed char flags[slotCount];
-static unsigned char vehicleMemory[0x800];
 static EntityPool pool{items, flags, 0, itemSize};
+
+// One page of its own, so that it can be made unreadable without touching anything else.
+static unsigned char* vehicleMemory;
+constexpr size_t vehiclePage = 0x1000;
+static std::vector<unsigned> vehicleReads;
+
+static void setVehicleAccess(DWORD protect) {
+    DWORD old;
+    VirtualProtect(vehicleMemory, vehiclePage, protect, &old);
+}
+
+bool noteVehicleRead(const void* address) {
+    auto* a = static_cast<const unsigned char*>(address);
+    if (!vehicleMemory || a < vehicleMemory || a >= vehicleMemory + vehiclePage) return false;
+    vehicleReads.push_back(static_cast<unsigned>(a - vehicleMemory));
+    setVehicleAccess(PAGE_READWRITE);
+    return true;
+}
+
+void rearmVehicleWatch() {
+    setVehicleAccess(PAGE_NOACCESS);
+}
+
+std::vector<unsigned> takeVehicleReads() {
+    std::vector<unsigned> reads;
+    reads.swap(vehicleReads);
+    return reads;
+}
 
 void plantVehicle(bool staleGeneration) {
     const WorldState& w = simWorld();
@@ -51,11 +83,17 @@ void plantVehicle(bool staleGeneration) {
     std::memset(items, 0, sizeof items);
     // Free slots carry a negative flag, as in the game.
     std::memset(flags, 0x80, sizeof flags);
-    std::memset(vehicleMemory, 0, sizeof vehicleMemory);
+    if (!vehicleMemory)
+        vehicleMemory = static_cast<unsigned char*>(
+            VirtualAlloc(nullptr, vehiclePage, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    setVehicleAccess(PAGE_READWRITE);
+    std::memset(vehicleMemory, 0, vehiclePage);
 
     bool early = w.gameBuild <= 3;
     std::memcpy(vehicleMemory + (early ? 0x7C8 : 0x7D4), &w.rpm, 4);
     std::memcpy(vehicleMemory + (early ? 0x792 : 0x7A0), &w.gear, 4);
+
+    rearmVehicleWatch();
 
     int slot = w.vehicle >> 8;
     if (w.vehicle < 1 || slot >= slotCount) return;

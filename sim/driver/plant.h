@@ -3,6 +3,8 @@
 // that points to an entity pool holding the scenario's vehicle.
 #pragma once
 
+#include <vector>
+
 // Writes the pattern into the image; without this call the scan finds nothing.
 void plantPattern();
 // Puts the world's vehicle into the pool with revolutions and gear at the offsets of the
@@ -10,3 +12,12 @@ void plantPattern();
 void plantVehicle(bool staleGeneration);
 // Where the displacement of the planted instruction points: the pool variable's address.
 const void* plantedPoolVariable();
+
+// The vehicle's memory is kept unreadable between frames' writes, so each read the plugin
+// makes faults once; the driver's exception handler notes the offset and lets it through.
+// Returns true when `address` lies in the vehicle's memory and the read was noted.
+bool noteVehicleRead(const void* address);
+// The offsets read since the last call, in order.
+std::vector<unsigned> takeVehicleReads();
+// Makes the memory unreadable again after a read was let through.
+void rearmVehicleWatch();

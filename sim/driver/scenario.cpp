@@ -12,8 +12,8 @@ static void refuseUnknown(const json& object, std::initializer_list<const char*>
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
-        if (!ok) throw std::runtime_error(std::string("unknown field \"") + it.key() + "\" in " +
-                                          where);
+        if (!ok)
+            throw std::runtime_error(std::string("unknown field \"") + it.key() + "\" in " + where);
     }
 }
 
@@ -21,10 +21,10 @@ Scenario loadScenario(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read scenario " + path);
     json j = json::parse(in);
-    refuseUnknown(j,
-                  {"description", "frames", "settings", "world", "memory", "clockStep",
-                   "changes", "expect"},
-                  "the scenario");
+    refuseUnknown(
+        j,
+        {"description", "frames", "settings", "world", "memory", "clockStep", "changes", "expect"},
+        "the scenario");
     Scenario s;
     s.name = path;
     s.frames = j.value("frames", 1);
@@ -42,15 +42,22 @@ Scenario loadScenario(const std::string& path) {
     if (j.contains("world")) s.world = j["world"];
     if (j.contains("changes")) s.changes = j["changes"];
     if (j.contains("expect")) s.expect = j["expect"];
-    for (const json& c : s.changes) refuseUnknown(c, {"frame", "world", "keys", "clockStep"}, "a change");
+    for (const json& c : s.changes)
+        refuseUnknown(c, {"frame", "world", "keys", "clockStep"}, "a change");
     return s;
 }
 
 static unsigned kindBit(const std::string& name) {
     static const std::pair<const char*, unsigned> names[] = {
-        {"bicycle", KindBicycle}, {"motorbike", KindMotorbike},   {"boat", KindBoat},
-        {"car", KindCar},         {"helicopter", KindHelicopter}, {"plane", KindPlane},
-        {"quadbike", KindQuadBike}, {"train", KindTrain},         {"submersible", KindSubmersible},
+        {"bicycle", KindBicycle},
+        {"motorbike", KindMotorbike},
+        {"boat", KindBoat},
+        {"car", KindCar},
+        {"helicopter", KindHelicopter},
+        {"plane", KindPlane},
+        {"quadbike", KindQuadBike},
+        {"train", KindTrain},
+        {"submersible", KindSubmersible},
     };
     for (const auto& [n, bit] : names)
         if (name == n) return bit;
@@ -59,12 +66,36 @@ static unsigned kindBit(const std::string& name) {
 
 void applyWorld(const json& j) {
     refuseUnknown(j,
-                  {"player", "ped", "vehicle", "playerActive", "pedExists", "vehicleExists",
-                   "pedInVehicle", "model", "kinds", "speed", "topSpeed", "engineRunning",
-                   "stopped", "lights", "highBeams", "health", "healthSecond", "viewMode",
-                   "hudComponents", "hideTestPed", "hideTestPlayer", "hideTestScreen",
-                   "hideTestPedSecond", "vehicleNameTest", "control76", "position", "aspect",
-                   "gameBuild", "rpm", "gear"},
+                  {"player",
+                   "ped",
+                   "vehicle",
+                   "playerActive",
+                   "pedExists",
+                   "vehicleExists",
+                   "pedInVehicle",
+                   "model",
+                   "kinds",
+                   "speed",
+                   "topSpeed",
+                   "engineRunning",
+                   "stopped",
+                   "lights",
+                   "highBeams",
+                   "health",
+                   "healthSecond",
+                   "viewMode",
+                   "hudComponents",
+                   "hideTestPed",
+                   "hideTestPlayer",
+                   "hideTestScreen",
+                   "hideTestPedSecond",
+                   "vehicleNameTest",
+                   "control76",
+                   "position",
+                   "aspect",
+                   "gameBuild",
+                   "rpm",
+                   "gear"},
                   "world");
     WorldState& w = simWorld();
     auto get = [&](const char* key, auto& field) {

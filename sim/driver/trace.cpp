@@ -57,8 +57,8 @@ static json drawJson(const Draw& draw) {
                 {"colour", {r->r, r->g, r->b, r->a}}};
     }
     const SoundPlay& s = draw.sound;
-    return {{"type", "sound"}, {"id", s.id}, {"name", s.name}, {"set", s.soundSet},
-            {"last", s.last}};
+    return {
+        {"type", "sound"}, {"id", s.id}, {"name", s.name}, {"set", s.soundSet}, {"last", s.last}};
 }
 
 json traceFrame(const FrameRecord& frame) {
@@ -69,9 +69,10 @@ json traceFrame(const FrameRecord& frame) {
     for (const TextureCreated& c : frame.created)
         created.push_back({{"id", c.id}, {"file", c.path}});
     for (uint64_t u : frame.unknownNatives) unknown.push_back(hashText(u));
-    json line = {{"frame", frame.frame}, {"wait", frame.wait}, {"draws", draws},
-                 {"natives", natives}};
+    json line = {
+        {"frame", frame.frame}, {"wait", frame.wait}, {"draws", draws}, {"natives", natives}};
     if (!created.empty()) line["created"] = created;
+    if (frame.gameVersionCalls) line["gameVersionCalls"] = frame.gameVersionCalls;
     if (!unknown.empty()) line["unknown"] = unknown;
     if (!frame.errors.empty()) line["errors"] = frame.errors;
     return line;

@@ -1,6 +1,82 @@
 #include "main/frame_update.h"
 
+#include "gauge/skins.h"
+#include "host/natives.h"
+#include "host/text_format.h"
+#include "main/hud_visibility.h"
+#include "main/vehicle_memory.h"
+#include "menu/menu.h"
+#include "settings/settings.h"
+#include "timing/mileage.h"
+#include "timing/past_times.h"
+#include "timing/perf_timer.h"
+
+#include <climits>
+#include <cmath>
+
 HudStateRecord HudState;
 float hudOpacity = 0.0f;
 
-void updateFrame() {}
+// Rises by 0.02 a visible pass to the target, and drops at once to a lowered one.
+static void fadeIn() {
+    float target = Settings.transparency_percent;
+    if (hudOpacity == target) return;
+    if (hudOpacity < 0.0f) hudOpacity = 0.0f;
+    if (hudOpacity < target) hudOpacity += 0.02f;
+    if (hudOpacity > target) hudOpacity = target;
+}
+
+// Truncation toward zero; a reading out of int's range is held at its end rather than
+// left undefined.
+static int truncateToInt(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0f) return INT_MAX;
+    if (v <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+static void buildSpeedText(int model) {
+    std::string number = formatInt(truncateToInt(Settings.speedFactor * HudState.speed));
+    float topSpeed = callNative<float>(Native::modelTopSpeed, model);
+    bool tooFast = Settings.enable_max_red_speed && HudState.speed > topSpeed + 2.0f;
+    HudState.speedText = tooFast ? "~r~" + number : number;
+}
+
+static void runTimers() {
+    if (!PerfTimer.enabled) return;
+    if (PerfTimer.stopSpeed > PerfTimer.startSpeed)
+        runAccelerationTimer();
+    else if (PerfTimer.stopSpeed < PerfTimer.startSpeed)
+        runDecelerationTimer();
+}
+
+void updateFrame() {
+    HudStateRecord& h = HudState;
+    h.player = callNative<int>(Native::playerId);
+    h.ped = callNative<int>(Native::playerPed);
+    h.vehicle = callNative<int>(Native::pedVehicle, h.ped);
+    h.speed = callNative<float>(Native::entitySpeed, h.vehicle);
+
+    // The menu works on foot and while the gauge hides.
+    runMenu();
+    if (!isHudVisible()) return;
+
+    fadeIn();
+    int model = callNative<int>(Native::entityModel, h.vehicle);
+    buildSpeedText(model);
+    runTimers();
+    if (showPastTimes && menuOpen) drawPastTimesBoard();
+    if (Settings.counter_mileage) runMileageCounter();
+
+    // Aircraft get the airspeed dial whatever the skin, and no engine reading.
+    bool plane = callNative<int>(Native::isPlane, model) != 0;
+    bool helicopter = callNative<int>(Native::isHelicopter, model) != 0;
+    if (plane || helicopter) {
+        drawAirspeedGauge();
+        return;
+    }
+
+    float rpm = readVehicleRpm();
+    h.rpm = rpm >= 0.2f && rpm <= 1.0f ? rpm : 0.0f; // NaN fails both tests
+    if (SkinDraw draw = skinForId(Settings.load_skin_id)) draw();
+}

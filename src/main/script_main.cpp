@@ -2,18 +2,23 @@
 
 #include "gauge/gauge_objects.h"
 #include "host/host.h"
+#include "gauge/skins.h"
 #include "main/frame_update.h"
+#include "main/vehicle_memory.h"
 #include "menu/menu.h"
 #include "settings/settings.h"
 
 void onLibraryLoad() {
     constructRootMenu();
     constructGaugeObjects();
+    scanEntityPool();
 }
 
 void scriptMain() {
     buildMenuTree();
+    scanEntityPool();
     resetSettingsDefaults();
+    healthLevel = 4;
     constructGaugeObjects();
     loadSettings();
     for (;;) {

@@ -16,8 +16,8 @@ uint32_t profileReadInt(const char* section, const char* key, int defaultValue, 
 // WritePrivateProfileStringA: sets key=value, creating what is missing. False on failure.
 bool profileWriteString(const char* section, const char* key, const char* value, const char* path);
 
-uint32_t tickCount();   // GetTickCount
-bool keyHeld(int vk);   // GetAsyncKeyState, the "held now" bit
+uint32_t tickCount(); // GetTickCount
+bool keyHeld(int vk); // GetAsyncKeyState, the "held now" bit
 
 struct ImageRange {
     const unsigned char* base;

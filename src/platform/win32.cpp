@@ -10,21 +10,24 @@ struct ModuleInfo {
     DWORD size;
     void* entry;
 };
-extern "C" __declspec(dllimport) BOOL WINAPI K32GetModuleInformation(HANDLE process, HMODULE module,
-                                                                     ModuleInfo* info, DWORD cb);
+extern "C" __declspec(dllimport) BOOL WINAPI
+    K32GetModuleInformation(HANDLE process, HMODULE module, ModuleInfo* info, DWORD cb);
 
 uint32_t profileReadInt(const char* section, const char* key, int defaultValue, const char* path) {
     return GetPrivateProfileIntA(section, key, defaultValue, path);
 }
 
-bool profileWriteString(const char* section, const char* key, const char* value,
-                        const char* path) {
+bool profileWriteString(const char* section, const char* key, const char* value, const char* path) {
     return WritePrivateProfileStringA(section, key, value, path) != 0;
 }
 
-uint32_t tickCount() { return GetTickCount(); }
+uint32_t tickCount() {
+    return GetTickCount();
+}
 
-bool keyHeld(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
+bool keyHeld(int vk) {
+    return (GetAsyncKeyState(vk) & 0x8000) != 0;
+}
 
 ImageRange mainModuleImage() {
     ModuleInfo info{};
@@ -59,11 +62,13 @@ ResourceBytes embeddedResource(int id) {
     return {LockResource(loaded), SizeofResource(module, info)};
 }
 
-void createFolder(const char* path) { CreateDirectoryA(path, nullptr); }
+void createFolder(const char* path) {
+    CreateDirectoryA(path, nullptr);
+}
 
 void writeWholeFile(const char* path, const void* data, size_t size) {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     DWORD written = 0;
     WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr);

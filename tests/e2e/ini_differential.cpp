@@ -59,8 +59,10 @@ int main(int argc, char** argv) {
                            ", Wine " + std::to_string(windows) + ", Windows " +
                            std::to_string(c.expected);
         check(mine == c.expected, what);
-        if (!c.wineDiffers) check(windows == mine, what);
-        else if (windows != c.expected) std::printf("note: Wine departs, as known: %s\n", what.c_str());
+        if (!c.wineDiffers)
+            check(windows == mine, what);
+        else if (windows != c.expected)
+            std::printf("note: Wine departs, as known: %s\n", what.c_str());
     }
 
     for (const IniWriteCase& c : iniWriteCases) {
@@ -74,7 +76,8 @@ int main(int argc, char** argv) {
 
         std::string label = std::string("write ") + c.name;
         check(readFile(mine) == c.expected, label + ": our file is not the one Windows writes");
-        if (c.wineKeepsBytes) check(readFile(mine) == readFile(theirs), label + ": bytes differ from Wine's");
+        if (c.wineKeepsBytes)
+            check(readFile(mine) == readFile(theirs), label + ": bytes differ from Wine's");
         const char* keys[4] = {c.key, c.readBack[0], c.readBack[1], c.readBack[2]};
         for (const char* key : keys) {
             if (!key) continue;

@@ -48,9 +48,9 @@ TEST_F(HostTest, HudTextIsTheTenStepSequenceWithHudConstants) {
     drawHudText("~r~123", 0.85f, 0.9f, 0.6f, 10, 20, 30);
 
     const std::vector<uint64_t> order = {
-        Native::textFont,       Native::textScale,   Native::textColour, Native::textWrap,
-        Native::textCentre,     Native::textDropShadow, Native::textOutline, Native::beginText,
-        Native::addTextString,  Native::endTextDraw};
+        Native::textFont,      Native::textScale,      Native::textColour,  Native::textWrap,
+        Native::textCentre,    Native::textDropShadow, Native::textOutline, Native::beginText,
+        Native::addTextString, Native::endTextDraw};
     EXPECT_EQ(nativeHashes(), order);
     const auto& c = frame().natives;
     EXPECT_EQ(c[0].args, (std::vector<uint64_t>{4}));

@@ -27,9 +27,10 @@ TEST(Ini, ParseNumbers) {
     const struct {
         const char* text;
         uint32_t value;
-    } cases[] = {{"42", 42},      {"  42", 42},  {"-7", 4294967289u}, {"0b101", 5},
-                 {"0o17", 15},    {"0x1F", 31},  {"0x", 0},           {"0b2", 0},
-                 {"-0x10", 0xFFFFFFF0u}, {"+", 0}, {"", 0},           {"4294967295", 4294967295u}};
+    } cases[] = {{"42", 42},   {"  42", 42}, {"-7", 4294967289u},
+                 {"0b101", 5}, {"0o17", 15}, {"0x1F", 31},
+                 {"0x", 0},    {"0b2", 0},   {"-0x10", 0xFFFFFFF0u},
+                 {"+", 0},     {"", 0},      {"4294967295", 4294967295u}};
     for (const auto& c : cases) EXPECT_EQ(iniParseUint(c.text), c.value) << c.text;
 }
 
@@ -50,8 +51,10 @@ TEST(Ini, RandomFilesSurviveWrites) {
         ASSERT_EQ(iniReadInt(out, "ZVKgauge", key, -1), iniParseUint(value)) << text;
         for (const char* other : keys) {
             if (std::string(other) == key) continue;
-            ASSERT_EQ(iniReadInt(out, "ZVKgauge", other, -1), iniReadInt(text, "ZVKgauge", other, -1))
-                << "write of " << key << " changed " << other << " in:\n" << text;
+            ASSERT_EQ(iniReadInt(out, "ZVKgauge", other, -1),
+                      iniReadInt(text, "ZVKgauge", other, -1))
+                << "write of " << key << " changed " << other << " in:\n"
+                << text;
         }
     }
 }

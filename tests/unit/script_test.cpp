@@ -44,7 +44,7 @@ TEST_F(ScriptTest, WaitFollowsUpdateHertz) {
     const struct {
         const char* file; // nullptr: no settings file
         int wait;
-    } cases[] = {{nullptr, 28}, {"update_hertz=0", 28}, {"update_hertz=28", 0},
+    } cases[] = {{nullptr, 28},          {"update_hertz=0", 28},  {"update_hertz=28", 0},
                  {"update_hertz=40", 0}, {"update_hertz=-5", 28}, {"update_hertz=abc", 28},
                  {"update_hertz=10", 18}};
     for (const auto& c : cases) {

@@ -54,8 +54,10 @@ TEST_F(SettingsTest, ValuesScaleAndClamp) {
     for (const auto& c : cases) {
         writeFile("ZVKgauge.ini", std::string("[ZVKgauge]\r\n") + c.line + "\r\n");
         loadSettings();
-        if (c.scaled) EXPECT_FLOAT_EQ(Settings.*c.scaled, static_cast<float>(c.expected)) << c.line;
-        else EXPECT_EQ(Settings.*c.plain, static_cast<int>(c.expected)) << c.line;
+        if (c.scaled)
+            EXPECT_FLOAT_EQ(Settings.*c.scaled, static_cast<float>(c.expected)) << c.line;
+        else
+            EXPECT_EQ(Settings.*c.plain, static_cast<int>(c.expected)) << c.line;
     }
     writeFile("ZVKgauge.ini", "[ZVKgauge]\r\nupdate_hertz=40\r\n");
     loadSettings();
@@ -78,7 +80,8 @@ TEST_F(SettingsTest, MalformedFilesReadAsWindowsReads) {
     for (const IniReadCase& c : iniReadCases) {
         std::remove("ZVKgauge.ini");
         if (c.content) writeFile("ZVKgauge.ini", c.content);
-        EXPECT_EQ(profileReadInt(settingsSection, c.key, c.defaultValue, settingsPath), c.expected) << c.name;
+        EXPECT_EQ(profileReadInt(settingsSection, c.key, c.defaultValue, settingsPath), c.expected)
+            << c.name;
     }
 }
 
@@ -94,9 +97,10 @@ TEST_F(SettingsTest, SavingOneKeyKeepsEveryOtherLine) {
     EXPECT_FLOAT_EQ(Settings.scale, 1.5f);
 
     saveSetting("counter_mileage", 1);
-    EXPECT_EQ(readFile("ZVKgauge.ini"),
-              "; my gauge\r\n[Other]\r\nx=1\r\n\r\n[ZVKgauge]\r\n"
-              "; comment\r\nposx=9000\r\n  scale = 1500\r\ncounter_mileage=1\r\n\r\n[Tail]\r\ny=2\r\n");
+    EXPECT_EQ(
+        readFile("ZVKgauge.ini"),
+        "; my gauge\r\n[Other]\r\nx=1\r\n\r\n[ZVKgauge]\r\n"
+        "; comment\r\nposx=9000\r\n  scale = 1500\r\ncounter_mileage=1\r\n\r\n[Tail]\r\ny=2\r\n");
     EXPECT_EQ(Settings.counter_mileage, 1);
     saveSetting("counter_mileage", 0);
     EXPECT_EQ(Settings.counter_mileage, 0);

@@ -1,0 +1,54 @@
+#include "main/hud_visibility.h"
+
+#include "host/natives.h"
+#include "main/frame_update.h"
+#include "settings/settings.h"
+
+// The kind tests in the order they are asked, each with the flag that lets it show.
+struct KindRule {
+    uint64_t test;
+    int SettingsRecord::*flag;
+};
+static const KindRule kindRules[] = {
+    {Native::isBicycle, &SettingsRecord::enable_bicycle},
+    {Native::isMotorbike, &SettingsRecord::enable_bike},
+    {Native::isBoat, &SettingsRecord::enable_boat},
+    {Native::isCar, &SettingsRecord::enable_car},
+    {Native::isHelicopter, &SettingsRecord::enable_heli},
+    {Native::isPlane, &SettingsRecord::enable_plane},
+    {Native::isQuadBike, &SettingsRecord::enable_quadbike},
+    {Native::isTrain, &SettingsRecord::enable_train},
+    {Native::isSubmersible, &SettingsRecord::enable_submersible},
+};
+
+static bool hideAndFadeOut() {
+    hudOpacity = 0.0f;
+    return false;
+}
+
+bool isHudVisible() {
+    const HudStateRecord& h = HudState;
+    if (Settings.hideSpeedo) return hideAndFadeOut();
+    if (!callNative<int>(Native::entityExists, h.ped)) return false;
+    if (!callNative<int>(Native::playerActive, h.player)) return false;
+    if (!callNative<int>(Native::entityExists, h.vehicle)) return false;
+    if (h.vehicle < 1) return hideAndFadeOut();
+    if (!callNative<int>(Native::pedInVehicle, h.ped, h.vehicle, 0)) return hideAndFadeOut();
+    if (callNative<int>(Native::cameraViewMode) == 4 && Settings.enable_first_view)
+        return hideAndFadeOut();
+    // Passing states of the ped, the player and the screen: the gauge comes back at the
+    // opacity it had, without a fade.
+    if (callNative<int>(Native::hideTestPed, h.ped)) return false;
+    if (callNative<int>(Native::hideTestPlayer, h.player, 1)) return false;
+    if (callNative<int>(Native::hideTestScreen)) return false;
+    if (callNative<int>(Native::hideTestPedSecond, h.ped)) return false;
+    if (callNative<int>(Native::hudComponentActive, 3)) return false;
+    if (Settings.wait_for_car_name) {
+        if (!callNative<int>(Native::vehicleNameTest, h.ped, 0)) return hideAndFadeOut();
+        if (callNative<int>(Native::hudComponentActive, 6)) return hideAndFadeOut();
+    }
+    int model = callNative<int>(Native::entityModel, h.vehicle);
+    for (const KindRule& rule : kindRules)
+        if (callNative<int>(rule.test, model) && !(Settings.*rule.flag)) return false;
+    return true;
+}

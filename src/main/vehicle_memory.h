@@ -1,0 +1,36 @@
+// Engine revolutions and gear, read straight from the vehicle's memory.
+//
+// The game keeps its entity pool behind a variable that one instruction loads
+// (mov r9, [rip + disp32]); scanEntityPool() finds that instruction in the game's image and
+// resolves the variable's address. entityAddress() then turns a handle into the entity's
+// memory through the pool, and the two readers pick the field offsets by game build.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct MemoryPattern {
+    const char* mask;
+    unsigned char bytes[14];
+    const unsigned char* address; // the variable holding the pool pointer; null until found
+};
+
+extern MemoryPattern entityPoolPattern;
+
+// The pattern's first match in an image and the address its displacement points to, or
+// null. Pure: the image is any buffer.
+const unsigned char* resolveEntityPool(const unsigned char* image, size_t size);
+// Searches the game's main module and stores the result in entityPoolPattern.address.
+void scanEntityPool();
+
+uintptr_t entityAddress(int handle); // 0 for a free, reused or empty slot
+float readVehicleRpm();              // 0 when unreadable
+int readVehicleGear();               // 0 when unreadable
+
+// Field offsets in vehicle memory; builds up to 3 use the earlier layout.
+constexpr uintptr_t rpmOffset(int build) {
+    return build <= 3 ? 0x7C8 : 0x7D4;
+}
+constexpr uintptr_t gearOffset(int build) {
+    return build <= 3 ? 0x792 : 0x7A0;
+}

@@ -1,0 +1,4 @@
+// The mileage counter: distance driven, shown in kilometres or miles.
+#pragma once
+
+void runMileageCounter();

@@ -1,0 +1,6 @@
+// The board of past times, fastest first, shown while the menu is open.
+#pragma once
+
+extern int showPastTimes;
+
+void drawPastTimesBoard();

@@ -1,0 +1,7 @@
+#include "timing/perf_timer.h"
+
+PerfTimerState PerfTimer;
+
+// FIXME: the timer's runs are not built yet; the frame calls these at their place.
+void runAccelerationTimer() {}
+void runDecelerationTimer() {}

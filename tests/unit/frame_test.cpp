@@ -1,0 +1,215 @@
+// One pass of the frame: visibility, fade, speed text, the aircraft branch, the skins.
+#include "test_support.h"
+
+#include "gauge/skins.h"
+#include "host/natives.h"
+#include "main/frame_update.h"
+#include "main/hud_visibility.h"
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+class FrameTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        simWorld().speed = 10.0f;
+    }
+    // Runs one pass the way the loop does, with the world's answers refreshed.
+    void pass() {
+        simBeginFrame(0);
+        updateFrame();
+    }
+    bool called(uint64_t hash) {
+        auto h = nativeHashes();
+        return std::find(h.begin(), h.end(), hash) != h.end();
+    }
+};
+} // namespace
+
+TEST_F(FrameTest, VisibilityStepsAndTheirOpacity) {
+    constexpr float unchanged = 0.5f;
+    const struct {
+        const char* step;
+        std::function<void()> setup;
+        float opacity; // after the pass: unchanged (0.5) or dropped to 0
+    } cases[] = {
+        {"1 hide speedo", [] { Settings.hideSpeedo = 1; }, 0.0f},
+        {"2 ped missing", [] { simWorld().pedExists = false; }, unchanged},
+        {"3 player inactive", [] { simWorld().playerActive = false; }, unchanged},
+        {"4 vehicle missing", [] { simWorld().vehicleExists = false; }, unchanged},
+        {"5 vehicle below 1", [] { simWorld().vehicle = 0; }, 0.0f},
+        {"6 ped not in vehicle", [] { simWorld().pedInVehicle = false; }, 0.0f},
+        {"7 first person, hidden there",
+         [] {
+             simWorld().viewMode = 4;
+             Settings.enable_first_view = 1;
+         },
+         0.0f},
+        {"8 ped test", [] { simWorld().hideTestPed = 1; }, unchanged},
+        {"9 player test", [] { simWorld().hideTestPlayer = 1; }, unchanged},
+        {"10 screen test", [] { simWorld().hideTestScreen = 1; }, unchanged},
+        {"11 second ped test", [] { simWorld().hideTestPedSecond = 1; }, unchanged},
+        {"12 HUD component 3", [] { simWorld().hudComponent[3] = true; }, unchanged},
+        {"13 waiting for the name",
+         [] {
+             Settings.wait_for_car_name = 1;
+             simWorld().vehicleNameTest = 0;
+         },
+         0.0f},
+        {"14 vehicle name showing",
+         [] {
+             Settings.wait_for_car_name = 1;
+             simWorld().hudComponent[6] = true;
+         },
+         0.0f},
+        {"15 kind disabled", [] { Settings.enable_car = 0; }, unchanged},
+    };
+    for (const auto& c : cases) {
+        simReset();
+        resetSettingsForTest();
+        HudState = HudStateRecord{1, 0x0101, 0x0203, 0.0f, "", 0.0f};
+        c.setup();
+        HudState.vehicle = simWorld().vehicle;
+        hudOpacity = 0.5f;
+        EXPECT_FALSE(isHudVisible()) << c.step;
+        EXPECT_FLOAT_EQ(hudOpacity, c.opacity) << c.step;
+    }
+}
+
+TEST_F(FrameTest, ShowsWhenNothingHides) {
+    const struct {
+        const char* why;
+        std::function<void()> setup;
+    } cases[] = {
+        {"defaults", [] {}},
+        {"first person allowed", [] { simWorld().viewMode = 4; }},
+        {"other view hidden in first person",
+         [] {
+             simWorld().viewMode = 2;
+             Settings.enable_first_view = 1;
+         }},
+        {"name shown and gone", [] { Settings.wait_for_car_name = 1; }},
+        {"component 6 without waiting", [] { simWorld().hudComponent[6] = true; }},
+        {"a kind no test claims", [] { simWorld().kinds = 0; }},
+    };
+    for (const auto& c : cases) {
+        simReset();
+        resetSettingsForTest();
+        c.setup();
+        HudState = HudStateRecord{1, 0x0101, 0x0203, 0.0f, "", 0.0f};
+        hudOpacity = 0.3f;
+        EXPECT_TRUE(isHudVisible()) << c.why;
+        EXPECT_FLOAT_EQ(hudOpacity, 0.3f) << c.why;
+    }
+}
+
+TEST_F(FrameTest, EachKindFlagHidesOnlyItsKind) {
+    int SettingsRecord::*flags[] = {
+        &SettingsRecord::enable_bicycle,    &SettingsRecord::enable_bike,
+        &SettingsRecord::enable_boat,       &SettingsRecord::enable_car,
+        &SettingsRecord::enable_heli,       &SettingsRecord::enable_plane,
+        &SettingsRecord::enable_quadbike,   &SettingsRecord::enable_train,
+        &SettingsRecord::enable_submersible};
+    for (int flag = 0; flag < 9; ++flag)
+        for (int kind = 0; kind < 9; ++kind) {
+            resetSettingsForTest();
+            Settings.*flags[flag] = 0;
+            simWorld().kinds = 1u << kind;
+            HudState = HudStateRecord{1, 0x0101, 0x0203, 0.0f, "", 0.0f};
+            EXPECT_EQ(isHudVisible(), flag != kind) << "flag " << flag << " kind " << kind;
+        }
+    // A model that several tests claim must pass the flag of each.
+    resetSettingsForTest();
+    Settings.enable_submersible = 0;
+    simWorld().kinds = KindCar | KindSubmersible;
+    EXPECT_FALSE(isHudVisible());
+}
+
+TEST_F(FrameTest, FadeRisesToTheTargetAndDropsAtOnce) {
+    const struct {
+        float from, target, after;
+    } cases[] = {{0.0f, 0.8f, 0.02f}, {0.79f, 0.8f, 0.8f}, {0.8f, 0.5f, 0.5f}, {-0.3f, 0.8f, 0.02f},
+                 {0.8f, 0.8f, 0.8f},  {0.0f, 0.0f, 0.0f},  {1.0f, 1.5f, 1.02f}};
+    for (const auto& c : cases) {
+        Settings.transparency_percent = c.target;
+        hudOpacity = c.from;
+        pass();
+        EXPECT_FLOAT_EQ(hudOpacity, c.after) << c.from << " -> " << c.target;
+    }
+    // From nothing to the default 0.8: forty single-precision steps of 0.02 land just under
+    // 0.8, and the 41st pass settles on the target.
+    Settings.transparency_percent = 0.8f;
+    hudOpacity = 0.0f;
+    int passes = 0;
+    while (hudOpacity < 0.8f && passes < 100) pass(), ++passes;
+    EXPECT_EQ(passes, 41);
+    EXPECT_FLOAT_EQ(hudOpacity, 0.8f);
+}
+
+TEST_F(FrameTest, SpeedTextAndRedAboveTopSpeed) {
+    const struct {
+        int units;
+        float speed, top;
+        int red;
+        const char* text;
+    } cases[] = {
+        {1, 27.9f, 50.0f, 1, "100"}, {0, 27.9f, 50.0f, 1, "62"},      {2, 27.9f, 50.0f, 1, "27"},
+        {1, 52.0f, 50.0f, 1, "187"}, {1, 52.01f, 50.0f, 1, "~r~187"}, {1, 60.0f, 50.0f, 0, "216"},
+        {1, 0.0f, 50.0f, 1, "0"},    {1, -3.0f, 50.0f, 1, "-10"},
+    };
+    for (const auto& c : cases) {
+        writeFile("ZVKgauge.ini", "[ZVKgauge]\r\nspeed_units=" + std::to_string(c.units) +
+                                      "\r\nenable_max_red_speed=" + std::to_string(c.red) + "\r\n");
+        loadSettings();
+        simWorld().speed = c.speed;
+        simWorld().topSpeed = c.top;
+        pass();
+        EXPECT_EQ(HudState.speedText, c.text) << c.speed << " m/s, units " << c.units;
+    }
+}
+
+TEST_F(FrameTest, HiddenPassRefreshesStateButDoesNoGaugeWork) {
+    simWorld().vehicle = 0;
+    HudState.speedText = "42";
+    pass();
+    EXPECT_EQ(HudState.player, 1);
+    EXPECT_EQ(HudState.ped, 0x0101);
+    EXPECT_EQ(HudState.vehicle, 0);
+    EXPECT_EQ(HudState.speedText, "42") << "the speed text is only built on visible passes";
+    EXPECT_FALSE(called(Native::modelTopSpeed));
+    EXPECT_EQ(frame().gameVersionCalls, 0);
+    EXPECT_TRUE(frame().draws.empty());
+}
+
+TEST_F(FrameTest, AircraftSkipTheEngineReading) {
+    for (unsigned kind :
+         {unsigned{KindPlane}, unsigned{KindHelicopter}, KindPlane | KindHelicopter}) {
+        simWorld().kinds = kind;
+        HudState.rpm = 0.7f;
+        pass();
+        EXPECT_EQ(frame().gameVersionCalls, 0) << kind;
+        EXPECT_FLOAT_EQ(HudState.rpm, 0.7f) << "not refreshed for aircraft";
+        EXPECT_TRUE(called(Native::isPlane) && called(Native::isHelicopter));
+    }
+    simWorld().kinds = KindCar;
+    pass();
+    EXPECT_EQ(frame().gameVersionCalls, 1);
+}
+
+TEST_F(FrameTest, SkinDispatch) {
+    EXPECT_EQ(skinForId(1), &drawVantorSkin);
+    EXPECT_EQ(skinForId(2), &drawMirelSkin);
+    EXPECT_EQ(skinForId(3), &drawModernSkin);
+    EXPECT_EQ(skinForId(4), &drawCustomSkin);
+    for (int id : {0, 5, -1, 100}) EXPECT_EQ(skinForId(id), nullptr) << id;
+    // Without a skin the rest of the pass still runs.
+    Settings.load_skin_id = 5;
+    simWorld().speed = 27.9f;
+    pass();
+    EXPECT_EQ(HudState.speedText, "100");
+    EXPECT_EQ(frame().gameVersionCalls, 1);
+}

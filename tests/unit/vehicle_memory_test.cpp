@@ -1,0 +1,259 @@
+// The pattern scan against brute force, with the buffer's ends against unreadable pages,
+// and the pool walk and field reads on in-memory images.
+#include "test_support.h"
+
+#include "main/frame_update.h"
+#include "main/pattern_scan.h"
+#include "main/vehicle_memory.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+const unsigned char* patternBytes = entityPoolPattern.bytes;
+const char* patternMask = "xxx????xxxxxxx";
+
+const unsigned char* bruteForce(const unsigned char* data, size_t size) {
+    for (size_t p = 0; p + 14 <= size; ++p) {
+        bool ok = true;
+        for (size_t i = 0; i < 14 && ok; ++i)
+            ok = patternMask[i] == '?' || data[p + i] == patternBytes[i];
+        if (ok) return data + p;
+    }
+    return nullptr;
+}
+
+// Pages with no access on both sides of a readable region; a buffer placed flush against
+// either end faults on any read past it.
+class GuardedRegion {
+  public:
+    explicit GuardedRegion(size_t bytes) {
+        page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        inner = (bytes + page - 1) / page * page;
+        base = static_cast<unsigned char*>(
+            mmap(nullptr, inner + 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        mprotect(base + page, inner, PROT_READ | PROT_WRITE);
+    }
+    ~GuardedRegion() { munmap(base, inner + 2 * page); }
+    unsigned char* atStart() { return base + page; }
+    unsigned char* flushWithEnd(size_t size) { return base + page + inner - size; }
+
+  private:
+    size_t page, inner;
+    unsigned char* base;
+};
+
+void plantAt(unsigned char* p) {
+    std::memcpy(p, patternBytes, 14);
+    p[3] = 0x11, p[4] = 0x22, p[5] = 0x33, p[6] = 0x44; // the wildcards need not be zero
+}
+
+std::vector<unsigned char> codeBytes() {
+    std::ifstream in("/proc/self/exe", std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Both placements, both answers compared with brute force.
+void expectSameAsBruteForce(const std::vector<unsigned char>& content, const char* what) {
+    GuardedRegion region(content.size() + 1);
+    for (unsigned char* at : {region.atStart(), region.flushWithEnd(content.size())}) {
+        if (!content.empty()) std::memcpy(at, content.data(), content.size());
+        const unsigned char* want = bruteForce(at, content.size());
+        const unsigned char* got = findPatternIn(at, content.size(), patternBytes, patternMask);
+        ASSERT_EQ(got, want) << what << ", size " << content.size();
+    }
+}
+} // namespace
+
+TEST(PatternScan, AgreesWithBruteForceOnPlacedMatches) {
+    std::mt19937 rng(7);
+    const struct {
+        const char* what;
+        size_t size;
+        std::vector<size_t> plants; // -1 from the end: size - 14
+        bool cutAtEnd;
+    } cases[] = {
+        {"at offset 0", 64, {0}, false},
+        {"at the very last position", 64, {50}, false},
+        {"two matches, the first wins", 200, {120, 30}, false},
+        {"in a block's last lane", 100, {15}, false},
+        {"crossing a block", 100, {26}, false},
+        {"cut off by the end", 40, {}, true},
+        {"exactly the pattern", 14, {0}, false},
+        {"shorter than the pattern", 13, {}, false},
+        {"empty", 0, {}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned char> buf(c.size);
+        for (auto& b : buf) b = static_cast<unsigned char>(rng());
+        for (size_t at : c.plants) plantAt(buf.data() + at);
+        if (c.cutAtEnd) std::memcpy(buf.data() + c.size - 10, patternBytes, 10);
+        expectSameAsBruteForce(buf, c.what);
+        if (!c.plants.empty()) {
+            size_t first = *std::min_element(c.plants.begin(), c.plants.end());
+            EXPECT_EQ(findPatternIn(buf.data(), buf.size(), patternBytes, patternMask),
+                      buf.data() + first)
+                << c.what;
+        }
+    }
+}
+
+// A partial match broken by a byte that starts the real one: 4C 4C 8B 0D ... must find
+// the match at the second 4C.
+TEST(PatternScan, FindsAMatchInsideABrokenPartialMatch) {
+    for (size_t lead : {0, 5, 16, 31}) {
+        std::vector<unsigned char> buf(64, 0x90);
+        buf[lead] = 0x4C;
+        plantAt(buf.data() + lead + 1);
+        expectSameAsBruteForce(buf, "overlap");
+        EXPECT_EQ(findPatternIn(buf.data(), buf.size(), patternBytes, patternMask),
+                  buf.data() + lead + 1);
+    }
+    // A longer false start: the first eight bytes, then the real thing from its own start.
+    std::vector<unsigned char> buf(80, 0x90);
+    std::memcpy(buf.data() + 3, patternBytes, 8);
+    plantAt(buf.data() + 11);
+    EXPECT_EQ(findPatternIn(buf.data(), buf.size(), patternBytes, patternMask), buf.data() + 11);
+}
+
+TEST(PatternScan, AgreesWithBruteForceOnRandomAndCodeBuffers) {
+    std::mt19937 rng(99);
+    std::vector<unsigned char> code = codeBytes();
+    ASSERT_GT(code.size(), 4096u);
+    for (int round = 0; round < 400; ++round) {
+        size_t size = rng() % 300;
+        std::vector<unsigned char> buf(size);
+        if (round % 2) {
+            size_t from = rng() % (code.size() - size);
+            std::copy(code.begin() + from, code.begin() + from + size, buf.begin());
+        } else {
+            // A small alphabet of the pattern's own bytes makes near misses frequent.
+            for (auto& b : buf) b = patternBytes[rng() % 14];
+        }
+        if (size >= 14 && rng() % 3 == 0) plantAt(buf.data() + rng() % (size - 13));
+        expectSameAsBruteForce(buf, round % 2 ? "code" : "pattern alphabet");
+    }
+}
+
+// ---- The pool walk ----------------------------------------------------------------------
+
+namespace {
+// An image with the instruction in it, the pool variable and a pool of eight slots.
+struct TestGame {
+    alignas(16) unsigned char image[512] = {};
+    unsigned char* poolVariableSlot = image + 64; // within the image, below the code
+    struct {
+        unsigned char* items;
+        signed char* flags;
+        int32_t unused;
+        int32_t itemSize;
+    } pool{};
+    unsigned char items[8 * 32] = {};
+    signed char flags[8];
+    alignas(8) unsigned char vehicle[0x800] = {};
+
+    explicit TestGame(size_t codeAt = 300) {
+        std::memset(flags, 0x80, sizeof flags);
+        pool = {items, flags, 0, 32};
+        void* p = &pool;
+        std::memcpy(poolVariableSlot, &p, sizeof p);
+        unsigned char* code = image + codeAt;
+        plantAt(code);
+        int32_t d = static_cast<int32_t>(poolVariableSlot - (code + 7));
+        std::memcpy(code + 3, &d, 4);
+        simWorld().image = image;
+        simWorld().imageSize = sizeof image;
+    }
+    void put(int handle, signed char flag) {
+        int slot = handle >> 8;
+        flags[slot] = flag;
+        unsigned char* entity = vehicle;
+        std::memcpy(items + slot * 32 + 8, &entity, sizeof entity);
+    }
+    void write(uintptr_t offset, float rpm, int gear, uintptr_t gearAt) {
+        std::memcpy(vehicle + offset, &rpm, 4);
+        std::memcpy(vehicle + gearAt, &gear, 4);
+    }
+};
+} // namespace
+
+using VehicleMemoryTest = WorldTest;
+
+TEST_F(VehicleMemoryTest, NegativeDisplacementResolvesBelowTheInstruction) {
+    TestGame game;
+    scanEntityPool();
+    EXPECT_EQ(entityPoolPattern.address, game.poolVariableSlot);
+    EXPECT_LT(entityPoolPattern.address, game.image + 300);
+}
+
+TEST_F(VehicleMemoryTest, ReadsByBuild) {
+    const struct {
+        int build;
+        uintptr_t rpmAt, gearAt;
+    } cases[] = {{3, 0x7C8, 0x792},
+                 {4, 0x7D4, 0x7A0},
+                 {-1, 0x7C8, 0x792},
+                 {0, 0x7C8, 0x792},
+                 {20, 0x7D4, 0x7A0}};
+    for (const auto& c : cases) {
+        TestGame game;
+        scanEntityPool();
+        game.put(0x0203, 3);
+        game.write(c.rpmAt, 0.55f, 4, c.gearAt);
+        simWorld().gameBuild = c.build;
+        HudState.vehicle = 0x0203;
+        EXPECT_FLOAT_EQ(readVehicleRpm(), 0.55f) << "build " << c.build;
+        EXPECT_EQ(readVehicleGear(), 4) << "build " << c.build;
+    }
+}
+
+TEST_F(VehicleMemoryTest, UnreadableSlotsReadZero) {
+    const struct {
+        const char* why;
+        int handle;
+        signed char flag;
+    } cases[] = {{"stale generation", 0x0203, 4},
+                 {"flag top bit set, same generation", 0x0283, static_cast<signed char>(0x83)},
+                 {"free slot", 0x0203, static_cast<signed char>(0x80)}};
+    for (const auto& c : cases) {
+        TestGame game;
+        scanEntityPool();
+        game.put(c.handle, c.flag);
+        game.write(0x7D4, 0.9f, 3, 0x7A0);
+        HudState.vehicle = c.handle;
+        EXPECT_EQ(entityAddress(c.handle), 0u) << c.why;
+        EXPECT_EQ(readVehicleRpm(), 0.0f) << c.why;
+        EXPECT_EQ(readVehicleGear(), 0) << c.why;
+    }
+}
+
+TEST_F(VehicleMemoryTest, NoPatternReadsZero) {
+    TestGame game;
+    game.image[300] = 0x90; // break the instruction
+    scanEntityPool();
+    EXPECT_EQ(entityPoolPattern.address, nullptr);
+    game.put(0x0203, 3);
+    HudState.vehicle = 0x0203;
+    EXPECT_EQ(readVehicleRpm(), 0.0f);
+    EXPECT_EQ(readVehicleGear(), 0);
+}
+
+TEST_F(VehicleMemoryTest, FrameKeepsOnlyPlausibleRevolutions) {
+    const struct {
+        float reading, kept;
+    } cases[] = {{0.19f, 0.0f}, {1.01f, 0.0f}, {0.2f, 0.2f}, {1.0f, 1.0f},
+                 {0.6f, 0.6f},  {NAN, 0.0f},   {-0.5f, 0.0f}};
+    for (const auto& c : cases) {
+        TestGame game;
+        scanEntityPool();
+        game.put(0x0203, 3);
+        game.write(0x7D4, c.reading, 2, 0x7A0);
+        simBeginFrame(0);
+        updateFrame();
+        EXPECT_FLOAT_EQ(HudState.rpm, c.kept) << c.reading;
+    }
+}
