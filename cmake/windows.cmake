@@ -59,15 +59,21 @@ target_include_directories(zvk-sim PRIVATE src ${CMAKE_SOURCE_DIR} ${XINC})
 target_link_options(zvk-sim PRIVATE ${STATIC_RUNTIME})
 target_link_libraries(zvk-sim PRIVATE sim_host)
 
+# Small plugins of the tests' own, built like the real one.
+function(add_test_plugin name source)
+    add_library(${name} SHARED ${source})
+    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".asi")
+    target_include_directories(${name} PRIVATE src)
+    target_link_options(${name} PRIVATE ${STATIC_RUNTIME})
+    target_link_libraries(${name} PRIVATE ${HOST_IMPORT_LIB})
+    add_dependencies(${name} host_import)
+endfunction()
+
 # Deliberately broken plugins, to prove the driver notices.
 foreach(broken unknown_native fault no_register)
-    add_library(broken_${broken} SHARED tests/e2e/broken/${broken}.cpp)
-    set_target_properties(broken_${broken} PROPERTIES PREFIX "" SUFFIX ".asi")
-    target_include_directories(broken_${broken} PRIVATE src)
-    target_link_options(broken_${broken} PRIVATE ${STATIC_RUNTIME})
-    target_link_libraries(broken_${broken} PRIVATE ${HOST_IMPORT_LIB})
-    add_dependencies(broken_${broken} host_import)
+    add_test_plugin(broken_${broken} tests/e2e/broken/${broken}.cpp)
 endforeach()
+add_test_plugin(probe_keys_clock tests/e2e/probe/keys_clock.cpp)
 
 # ---- Tests under Wine ----------------------------------------------------------------------
 
@@ -95,6 +101,14 @@ foreach(broken unknown_native fault no_register)
                      --expect-failure "${BROKEN_CAUSE_${broken}}")
     set_tests_properties(e2e.broken_${broken} PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
 endforeach()
+
+# A probe plugin shows the driver's keys and clock arriving through a plugin's imports.
+add_test(NAME e2e.probe_keys_clock
+         COMMAND zvk-sim --plugin $<TARGET_FILE:probe_keys_clock>
+                 --scenario ${CMAKE_SOURCE_DIR}/tests/e2e/probe/keys_clock.json
+                 --workdir ${E2E_WORK}/probe_keys_clock
+                 --trace ${E2E_WORK}/probe_keys_clock.trace.jsonl)
+set_tests_properties(e2e.probe_keys_clock PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
 
 add_executable(ini_differential tests/e2e/ini_differential.cpp src/platform/ini.cpp)
 target_include_directories(ini_differential PRIVATE src tests)

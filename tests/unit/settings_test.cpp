@@ -4,6 +4,7 @@
 #include "ini_cases.h"
 
 #include <cstdio>
+#include <iterator>
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -122,4 +123,46 @@ TEST_F(SettingsTest, ResetRestoresTheStartValues) {
     EXPECT_EQ(Settings.enable_car, 1);
     EXPECT_FLOAT_EQ(Settings.posx, 0.85f);
     EXPECT_EQ(Settings.update_hertz, 0);
+}
+
+// Every file of the malformed table, then one saved change: the saved key reads back, every
+// other key reads as before, and every line of the file survives in its order.
+TEST_F(SettingsTest, SavingIntoMalformedFilesKeepsEverythingElse) {
+    const char* keys[] = {"speed_units", "posx", "scale", "update_hertz", "enable_car"};
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        size_t start = 0;
+        for (size_t i = 0; i <= text.size(); ++i)
+            if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
+                if (i > start) out.push_back(text.substr(start, i - start));
+                start = i + 1;
+            }
+        return out;
+    };
+    for (const IniReadCase& c : iniReadCases) {
+        if (!c.content) continue;
+        writeFile("ZVKgauge.ini", c.content);
+        const char* saved = std::string(c.key) == "scale" ? "posy" : "scale";
+        std::vector<uint32_t> before;
+        for (const char* k : keys)
+            before.push_back(profileReadInt(settingsSection, k, 77, settingsPath));
+        saveSetting(saved, 1234);
+
+        std::string after = readFile("ZVKgauge.ini");
+        EXPECT_EQ(profileReadInt(settingsSection, saved, 0, settingsPath), 1234u) << c.name;
+        for (size_t i = 0; i < std::size(keys); ++i) {
+            if (std::string(keys[i]) == saved) continue;
+            EXPECT_EQ(profileReadInt(settingsSection, keys[i], 77, settingsPath), before[i])
+                << c.name << ": " << keys[i];
+        }
+        // The old lines, in order, as a subsequence of the new ones; only the saved key's
+        // own line may change.
+        std::vector<std::string> oldLines, newLines = lines(after);
+        for (const std::string& l : lines(c.content))
+            if (l.rfind(std::string(saved) + "=", 0) != 0) oldLines.push_back(l);
+        size_t j = 0;
+        for (const std::string& l : newLines)
+            if (j < oldLines.size() && l == oldLines[j]) ++j;
+        EXPECT_EQ(j, oldLines.size()) << c.name << " lost a line:\n" << after;
+    }
 }
