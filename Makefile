@@ -1,7 +1,7 @@
 # The front door. Every target installs what is missing first (scripts/setup.sh), so a
 # fresh machine needs nothing by hand.
 
-.PHONY: all setup test test-native test-sanitize test-win64 plugin bench clean
+.PHONY: all setup test plugin bench art clean
 
 all: plugin
 
@@ -33,6 +33,11 @@ bench: setup
 	cmake --preset native >/dev/null
 	cmake --build --preset native --target pattern_bench
 	./build/native/pattern_bench
+
+# Draws every gauge image again from tools/art/generate.py (resources/, docs/). The PNGs
+# are committed, so building never needs this.
+art: setup
+	python3 tools/art/generate.py
 
 clean:
 	rm -rf build dist

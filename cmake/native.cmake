@@ -9,8 +9,13 @@ if(ZVK_SANITIZE)
 endif()
 
 # The plugin's code with the world standing in for the host and the operating system.
-add_library(zvk_sim STATIC ${PLUGIN_SOURCES} ${WORLD_SOURCES} sim/native_platform.cpp)
+# png_header.cpp is in both lists; one copy is enough here.
+set(NATIVE_SOURCES ${PLUGIN_SOURCES} ${WORLD_SOURCES} sim/native_platform.cpp)
+list(REMOVE_DUPLICATES NATIVE_SOURCES)
+add_library(zvk_sim STATIC ${NATIVE_SOURCES})
 target_include_directories(zvk_sim PUBLIC src ${CMAKE_SOURCE_DIR})
+target_compile_definitions(zvk_sim PUBLIC ZVK_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources"
+                                          ZVK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 file(GLOB UNIT_TESTS CONFIGURE_DEPENDS tests/unit/*_test.cpp)
 add_executable(unit_tests ${UNIT_TESTS} tests/unit/test_support.cpp)

@@ -23,9 +23,11 @@ add_custom_command(
     DEPENDS ${CMAKE_SOURCE_DIR}/src/host/host.def)
 add_custom_target(host_import DEPENDS ${HOST_IMPORT_LIB})
 
-add_library(ZVKgauge SHARED ${PLUGIN_SOURCES} src/platform/win32.cpp)
+enable_language(RC)
+add_library(ZVKgauge SHARED ${PLUGIN_SOURCES} src/platform/win32.cpp resources/ZVKgauge.rc)
 set_target_properties(ZVKgauge PROPERTIES PREFIX "" SUFFIX ".asi")
-target_include_directories(ZVKgauge PRIVATE src)
+# The resource script names its images relative to its own folder.
+target_include_directories(ZVKgauge PRIVATE src resources)
 # The import table names the host's whole interface from the first build on: a host that
 # lacks any of it refuses the plugin at load, not in the middle of a drive.
 foreach(fn scriptRegister scriptWait nativeInit nativePush64 nativeCall createTexture
@@ -86,7 +88,8 @@ foreach(scenario ${SCENARIOS})
     get_filename_component(name ${scenario} NAME_WE)
     add_test(NAME e2e.${name}
              COMMAND zvk-sim --plugin $<TARGET_FILE:ZVKgauge> --scenario ${scenario}
-                     --workdir ${E2E_WORK}/${name} --trace ${E2E_WORK}/${name}.trace.jsonl)
+                     --workdir ${E2E_WORK}/${name} --trace ${E2E_WORK}/${name}.trace.jsonl
+                     --source ${CMAKE_SOURCE_DIR})
     set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
 endforeach()
 

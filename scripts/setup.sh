@@ -10,6 +10,7 @@ packages=(
   wine64
   nlohmann-json3-dev
   python3
+  librsvg2-bin optipng fonts-dejavu-core
 )
 
 missing=()
@@ -28,6 +29,6 @@ fi
 
 # Fail here, naming the tool, rather than deep inside a build.
 for tool in cmake ninja x86_64-w64-mingw32-g++-win32 x86_64-w64-mingw32-dlltool \
-            x86_64-w64-mingw32-windres /usr/lib/wine/wine64; do
+            x86_64-w64-mingw32-windres /usr/lib/wine/wine64 rsvg-convert optipng; do
   command -v "$tool" >/dev/null 2>&1 || { echo "setup: missing $tool" >&2; exit 1; }
 done

@@ -6,6 +6,8 @@
 #include "sim/world.h"
 
 #include <cstdio>
+#include <map>
+#include <unistd.h>
 #include <sys/stat.h>
 
 // Windows paths as the plugin writes them, for the local file system.
@@ -63,12 +65,23 @@ ImageRange mainModuleImage() {
     return {simWorld().image, simWorld().imageSize};
 }
 
-std::string moduleFileName() {
-    return simWorld().moduleFile;
-}
-
-ResourceBytes embeddedResource(int) {
-    return {nullptr, 0};
+// The images the Windows build embeds, found through the same resource script, so the
+// native tests write exactly the bytes the plugin carries.
+ResourceBytes embeddedResource(int id) {
+    static std::map<int, std::string> loaded;
+    auto it = loaded.find(id);
+    if (it == loaded.end()) {
+        std::string script, bytes;
+        if (!readWholeFile(ZVK_RESOURCE_DIR "/ZVKgauge.rc", script)) return {nullptr, 0};
+        std::string prefix = std::to_string(id) + " PNG \"";
+        size_t at = script.find("\n" + prefix);
+        if (at == std::string::npos) return {nullptr, 0};
+        at += 1 + prefix.size();
+        std::string file = script.substr(at, script.find('"', at) - at);
+        if (!readWholeFile(ZVK_RESOURCE_DIR "/" + file, bytes)) return {nullptr, 0};
+        it = loaded.emplace(id, bytes).first;
+    }
+    return {it->second.data(), it->second.size()};
 }
 
 void createFolder(const char* path) {
@@ -87,4 +100,18 @@ bool fileReadable(const char* path) {
     if (!f) return false;
     std::fclose(f);
     return true;
+}
+
+size_t readFilePrefix(const char* path, unsigned char* buffer, size_t size) {
+    FILE* f = std::fopen(localPath(path).c_str(), "rb");
+    if (!f) return 0;
+    size_t got = std::fread(buffer, 1, size, f);
+    std::fclose(f);
+    return got;
+}
+
+std::string absolutePath(const char* path) {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return localPath(path);
+    return std::string(cwd) + "/" + localPath(path);
 }

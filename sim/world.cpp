@@ -1,5 +1,6 @@
 #include "sim/world.h"
 
+#include "gauge/png_header.h"
 #include "host/natives.h"
 
 #include <cmath>
@@ -337,10 +338,46 @@ uint64_t* worldNativeCall() {
     return resultSlots;
 }
 
+bool simFileIsWholePng(const char* path) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::vector<unsigned char> png;
+    unsigned char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        png.insert(png.end(), buffer, buffer + n);
+    std::fclose(f);
+    if (!pngHeaderPlausible(png.data(), png.size())) return false;
+    // Every chunk whole with a matching CRC, up to and including IEND at the very end.
+    size_t at = 8;
+    while (at + 12 <= png.size()) {
+        const unsigned char* c = png.data() + at;
+        size_t length = size_t(c[0]) << 24 | size_t(c[1]) << 16 | size_t(c[2]) << 8 | c[3];
+        if (length > png.size() - at - 12) return false;
+        const unsigned char* crc = c + 8 + length;
+        uint32_t stored =
+            uint32_t(crc[0]) << 24 | uint32_t(crc[1]) << 16 | uint32_t(crc[2]) << 8 | crc[3];
+        if (pngCrc(c + 4, 4 + length) != stored) return false;
+        at += 12 + length;
+        if (std::memcmp(c + 4, "IEND", 4) == 0) return at == png.size();
+    }
+    return false;
+}
+
+static bool isAbsolute(const std::string& p) {
+#if defined(_WIN32)
+    return (p.size() > 2 && p[1] == ':' && (p[2] == '\\' || p[2] == '/')) ||
+           p.rfind("\\\\", 0) == 0;
+#else
+    return !p.empty() && p[0] == '/';
+#endif
+}
+
 int worldCreateTexture(const char* path) {
     int id = nextTextureId++;
-    texturePaths[id] = path ? path : "";
-    record.created.push_back({id, texturePaths[id]});
+    std::string p = path ? path : "";
+    texturePaths[id] = p;
+    record.created.push_back({id, p, isAbsolute(p), simFileIsWholePng(p.c_str())});
     return id;
 }
 

@@ -64,12 +64,11 @@ struct WorldState {
     float rpm = 0.2f;
     int gear = 1;
 
-    // Platform side: keys held now, the tick clock, the scanned image, the plugin's file.
+    // Platform side: keys held now, the tick clock, the scanned image.
     bool keyHeld[256] = {};
     uint32_t clock = 1000000;
     const unsigned char* image = nullptr;
     size_t imageSize = 0;
-    char moduleFile[260] = "C:\\Game\\ZVKgauge.asi";
 };
 
 struct TextDraw {
@@ -117,7 +116,12 @@ struct NativeCallRecord {
 struct TextureCreated {
     int id;
     std::string path;
+    bool absolute; // a full path, not one relative to the current folder
+    bool validPng; // the file exists and is a whole PNG: signature, chunks, CRCs, IEND
 };
+
+// The check behind TextureCreated::validPng, for the file at `path`.
+SIM_API bool simFileIsWholePng(const char* path);
 
 struct FrameRecord {
     int frame = 0;

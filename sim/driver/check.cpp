@@ -7,8 +7,17 @@
 
 using nlohmann::json;
 
-// Every field of `want` is in `have` with the same value; numbers agree to float precision.
+// Every field of `want` is in `have` with the same value; numbers agree to float precision;
+// a wanted text "...tail" matches any text ending in "tail".
 static bool matches(const json& have, const json& want) {
+    if (want.is_string() && have.is_string()) {
+        const std::string& w = want.get_ref<const std::string&>();
+        const std::string& h = have.get_ref<const std::string&>();
+        if (w.rfind("...", 0) == 0)
+            return h.size() >= w.size() - 3 &&
+                   h.compare(h.size() - (w.size() - 3), w.size() - 3, w, 3) == 0;
+        return h == w;
+    }
     if (want.is_number() && have.is_number()) {
         double a = have.get<double>(), b = want.get<double>();
         return std::fabs(a - b) <= 1e-5 * std::fmax(1.0, std::fabs(b));
@@ -47,7 +56,8 @@ static std::string readFile(const std::string& path, bool& ok) {
 }
 
 // A file in the run's working folder, compared with a file from the repository.
-static std::string checkFile(const json& e, const std::string& workdir) {
+static std::string checkFile(const json& e, const std::string& workdir,
+                             const std::string& sourceDir) {
     std::string name = e["file"].get<std::string>();
     bool ok;
     std::string have = readFile(workdir + "/" + name, ok);
@@ -58,7 +68,7 @@ static std::string checkFile(const json& e, const std::string& workdir) {
         return name + " holds \"" + have + "\"";
     if (e.contains("sameAs")) {
         bool found;
-        std::string want = readFile(e["sameAs"].get<std::string>(), found);
+        std::string want = readFile(sourceDir + "/" + e["sameAs"].get<std::string>(), found);
         if (!found) return "cannot read " + e["sameAs"].get<std::string>();
         if (have != want) return name + " differs from " + e["sameAs"].get<std::string>();
     }
@@ -70,11 +80,11 @@ static std::string describe(const json& e) {
 }
 
 std::vector<std::string> checkTrace(const std::vector<json>& trace, const json& expect,
-                                    const std::string& workdir) {
+                                    const std::string& workdir, const std::string& sourceDir) {
     std::vector<std::string> failures;
     for (const json& e : expect) {
         if (e.contains("file")) {
-            std::string problem = checkFile(e, workdir);
+            std::string problem = checkFile(e, workdir, sourceDir);
             if (!problem.empty()) failures.push_back(describe(e) + ": " + problem);
             continue;
         }
@@ -114,7 +124,14 @@ std::vector<std::string> checkTrace(const std::vector<json>& trace, const json& 
                 ok = matches(*f, e["line"]);
             else if (e.contains("lineLacks"))
                 ok = !f->contains(e["lineLacks"].get<std::string>());
-            else if (e.contains("created")) {
+            else if (e.contains("createdCount"))
+                ok = static_cast<int>(f->value("created", json::array()).size()) ==
+                     e["createdCount"].get<int>();
+            else if (e.contains("allCreated")) {
+                ok = true;
+                for (const json& c : f->value("created", json::array()))
+                    ok = ok && matches(c, e["allCreated"]);
+            } else if (e.contains("created")) {
                 ok = false;
                 for (const json& c : f->value("created", json::array()))
                     ok = ok || matches(c, e["created"]);

@@ -2,7 +2,7 @@
 // does, one frame per scriptWait, writing the frame trace and checking it.
 //
 //   zvk-sim --plugin DIR/ZVKgauge.asi --scenario s.json --workdir RUN [--trace t.jsonl]
-//           [--frames N] [--expect-failure TEXT]
+//           [--source REPO] [--frames N] [--expect-failure TEXT]
 //
 // Exit codes: 0 ran and every check held; 1 a check failed or the world saw misuse;
 // 2 bad arguments or scenario; 3 the plugin faulted; 4 it never registered; 5 it asked
@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,30 @@ static bool makeFreshFolder(const std::string& dir) {
     for (size_t i = 3; i < dir.size(); ++i)
         if (dir[i] == '\\') CreateDirectoryA(dir.substr(0, i).c_str(), nullptr);
     return CreateDirectoryA(dir.c_str(), nullptr) != 0;
+}
+
+// The scenario's files, written into the game folder (the current folder) before the load.
+static bool seedFiles(const nlohmann::json& files, const std::string& source) {
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        std::string name = windowsPath(it.key());
+        for (size_t i = 0; i < name.size(); ++i)
+            if (name[i] == '\\') CreateDirectoryA(name.substr(0, i).c_str(), nullptr);
+        std::string bytes;
+        if (it.value().contains("copyOf")) {
+            std::string from = source + "\\" + windowsPath(it.value()["copyOf"].get<std::string>());
+            std::ifstream in(from, std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "zvk-sim: cannot read %s\n", from.c_str());
+                return false;
+            }
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+            if (it.value().contains("cut")) bytes.resize(it.value()["cut"].get<size_t>());
+        } else {
+            bytes = it.value()["text"].get<std::string>();
+        }
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    return true;
 }
 
 // ---- Faults -------------------------------------------------------------------------------
@@ -167,7 +192,7 @@ static int expectFailure(const std::string& commandLine, const std::string& text
 // ---- The run --------------------------------------------------------------------------------
 
 struct Options {
-    std::string plugin, scenario, workdir, trace, expectFailure;
+    std::string plugin, scenario, workdir, trace, expectFailure, source = ".";
     int frames = -1;
 };
 
@@ -188,9 +213,11 @@ static int run(const Options& opt) {
         std::fprintf(stderr, "zvk-sim: cannot make the work folder %s\n", workdir.c_str());
         return 2;
     }
+    std::string source = windowsPath(opt.source);
     if (scenario.hasSettings) {
         std::ofstream(".\\ZVKgauge.ini", std::ios::binary) << scenario.settingsText;
     }
+    if (!seedFiles(scenario.files, source)) return 2;
     if (scenario.plantPattern) plantPattern();
     plantVehicle(scenario.staleGeneration);
 
@@ -275,7 +302,7 @@ static int run(const Options& opt) {
     if (trace) std::fclose(trace);
     if (status != 0) return status;
 
-    std::vector<std::string> failures = checkTrace(lines, scenario.expect, workdir);
+    std::vector<std::string> failures = checkTrace(lines, scenario.expect, workdir, source);
     for (const std::string& f : failures) std::printf("FAILED: %s\n", f.c_str());
     int checks = static_cast<int>(scenario.expect.size());
     std::printf("%s: %d frames, %d passed, %d failed\n", scenario.name.c_str(), scenario.frames,
@@ -297,6 +324,8 @@ int main(int argc, char** argv) {
             opt.workdir = value();
         else if (a == "--trace")
             opt.trace = value();
+        else if (a == "--source")
+            opt.source = value();
         else if (a == "--frames")
             opt.frames = std::atoi(value().c_str());
         else if (a == "--expect-failure") {

@@ -21,10 +21,10 @@ Scenario loadScenario(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read scenario " + path);
     json j = json::parse(in);
-    refuseUnknown(
-        j,
-        {"description", "frames", "settings", "world", "memory", "clockStep", "changes", "expect"},
-        "the scenario");
+    refuseUnknown(j,
+                  {"description", "frames", "settings", "files", "world", "memory", "clockStep",
+                   "changes", "expect"},
+                  "the scenario");
     Scenario s;
     s.name = path;
     s.frames = j.value("frames", 1);
@@ -39,6 +39,9 @@ Scenario loadScenario(const std::string& path) {
         s.staleGeneration = m.value("staleGeneration", false);
     }
     s.clockStep = j.value("clockStep", 28u);
+    if (j.contains("files")) s.files = j["files"];
+    for (auto it = s.files.begin(); it != s.files.end(); ++it)
+        refuseUnknown(it.value(), {"text", "copyOf", "cut"}, "a file");
     if (j.contains("world")) s.world = j["world"];
     if (j.contains("changes")) s.changes = j["changes"];
     if (j.contains("expect")) s.expect = j["expect"];

@@ -15,6 +15,9 @@ struct Scenario {
     bool plantPattern = true;
     bool staleGeneration = false;
     uint32_t clockStep = 28;
+    // Files put into the game folder before the plugin loads: name -> {"text": ...} or
+    // {"copyOf": a file of the repository}.
+    nlohmann::json files = nlohmann::json::object();
     nlohmann::json world = nlohmann::json::object();
     nlohmann::json changes = nlohmann::json::array();
     nlohmann::json expect = nlohmann::json::array();

@@ -67,7 +67,8 @@ json traceFrame(const FrameRecord& frame) {
     for (const NativeCallRecord& n : frame.natives) natives.push_back(hashText(n.hash));
     for (const Draw& d : frame.draws) draws.push_back(drawJson(d));
     for (const TextureCreated& c : frame.created)
-        created.push_back({{"id", c.id}, {"file", c.path}});
+        created.push_back(
+            {{"id", c.id}, {"file", c.path}, {"absolute", c.absolute}, {"validPng", c.validPng}});
     for (uint64_t u : frame.unknownNatives) unknown.push_back(hashText(u));
     json line = {
         {"frame", frame.frame}, {"wait", frame.wait}, {"draws", draws}, {"natives", natives}};

@@ -1,4 +1,107 @@
 #include "gauge/gauge_objects.h"
 
-// FIXME: the skin images and textures are not built yet.
-void constructGaugeObjects() {}
+#include "gauge/png_header.h"
+#include "host/host.h"
+#include "platform/platform.h"
+
+#include <string>
+
+VantorSkin vantorSkin;
+MirelSkin mirelSkin;
+ModernSkin modernSkin;
+CustomSkin customSkin;
+AirspeedGauge airspeedGauge;
+
+// ---- Files and textures -------------------------------------------------------------------
+
+void writeResourceFile(int id, const char* name) {
+    ResourceBytes image = embeddedResource(id);
+    if (image.data) writeWholeFile(name, image.data, image.size);
+}
+
+int loadTexture(const char* name) {
+    if (!fileReadable(name)) return 0;
+    // The very file that was written and checked, wherever the plugin itself was loaded
+    // from: a loader may keep plugins in a subfolder of the game folder.
+    std::string path = absolutePath(name);
+    return createTexture(path.c_str());
+}
+
+int loadUserTexture(const char* name) {
+    unsigned char head[pngHeaderSize];
+    size_t got = readFilePrefix(name, head, sizeof head);
+    if (!pngHeaderPlausible(head, got)) return 0;
+    return loadTexture(name);
+}
+
+// The built-in image `id`, written out and loaded.
+static int builtIn(int id) {
+    std::string name =
+        std::string(assetFolder) + "\\ZVKgauge_rc" + std::to_string(id - 100) + ".temp";
+    writeResourceFile(id, name.c_str());
+    return loadTexture(name.c_str());
+}
+
+static int userImage(const char* file) {
+    std::string name = std::string(assetFolder) + "\\" + file;
+    return loadUserTexture(name.c_str());
+}
+
+// ---- The objects, in their resource order ---------------------------------------------------
+
+VantorSkin makeVantorSkin() {
+    createFolder(assetFolder);
+    VantorSkin s{};
+    s.background = builtIn(101);
+    s.skeleton = builtIn(102);
+    for (int i = 0; i < 5; ++i) s.health[i] = builtIn(103 + i);
+    s.needle = builtIn(108);
+    s.backgroundNight = builtIn(109);
+    return s;
+}
+
+MirelSkin makeMirelSkin() {
+    createFolder(assetFolder);
+    MirelSkin s{};
+    s.dialMph = builtIn(110);
+    s.needle = builtIn(111);
+    s.dialMetric = builtIn(112);
+    return s;
+}
+
+ModernSkin makeModernSkin() {
+    createFolder(assetFolder);
+    ModernSkin s{};
+    s.dial = builtIn(113);
+    s.needle = builtIn(114);
+    return s;
+}
+
+CustomSkin makeCustomSkin() {
+    CustomSkin s{};
+    s.background = userImage("custom_background.png");
+    s.skeleton = userImage("custom_skeleton.png");
+    for (int i = 0; i < 5; ++i) {
+        std::string file = "custom_health_" + std::to_string(i) + ".png";
+        s.health[i] = userImage(file.c_str());
+    }
+    s.needle = userImage("custom_needle.png");
+    s.backgroundNight = userImage("custom_background_night.png");
+    return s;
+}
+
+AirspeedGauge makeAirspeedGauge() {
+    createFolder(assetFolder);
+    AirspeedGauge g{};
+    g.dial = builtIn(115);
+    g.needle = builtIn(116);
+    return g;
+}
+
+void constructGaugeObjects() {
+    vantorSkin = makeVantorSkin();
+    mirelSkin = makeMirelSkin();
+    modernSkin = makeModernSkin();
+    customSkin = makeCustomSkin();
+    airspeedGauge = makeAirspeedGauge();
+}

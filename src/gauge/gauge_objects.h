@@ -1,5 +1,50 @@
-// The five gauge objects and their textures.
+// The five gauge objects: the texture ids of each skin and of the aircraft dial.
+//
+// The built-in images travel inside the plugin as PNG resources 101..116. Each start writes
+// them out as "custom_ZVKgauge\ZVKgauge_rcN.temp" in the game folder and asks the host for
+// a texture of each; the Custom skin takes the user's images from the same folder.
 #pragma once
 
-// Writes the skin images out and requests their textures, replacing the objects whole.
+struct VantorSkin {
+    int background, backgroundNight, skeleton, needle;
+    int health[5];
+};
+struct MirelSkin {
+    int dialMph, dialMetric, needle;
+};
+struct ModernSkin {
+    int dial, needle;
+};
+struct CustomSkin { // the Vantor layout, from the user's files
+    int background, backgroundNight, skeleton, needle;
+    int health[5];
+};
+struct AirspeedGauge {
+    int dial, needle;
+};
+
+extern VantorSkin vantorSkin;
+extern MirelSkin mirelSkin;
+extern ModernSkin modernSkin;
+extern CustomSkin customSkin;
+extern AirspeedGauge airspeedGauge;
+
+constexpr const char* assetFolder = "custom_ZVKgauge";
+
+// Writes the embedded image `id` to `name` (relative to the game folder), replacing it.
+void writeResourceFile(int id, const char* name);
+// A texture for the file `name` in the game folder, or 0 without asking the host when the
+// file cannot be read. The host gets the file's absolute path.
+int loadTexture(const char* name);
+// As loadTexture, for a user's file: 0 too when it is not a plausible PNG, since the host's
+// loader ends the game on an image it cannot decode.
+int loadUserTexture(const char* name);
+
+VantorSkin makeVantorSkin();
+MirelSkin makeMirelSkin();
+ModernSkin makeModernSkin();
+CustomSkin makeCustomSkin();
+AirspeedGauge makeAirspeedGauge();
+
+// All five, in their order, replacing the previous objects whole.
 void constructGaugeObjects();

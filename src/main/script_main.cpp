@@ -30,6 +30,9 @@ void scriptMain() {
 
 // The globals of the other modules are plain data; the steps that do work at load run
 // here, from one object, so their order does not depend on the linker's order of files.
+// Natively the tests call onLibraryLoad themselves, each in a folder of its own.
+#if defined(_WIN32)
 static struct LibraryLoad {
     LibraryLoad() { onLibraryLoad(); }
 } libraryLoad;
+#endif

@@ -25,8 +25,6 @@ struct ImageRange {
 };
 ImageRange mainModuleImage(); // the game's executable image, base and size
 
-std::string moduleFileName(); // full path of the plugin's own file
-
 struct ResourceBytes {
     const void* data;
     size_t size;
@@ -36,3 +34,7 @@ ResourceBytes embeddedResource(int id); // the plugin's own "PNG" resource; {nul
 void createFolder(const char* path);
 void writeWholeFile(const char* path, const void* data, size_t size);
 bool fileReadable(const char* path);
+// Up to `size` bytes from the file's start; the count read, 0 when it cannot be opened.
+size_t readFilePrefix(const char* path, unsigned char* buffer, size_t size);
+// The absolute path of a file named relative to the current folder.
+std::string absolutePath(const char* path);

@@ -46,12 +46,6 @@ static HMODULE ownModule() {
     return module;
 }
 
-std::string moduleFileName() {
-    char buffer[MAX_PATH + 1] = {};
-    GetModuleFileNameA(ownModule(), buffer, MAX_PATH);
-    return buffer;
-}
-
 ResourceBytes embeddedResource(int id) {
     HMODULE module = ownModule();
     HRSRC info = FindResourceA(module, MAKEINTRESOURCEA(id), "png");
@@ -81,4 +75,26 @@ bool fileReadable(const char* path) {
     if (file == INVALID_HANDLE_VALUE) return false;
     CloseHandle(file);
     return true;
+}
+
+size_t readFilePrefix(const char* path, unsigned char* buffer, size_t size) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, static_cast<DWORD>(size), &got, nullptr)) got = 0;
+    CloseHandle(file);
+    return got;
+}
+
+std::string absolutePath(const char* path) {
+    char buffer[MAX_PATH];
+    DWORD n = GetFullPathNameA(path, sizeof buffer, buffer, nullptr);
+    if (n == 0) return path;
+    if (n < sizeof buffer) return std::string(buffer, n);
+    // Longer than MAX_PATH: ask again with room for it.
+    std::string longer(n, '\0');
+    n = GetFullPathNameA(path, n, longer.data(), nullptr);
+    longer.resize(n);
+    return longer;
 }

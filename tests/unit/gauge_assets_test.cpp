@@ -1,0 +1,250 @@
+// The skin images: written out from the plugin's resources, loaded by absolute path, and
+// the Custom skin's user files checked before the host sees them.
+#include "test_support.h"
+
+#include "gauge/gauge_objects.h"
+#include "gauge/png_header.h"
+#include "platform/platform.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string resources = ZVK_RESOURCE_DIR;
+const std::string kit = ZVK_SOURCE_DIR "/docs/custom-skin";
+
+// The committed images by resource id, with the size each must have.
+struct Image {
+    int id;
+    const char* file;
+    uint32_t size;
+};
+const Image images[] = {
+    {101, "vantor_background.png", 1416},
+    {102, "vantor_skeleton.png", 1416},
+    {103, "vantor_health_0.png", 1417},
+    {104, "vantor_health_1.png", 1417},
+    {105, "vantor_health_2.png", 1417},
+    {106, "vantor_health_3.png", 1417},
+    {107, "vantor_health_4.png", 1417},
+    {108, "vantor_needle.png", 1416},
+    {109, "vantor_background_night.png", 1417},
+    {110, "mirel_dial_mph.png", 1417},
+    {111, "mirel_needle.png", 1417},
+    {112, "mirel_dial_metric.png", 1417},
+    {113, "modern_dial.png", 1417},
+    {114, "modern_needle.png", 1417},
+    {115, "airspeed_dial.png", 600},
+    {116, "airspeed_needle.png", 600},
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+uint32_t be32(const std::string& s, size_t at) {
+    auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(s[at + i])); };
+    return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+}
+
+// A PNG header with the given fields and a correct CRC.
+std::string pngHeader(uint32_t width, uint32_t height, int depth = 8, int colour = 6,
+                      int interlace = 0) {
+    std::string h = "\x89PNG\r\n\x1a\n";
+    h += std::string("\0\0\0\x0dIHDR", 8);
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) h += static_cast<char>(v >> shift);
+    h += static_cast<char>(depth), h += static_cast<char>(colour), h += '\0', h += '\0';
+    h += static_cast<char>(interlace);
+    uint32_t crc = pngCrc(reinterpret_cast<const unsigned char*>(h.data()) + 12, 17);
+    for (int shift = 24; shift >= 0; shift -= 8) h += static_cast<char>(crc >> shift);
+    return h;
+}
+
+std::vector<TextureCreated> created() {
+    return simFrame().created;
+}
+} // namespace
+
+TEST(PngHeader, AcceptsOnlyAPlausibleHeader) {
+    std::string good = pngHeader(1416, 1416);
+    std::string badCrc = good;
+    badCrc[30] ^= 1;
+    std::string badSignature = good;
+    badSignature[1] = 'p';
+    std::string notIhdr = good;
+    notIhdr[12] = 'X';
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool ok;
+    } cases[] = {
+        {"square", good, true},
+        {"not square", pngHeader(300, 1200), true},
+        {"smallest", pngHeader(1, 1), true},
+        {"largest", pngHeader(8192, 8192), true},
+        {"palette 4-bit", pngHeader(64, 64, 4, 3), true},
+        {"interlaced", pngHeader(64, 64, 8, 6, 1), true},
+        {"zero wide", pngHeader(0, 10), false},
+        {"too wide", pngHeader(8193, 10), false},
+        {"100000 a side", pngHeader(100000, 100000), false},
+        {"depth 3", pngHeader(64, 64, 3, 6), false},
+        {"colour type 5", pngHeader(64, 64, 8, 5), false},
+        {"palette 16-bit", pngHeader(64, 64, 16, 3), false},
+        {"interlace 2", pngHeader(64, 64, 8, 6, 2), false},
+        {"bad CRC", badCrc, false},
+        {"bad signature", badSignature, false},
+        {"not IHDR first", notIhdr, false},
+        {"cut inside the header", good.substr(0, 20), false},
+        {"one byte short", good.substr(0, 32), false},
+        {"text", "this is not an image, just a note", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pngHeaderPlausible(reinterpret_cast<const unsigned char*>(c.bytes.data()),
+                                     c.bytes.size()),
+                  c.ok)
+            << c.what;
+}
+
+// Random damage to a good header: any single changed byte is refused (the CRC or the
+// signature sees it), and no input reads past its end (the sanitizer build checks that).
+TEST(PngHeader, RefusesEveryDamagedByte) {
+    std::string good = pngHeader(640, 480);
+    std::mt19937 rng(5);
+    for (int round = 0; round < 5000; ++round) {
+        std::string bad = good;
+        size_t at = rng() % bad.size();
+        bad[at] = static_cast<char>(bad[at] ^ (1 + rng() % 255));
+        size_t cut = rng() % (bad.size() + 1);
+        std::vector<unsigned char> exact(bad.begin(), bad.begin() + static_cast<long>(cut));
+        EXPECT_FALSE(pngHeaderPlausible(exact.data(), exact.size())) << at << " " << cut;
+    }
+}
+
+TEST(Resources, EveryImageHasItsSizeAndFormat) {
+    for (const Image& image : images) {
+        std::string path = resources + "/" + image.file;
+        std::string png = slurp(path);
+        ASSERT_GE(png.size(), 33u) << image.file;
+        EXPECT_EQ(be32(png, 16), image.size) << image.file << " width";
+        EXPECT_EQ(be32(png, 20), image.size) << image.file << " height";
+        EXPECT_EQ(png[24], 8) << image.file << " is 8 bits a channel";
+        EXPECT_EQ(png[25], 6) << image.file << " is RGBA";
+        EXPECT_TRUE(simFileIsWholePng(path.c_str())) << image.file;
+        ResourceBytes embedded = embeddedResource(image.id);
+        EXPECT_EQ(std::string(static_cast<const char*>(embedded.data), embedded.size), png)
+            << "resource " << image.id;
+    }
+}
+
+using GaugeAssetsTest = WorldTest;
+
+TEST_F(GaugeAssetsTest, BuiltInImagesAreWrittenAndLoadedByAbsolutePath) {
+    constructGaugeObjects();
+    ASSERT_TRUE(fs::is_directory("custom_ZVKgauge"));
+    std::vector<TextureCreated> c = created();
+    ASSERT_EQ(c.size(), 16u) << "no user files, so only the built-in images";
+    for (size_t i = 0; i < 16; ++i) {
+        std::string name = "custom_ZVKgauge/ZVKgauge_rc" + std::to_string(i + 1) + ".temp";
+        EXPECT_EQ(readFile(name), slurp(resources + "/" + images[i].file)) << name;
+        EXPECT_EQ(c[i].path, folder + "/" + name) << "the file in the game folder, absolute";
+        EXPECT_TRUE(c[i].validPng) << name;
+    }
+    // Ids land in their fields in resource order.
+    EXPECT_EQ(vantorSkin.background, c[0].id);
+    EXPECT_EQ(vantorSkin.skeleton, c[1].id);
+    EXPECT_EQ(vantorSkin.health[4], c[6].id);
+    EXPECT_EQ(vantorSkin.needle, c[7].id);
+    EXPECT_EQ(vantorSkin.backgroundNight, c[8].id);
+    EXPECT_EQ(mirelSkin.dialMph, c[9].id);
+    EXPECT_EQ(mirelSkin.needle, c[10].id);
+    EXPECT_EQ(mirelSkin.dialMetric, c[11].id);
+    EXPECT_EQ(modernSkin.dial, c[12].id);
+    EXPECT_EQ(modernSkin.needle, c[13].id);
+    EXPECT_EQ(airspeedGauge.dial, c[14].id);
+    EXPECT_EQ(airspeedGauge.needle, c[15].id);
+}
+
+TEST_F(GaugeAssetsTest, ATempFileChangedByHandIsRewritten) {
+    fs::create_directory("custom_ZVKgauge");
+    writeFile("custom_ZVKgauge/ZVKgauge_rc8.temp", "edited by hand");
+    constructGaugeObjects();
+    EXPECT_EQ(readFile("custom_ZVKgauge/ZVKgauge_rc8.temp"),
+              slurp(resources + "/vantor_needle.png"));
+}
+
+TEST_F(GaugeAssetsTest, MissingResourceOrUnwritableFolderGivesIdZero) {
+    // A file where the folder should be: nothing can be written or read, and the host is
+    // never asked.
+    writeFile("custom_ZVKgauge", "not a folder");
+    constructGaugeObjects();
+    EXPECT_TRUE(created().empty());
+    EXPECT_EQ(vantorSkin.background, 0);
+    EXPECT_EQ(airspeedGauge.needle, 0);
+}
+
+TEST_F(GaugeAssetsTest, CustomSkinTakesOnlyPlausibleUserImages) {
+    std::string needle = slurp(kit + "/custom_needle.png");
+    ASSERT_FALSE(needle.empty());
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, std::string>> files;
+        bool needleLoads;
+        int userTextures; // host calls for user files
+    } cases[] = {
+        {"no user files", {}, false, 0},
+        {"only the needle", {{"custom_needle.png", needle}}, true, 1},
+        {"needle is text", {{"custom_needle.png", "my needle, drawn later"}}, false, 0},
+        {"needle cut inside its header", {{"custom_needle.png", needle.substr(0, 24)}}, false, 0},
+        {"needle claims 100000 pixels",
+         {{"custom_needle.png", pngHeader(100000, 100000) + "IDAT"}},
+         false,
+         0},
+        {"needle not square",
+         {{"custom_needle.png", pngHeader(200, 800) + needle.substr(33)}},
+         true,
+         1},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all("custom_ZVKgauge");
+        fs::create_directory("custom_ZVKgauge");
+        for (const auto& [name, bytes] : c.files)
+            writeFile(std::string("custom_ZVKgauge/") + name, bytes);
+        simBeginFrame(0);
+        customSkin = makeCustomSkin();
+        EXPECT_EQ(customSkin.needle != 0, c.needleLoads) << c.what;
+        EXPECT_EQ(static_cast<int>(created().size()), c.userTextures) << c.what;
+        for (int id : {customSkin.background, customSkin.skeleton, customSkin.backgroundNight,
+                       customSkin.health[0], customSkin.health[4]})
+            EXPECT_EQ(id, 0) << c.what;
+        if (c.needleLoads) {
+            EXPECT_EQ(created()[0].path, folder + "/custom_ZVKgauge/custom_needle.png");
+        }
+    }
+}
+
+TEST_F(GaugeAssetsTest, CustomSkinLoadsAllNineInOrder) {
+    fs::create_directory("custom_ZVKgauge");
+    const char* order[] = {
+        "custom_background.png", "custom_skeleton.png", "custom_health_0.png",
+        "custom_health_1.png",   "custom_health_2.png", "custom_health_3.png",
+        "custom_health_4.png",   "custom_needle.png",   "custom_background_night.png"};
+    for (const char* name : order)
+        fs::copy_file(kit + "/" + name, std::string("custom_ZVKgauge/") + name);
+    customSkin = makeCustomSkin();
+    std::vector<TextureCreated> c = created();
+    ASSERT_EQ(c.size(), 9u);
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(c[i].path, folder + "/custom_ZVKgauge/" + order[i]);
+        EXPECT_TRUE(c[i].validPng) << order[i];
+    }
+    EXPECT_EQ(customSkin.background, c[0].id);
+    EXPECT_EQ(customSkin.needle, c[7].id);
+    EXPECT_EQ(customSkin.backgroundNight, c[8].id);
+}
