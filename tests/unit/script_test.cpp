@@ -1,6 +1,7 @@
 // The library entry and the script's start-up and loop.
 #include "test_support.h"
 
+#include "gauge/gauge_objects.h"
 #include "main/frame_update.h"
 #include "main/script_main.h"
 #include "settings/settings.h"
@@ -82,4 +83,20 @@ TEST_F(ScriptTest, RateChangedInMemoryAppliesFromTheNextWait) {
     } catch (const StopScript&) {
     }
     EXPECT_EQ(waits, (std::vector<int>{28, 8, 8}));
+}
+
+// The library load builds the gauge objects and scans memory; the script start builds them
+// again, and only the ids of that second construction stay in the objects.
+TEST_F(ScriptTest, StartReplacesTheObjectsMadeAtLoad) {
+    onLibraryLoad();
+    ASSERT_EQ(frame().created.size(), 16u);
+    int loadBackground = frame().created[0].id;
+    EXPECT_EQ(vantorSkin.background, loadBackground);
+
+    simBeginFrame(0);
+    runFrames(1);
+    ASSERT_EQ(frame().created.size(), 16u) << "every texture is requested again";
+    EXPECT_EQ(vantorSkin.background, frame().created[0].id);
+    EXPECT_NE(vantorSkin.background, loadBackground);
+    EXPECT_EQ(airspeedGauge.needle, frame().created[15].id);
 }
