@@ -53,17 +53,11 @@ bool profileWriteString(const char* section, const char* key, const char* value,
     return true;
 }
 
-uint32_t tickCount() {
-    return simWorld().clock;
-}
+uint32_t tickCount() { return simWorld().clock; }
 
-bool keyHeld(int vk) {
-    return vk >= 0 && vk < 256 && simWorld().keyHeld[vk];
-}
+bool keyHeld(int vk) { return vk >= 0 && vk < 256 && simWorld().keyHeld[vk]; }
 
-ImageRange mainModuleImage() {
-    return {simWorld().image, simWorld().imageSize};
-}
+ImageRange mainModuleImage() { return {simWorld().image, simWorld().imageSize}; }
 
 // The images the Windows build embeds, found through the same resource script, so the
 // native tests write exactly the bytes the plugin carries.
@@ -84,9 +78,7 @@ ResourceBytes embeddedResource(int id) {
     return {it->second.data(), it->second.size()};
 }
 
-void createFolder(const char* path) {
-    mkdir(localPath(path).c_str(), 0755);
-}
+void createFolder(const char* path) { mkdir(localPath(path).c_str(), 0755); }
 
 void writeWholeFile(const char* path, const void* data, size_t size) {
     FILE* f = std::fopen(localPath(path).c_str(), "wb");

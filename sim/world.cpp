@@ -27,12 +27,8 @@ static TextDraw pendingText;
 static std::vector<uint64_t> pendingTextSteps;
 static const char* pendingTextAddress;
 
-WorldState& simWorld() {
-    return world;
-}
-const FrameRecord& simFrame() {
-    return record;
-}
+WorldState& simWorld() { return world; }
+const FrameRecord& simFrame() { return record; }
 
 void simBeginFrame(int frame) {
     record = FrameRecord{};
@@ -50,24 +46,17 @@ void simReset() {
     pendingTextSteps.clear();
 }
 
-void* simRegisteredModule() {
-    return registeredModule;
-}
-void (*simRegisteredEntry())() {
-    return registeredEntry;
-}
-void simSetWaitHook(void (*hook)()) {
-    waitHook = hook;
-}
+void* simRegisteredModule() { return registeredModule; }
+void (*simRegisteredEntry())() { return registeredEntry; }
+void simSetWaitHook(void (*hook)()) { waitHook = hook; }
 
-const char* simTexturePath(int id) {
+// The file an id was created from; nullptr for an id never handed out.
+static const char* simTexturePath(int id) {
     auto it = texturePaths.find(id);
     return it == texturePaths.end() ? nullptr : it->second.c_str();
 }
 
-static void fail(const std::string& message) {
-    record.errors.push_back(message);
-}
+static void fail(const std::string& message) { record.errors.push_back(message); }
 
 static std::string hashText(uint64_t hash) {
     char text[24];
@@ -77,9 +66,7 @@ static std::string hashText(uint64_t hash) {
 
 // ---- Argument slots ---------------------------------------------------------------------
 
-static int asInt(uint64_t slot) {
-    return static_cast<int>(static_cast<uint32_t>(slot));
-}
+static int asInt(uint64_t slot) { return static_cast<int>(static_cast<uint32_t>(slot)); }
 static float asFloat(uint64_t slot) {
     uint32_t bits = static_cast<uint32_t>(slot);
     float v;
@@ -89,9 +76,7 @@ static float asFloat(uint64_t slot) {
 static const char* asText(uint64_t slot) {
     return reinterpret_cast<const char*>(static_cast<uintptr_t>(slot));
 }
-static void setInt(int v) {
-    resultSlots[0] = static_cast<uint32_t>(v);
-}
+static void setInt(int v) { resultSlots[0] = static_cast<uint32_t>(v); }
 static void setFloat(float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -117,9 +102,7 @@ static int entityExists(int entity) {
     return 0;
 }
 
-static void textStep(uint64_t hash) {
-    pendingTextSteps.push_back(hash);
-}
+static void textStep(uint64_t hash) { pendingTextSteps.push_back(hash); }
 
 static const uint64_t textSequence[] = {
     Native::textFont,    Native::textScale,  Native::textColour,
@@ -312,9 +295,7 @@ void worldNativeInit(uint64_t hash) {
     pendingArgs.clear();
 }
 
-void worldNativePush64(uint64_t value) {
-    pendingArgs.push_back(value);
-}
+void worldNativePush64(uint64_t value) { pendingArgs.push_back(value); }
 
 uint64_t* worldNativeCall() {
     std::memset(resultSlots, 0, sizeof resultSlots);

@@ -145,7 +145,6 @@ SIM_API void (*simRegisteredEntry())();
 // Called inside scriptWait after the wait is recorded: the driver switches fibers here,
 // a unit test may throw to leave scriptMain's endless loop.
 SIM_API void simSetWaitHook(void (*hook)());
-SIM_API const char* simTexturePath(int id); // nullptr for an id never handed out
 
 // The host functions' bodies; host_api.cpp gives them the host's names.
 void worldScriptRegister(void* module, void (*entry)());

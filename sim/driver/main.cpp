@@ -115,8 +115,7 @@ static LONG CALLBACK onException(EXCEPTION_POINTERS* info) {
                      info->ExceptionRecord->ExceptionAddress);
         std::fflush(nullptr);
         ExitProcess(3);
-    default:
-        return EXCEPTION_CONTINUE_SEARCH;
+    default: return EXCEPTION_CONTINUE_SEARCH;
     }
 }
 
@@ -125,9 +124,7 @@ static LONG CALLBACK onException(EXCEPTION_POINTERS* info) {
 static SHORT WINAPI simGetAsyncKeyState(int vk) {
     return vk >= 0 && vk < 256 && simWorld().keyHeld[vk] ? static_cast<SHORT>(0x8000) : 0;
 }
-static DWORD WINAPI simGetTickCount() {
-    return simWorld().clock;
-}
+static DWORD WINAPI simGetTickCount() { return simWorld().clock; }
 
 // ---- Fibers -------------------------------------------------------------------------------
 
@@ -135,9 +132,7 @@ static void* mainFiber;
 static void* scriptFiber;
 static bool scriptReturned;
 
-static void switchToDriver() {
-    SwitchToFiber(mainFiber);
-}
+static void switchToDriver() { SwitchToFiber(mainFiber); }
 
 static void WINAPI runScript(void* entry) {
     reinterpret_cast<void (*)()>(entry)();

@@ -30,10 +30,6 @@ void plantPattern() {
     std::memcpy(code + 3, &d32, 4);
 }
 
-const void* plantedPoolVariable() {
-    return &plantedPool;
-}
-
 // The pool as the game lays it out: items at 0, slot flags at 8, item size at 0x14.
 struct EntityPool {
     unsigned char* items;
@@ -67,9 +63,7 @@ bool noteVehicleRead(const void* address) {
     return true;
 }
 
-void rearmVehicleWatch() {
-    setVehicleAccess(PAGE_NOACCESS);
-}
+void rearmVehicleWatch() { setVehicleAccess(PAGE_NOACCESS); }
 
 std::vector<unsigned> takeVehicleReads() {
     std::vector<unsigned> reads;

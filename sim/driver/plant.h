@@ -10,8 +10,6 @@ void plantPattern();
 // Puts the world's vehicle into the pool with revolutions and gear at the offsets of the
 // world's game build. A stale generation leaves the slot's flag one off the handle's.
 void plantVehicle(bool staleGeneration);
-// Where the displacement of the planted instruction points: the pool variable's address.
-const void* plantedPoolVariable();
 
 // The vehicle's memory is kept unreadable between frames' writes, so each read the plugin
 // makes faults once; the driver's exception handler notes the offset and lets it through.

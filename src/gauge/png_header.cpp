@@ -16,16 +16,12 @@ uint32_t pngCrc(const unsigned char* data, size_t size) {
 // The bit depths each colour type allows.
 static bool legalDepth(unsigned colourType, unsigned depth) {
     switch (colourType) {
-    case 0:
-        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3:
-        return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
     case 2:
     case 4:
-    case 6:
-        return depth == 8 || depth == 16;
-    default:
-        return false;
+    case 6: return depth == 8 || depth == 16;
+    default: return false;
     }
 }
 

@@ -4,21 +4,15 @@
 #include "main/frame_update.h"
 #include "settings/settings.h"
 
-void setTextColour(int r, int g, int b, int a) {
-    callNative(Native::textColour, r, g, b, a);
-}
+void setTextColour(int r, int g, int b, int a) { callNative(Native::textColour, r, g, b, a); }
 
 static void pushTextShadow(const int shadow[5]) {
     callNative(Native::textDropShadow, shadow[0], shadow[1], shadow[2], shadow[3], shadow[4]);
 }
 
-void setTextDropShadow() {
-    pushTextShadow(menuShadow);
-}
+void setTextDropShadow() { pushTextShadow(menuShadow); }
 
-void setTextOutline() {
-    callNative(Native::textOutline, 1, 0, 0, 0, 205);
-}
+void setTextOutline() { callNative(Native::textOutline, 1, 0, 0, 0, 205); }
 
 void drawRect(float x, float y, float width, float height, int r, int g, int b, int a) {
     callNative(Native::drawRectangle, x, y, width, height, r, g, b, a);

@@ -79,17 +79,13 @@ constexpr uint64_t drawRectangle = 0x3A618A217E5154F0;
 constexpr uint64_t playFrontendSound = 0x67C540AA08E4A6F5;
 } // namespace Native
 
-inline uint64_t nativeSlot(int v) {
-    return static_cast<uint32_t>(v);
-}
+inline uint64_t nativeSlot(int v) { return static_cast<uint32_t>(v); }
 inline uint64_t nativeSlot(float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     return bits;
 }
-inline uint64_t nativeSlot(const char* text) {
-    return reinterpret_cast<uintptr_t>(text);
-}
+inline uint64_t nativeSlot(const char* text) { return reinterpret_cast<uintptr_t>(text); }
 template <typename T> inline uint64_t nativeSlot(T* out) {
     return reinterpret_cast<uintptr_t>(out);
 }

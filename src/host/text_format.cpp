@@ -25,13 +25,9 @@ std::string leftChars(const std::string& text, int n) {
 
 std::string unitName() {
     switch (Settings.speed_units) {
-    case 0:
-        return "mph";
-    case 1:
-        return "kmph";
-    case 2:
-        return "m/s";
-    default:
-        return std::string();
+    case 0: return "mph";
+    case 1: return "kmph";
+    case 2: return "m/s";
+    default: return std::string();
     }
 }

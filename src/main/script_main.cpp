@@ -1,8 +1,8 @@
 #include "main/script_main.h"
 
 #include "gauge/gauge_objects.h"
-#include "host/host.h"
 #include "gauge/skins.h"
+#include "host/host.h"
 #include "main/frame_update.h"
 #include "main/vehicle_memory.h"
 #include "menu/menu.h"

@@ -19,9 +19,7 @@ static bool nextLine(std::string_view ini, size_t& pos, IniLine& line) {
     return true;
 }
 
-static bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+static bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 static std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);

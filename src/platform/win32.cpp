@@ -21,13 +21,9 @@ bool profileWriteString(const char* section, const char* key, const char* value,
     return WritePrivateProfileStringA(section, key, value, path) != 0;
 }
 
-uint32_t tickCount() {
-    return GetTickCount();
-}
+uint32_t tickCount() { return GetTickCount(); }
 
-bool keyHeld(int vk) {
-    return (GetAsyncKeyState(vk) & 0x8000) != 0;
-}
+bool keyHeld(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
 ImageRange mainModuleImage() {
     ModuleInfo info{};
@@ -56,9 +52,7 @@ ResourceBytes embeddedResource(int id) {
     return {LockResource(loaded), SizeofResource(module, info)};
 }
 
-void createFolder(const char* path) {
-    CreateDirectoryA(path, nullptr);
-}
+void createFolder(const char* path) { CreateDirectoryA(path, nullptr); }
 
 void writeWholeFile(const char* path, const void* data, size_t size) {
     HANDLE file =

@@ -47,17 +47,10 @@ void loadSettings() {
 
     // An unknown unit keeps the factor of the previous load.
     switch (s.speed_units) {
-    case SpeedUnitMph:
-        s.speedFactor = 2.23694f;
-        break;
-    case SpeedUnitKmph:
-        s.speedFactor = 3.6f;
-        break;
-    case SpeedUnitMetres:
-        s.speedFactor = 1.0f;
-        break;
-    default:
-        break;
+    case SpeedUnitMph: s.speedFactor = 2.23694f; break;
+    case SpeedUnitKmph: s.speedFactor = 3.6f; break;
+    case SpeedUnitMetres: s.speedFactor = 1.0f; break;
+    default: break;
     }
 }
 

@@ -66,9 +66,7 @@ std::string pngHeader(uint32_t width, uint32_t height, int depth = 8, int colour
     return h;
 }
 
-std::vector<TextureCreated> created() {
-    return simFrame().created;
-}
+std::vector<TextureCreated> created() { return simFrame().created; }
 } // namespace
 
 TEST(PngHeader, AcceptsOnlyAPlausibleHeader) {

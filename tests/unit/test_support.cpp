@@ -44,9 +44,7 @@ std::string WorldTest::readFile(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool WorldTest::fileExists(const std::string& name) {
-    return fs::exists(local(name));
-}
+bool WorldTest::fileExists(const std::string& name) { return fs::exists(local(name)); }
 
 std::vector<uint64_t> WorldTest::nativeHashes() {
     std::vector<uint64_t> hashes;

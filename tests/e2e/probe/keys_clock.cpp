@@ -7,9 +7,7 @@
 
 #include <cstdio>
 
-static void push(uint64_t v) {
-    nativePush64(v);
-}
+static void push(uint64_t v) { nativePush64(v); }
 
 static void drawText(const char* text) {
     nativeInit(0x66E0276CC5F6B9DA), push(0), nativeCall();
