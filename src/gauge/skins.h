@@ -1,4 +1,5 @@
-// Drawing the gauge: the four skins and the aircraft dial.
+// Drawing the gauge: the four skins and the aircraft dial, each once per visible frame.
+// They read the gauge objects' texture ids and the shared readouts, and keep no state.
 #pragma once
 
 void drawVantorSkin();
@@ -10,5 +11,3 @@ void drawAirspeedGauge();
 // The skin that load_skin_id names (1 to 4), or nullptr for any other value.
 using SkinDraw = void (*)();
 SkinDraw skinForId(int loadSkinId);
-
-extern int healthLevel; // 0 .. 4, the health bar's step; 4 at every start

@@ -1,12 +1,13 @@
 #include "main/script_main.h"
 
 #include "gauge/gauge_objects.h"
-#include "gauge/skins.h"
+#include "gauge/readouts.h"
 #include "host/host.h"
 #include "main/frame_update.h"
 #include "main/vehicle_memory.h"
 #include "menu/menu.h"
 #include "settings/settings.h"
+#include "timing/perf_timer.h"
 
 void onLibraryLoad() {
     constructRootMenu();
@@ -21,6 +22,7 @@ void scriptMain() {
     healthLevel = 4;
     constructGaugeObjects();
     loadSettings();
+    resetTimerMenuValues(); // Start and Stop follow the unit just loaded
     for (;;) {
         updateFrame();
         // Read on every pass, so a rate changed in the menu applies from the next wait.

@@ -1,7 +1,7 @@
 #include "main/vehicle_memory.h"
 
 #include "host/host.h"
-#include "main/frame_update.h"
+#include "main/hud_state.h"
 #include "main/pattern_scan.h"
 #include "platform/platform.h"
 

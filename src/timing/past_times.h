@@ -1,6 +1,22 @@
-// The board of past times, fastest first, shown while the menu is open.
+// The board of past times: every recorded run, fastest first, shown while the menu is open
+// and "Show past times" is on. Memory only; gone with the game or a reset.
 #pragma once
 
+#include <forward_list>
+#include <string>
+
+struct PastTime {
+    int startSpeed;   // the timer's Start at recording time, truncated
+    int stopSpeed;    // the timer's Stop at recording time, truncated
+    std::string unit; // unitName() at recording time
+    float seconds;
+};
+
+extern std::forward_list<PastTime> pastTimes; // ascending by seconds
+extern int latestIndex;                       // position of the latest record
 extern int showPastTimes;
 
+// Called by the timer's Done phase; clears the timer's recordPending.
+void recordRun(float seconds, float startSpeed, float stopSpeed);
 void drawPastTimesBoard();
+void resetPastTimes(); // the menu's "Reset times board"

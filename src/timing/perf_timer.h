@@ -1,12 +1,36 @@
-// The performance timer: runs between two speeds, timed with SET, READY and TIME.
+// The performance timer: a stopwatch for runs between two speeds set in the menu, shown as
+// "~r~SET", "~g~READY", the running time and "~b~TIME", with the elapsed seconds below.
+// A run whose Stop lies above its Start accelerates; below, it decelerates.
 #pragma once
 
+#include <cstdint>
+
+enum class TimerPhase { Set = 0, Ready = 1, Running = 2, Done = 3 };
+
 struct PerfTimerState {
-    int enabled = 0;
-    float startSpeed = 0.0f;    // m/s
-    float stopSpeed = 27.7778f; // m/s, 100 km/h
+    int enabled = 0; // switched on by the menu's "READY"
+    TimerPhase phase = TimerPhase::Set;
+    float startSpeed = 0.0f;    // display unit (speed_units), 0 .. 500
+    float stopSpeed = 27.7778f; // display unit; set per unit at every script start
+    uint32_t startTick = 0;     // GetTickCount when timing began
+    uint32_t nowTick = 0;       // GetTickCount of the latest timing update
+    float speed = 0.0f;         // this frame's speed in the display unit
+    int vehicle = 0;            // this frame's vehicle of the player's ped
+    bool recordPending = true;  // the next finished run goes to the board
 };
 extern PerfTimerState PerfTimer;
 
+// One frame of a run; the frame update picks the direction from Start and Stop.
 void runAccelerationTimer();
 void runDecelerationTimer();
+
+// The menu's "READY": back to SET, switched on or off, the next run recorded.
+void toggleTimer();
+
+// Start 0 and Stop 100 under km/h, 60 under mph, 27.7778 under m/s or an unknown unit (the
+// same 100 km/h at factor 1.0). Run at script start and by the "kmph" and "mph" entries.
+void setDefaultTimerSpeeds(int speedUnits);
+
+// At script start: the timer off, the board hidden, Start and Stop for the unit just
+// loaded. The run itself, the board's records and the mileage keep their values.
+void resetTimerMenuValues();

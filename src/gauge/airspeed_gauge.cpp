@@ -1,0 +1,14 @@
+#include "gauge/gauge_objects.h"
+#include "gauge/readouts.h"
+#include "gauge/skins.h"
+#include "main/hud_state.h"
+
+// One full turn per 110 m/s, straight from the speed: no smoothing, no rest, no limit.
+// needleValue stays where the last skin left it.
+void drawAirspeedGauge() {
+    const AirspeedGauge& gauge = airspeedGauge;
+    needleRotation = HudState.speed * 0.009090909f;
+    readScreenAspect();
+    drawGaugeLayer(gauge.dial, levelFace, 0.0f);
+    drawGaugeLayer(gauge.needle, levelNeedle, needleRotation);
+}

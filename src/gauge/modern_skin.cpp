@@ -1,0 +1,26 @@
+#include "gauge/gauge_objects.h"
+#include "gauge/readouts.h"
+#include "gauge/skins.h"
+#include "host/draw.h"
+#include "main/hud_state.h"
+#include "settings/settings.h"
+
+// The gear and the digits carry a fixed part in their size (+ 0.2), so at a small scale
+// they shrink less than the dial.
+void drawModernSkin() {
+    static const char* const labels[] = {"~o~MPH", "~o~KMH", "~o~m/s"};
+    const ModernSkin& skin = modernSkin;
+    const SettingsRecord& s = Settings;
+    updateNeedle(10.5f, 0.00921659f, 0.4f);
+    readScreenAspect();
+    drawHudText("~o~" + gearText(), s.posx, s.scale * 0.06f + (s.posy - 0.024f),
+                s.scale * 0.7f + 0.2f, 250, 20, 100);
+    drawGaugeLayer(skin.needle, levelNeedle, needleRotation);
+    drawGaugeLayer(skin.dial, levelFace, 0.0f);
+    const float lift = s.scale * 0.005f - 0.005f;
+    drawHudText(HudState.speedText, s.posx, lift + (s.posy - 0.0435f), s.scale * 1.2f + 0.2f, 255,
+                255, 255);
+    if (s.speed_units < 0 || s.speed_units > 2) return;
+    drawHudText(labels[s.speed_units], s.posx, lift + (s.posy - 0.047f), s.scale * 0.3f, 250, 20,
+                100);
+}

@@ -1,0 +1,66 @@
+#include "gauge/readouts.h"
+
+#include "host/draw.h"
+#include "host/host.h"
+#include "host/natives.h"
+#include "host/text_format.h"
+#include "main/hud_state.h"
+#include "main/vehicle_memory.h"
+#include "settings/settings.h"
+
+float screenAspect = 0.0f;
+float needleValue = 0.0f;
+float needleRotation = 0.0f;
+int healthLevel = 4;
+
+void readScreenAspect() { screenAspect = callNative<float>(Native::screenAspect, 0); }
+
+void drawGaugeLayer(int texture, int level, float rotation) {
+    const float size = Settings.scale * 0.17f;
+    drawTexture(texture, 0, level, 100, size, size, 0.5f, 0.5f, Settings.posx, Settings.posy,
+                rotation, screenAspect, 1.0f, 1.0f, 1.0f, hudOpacity);
+}
+
+void updateNeedle(float rest, float slope, float offset) {
+    // The 0.3 drift holds a steady reading r at 100 r - 1.559, a little short of it.
+    needleValue = needleValue + (HudState.rpm * 100.0f - needleValue) * 0.1924f - 0.3f;
+    if (!callNative<int>(Native::engineRunning, HudState.vehicle) || HudState.rpm == 0.0f)
+        needleValue = rest;
+    needleRotation = needleValue * slope + offset;
+}
+
+void updateHealthLevel() {
+    // Each health native is asked once; the second only where a branch compares it.
+    const float engine = callNative<float>(Native::vehicleHealth, HudState.vehicle);
+    if (engine > 550.0f) {
+        const float body = callNative<float>(Native::vehicleHealthSecond, HudState.vehicle);
+        healthLevel = engine > 850.0f && !(body < 850.0f) ? 4 : 3;
+        if (body < 150.0f) healthLevel = 2;
+    } else if (engine > 100.0f) {
+        healthLevel = 2;
+    } else if (engine > 0.0f) {
+        healthLevel = 1;
+    } else {
+        healthLevel = 0;
+    }
+}
+
+std::string gearText() {
+    // Read before any test, as the gauge has always done; only the low 16 bits count.
+    const unsigned gear = static_cast<unsigned>(readVehicleGear()) & 0xFFFFu;
+    const int vehicle = HudState.vehicle;
+    if (!callNative<int>(Native::engineRunning, vehicle)) return "P";
+    if (callNative<int>(Native::controlValue, 2, 76) >= 200) return "N";
+    if (gear != 0) return gear <= 15 ? formatInt(static_cast<int>(gear)) : std::string();
+    return callNative<int>(Native::vehicleStopped, vehicle) ? "1" : "R";
+}
+
+void drawBackingRect(float x, float y, float width, float height) {
+    drawRect(x, y, width, height, 0, 0, 0, static_cast<int>(hudOpacity * 230.0f));
+}
+
+bool nightApplies() {
+    int lightsOn = 0, highBeams = 0;
+    callNative(Native::vehicleLights, HudState.vehicle, &lightsOn, &highBeams);
+    return (lightsOn || highBeams) && Settings.enable_night_light;
+}

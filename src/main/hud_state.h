@@ -1,0 +1,19 @@
+// The per-frame state every part of the gauge reads: what the frame update learnt of the
+// player and the vehicle on this pass, and how opaque the gauge is. Written by the frame
+// update (and hudOpacity also by the visibility rules); read by the skins, the timers,
+// the mileage counter and the drawing primitives.
+#pragma once
+
+#include <string>
+
+struct HudStateRecord {
+    int player;
+    int ped;
+    int vehicle; // below 1: none
+    float speed; // metres per second
+    std::string speedText;
+    float rpm; // 0.2 .. 1.0, or 0 for no valid reading
+};
+
+extern HudStateRecord HudState;
+extern float hudOpacity; // alpha of every gauge texture and text, 0 .. fade target
