@@ -9,7 +9,7 @@ if(ZVK_SANITIZE)
 endif()
 
 # The plugin's code with the world standing in for the host and the operating system.
-# png_header.cpp is in both lists; one copy is enough here.
+# png_check.cpp is in both lists; one copy is enough here.
 set(NATIVE_SOURCES ${PLUGIN_SOURCES} ${WORLD_SOURCES} sim/native_platform.cpp)
 list(REMOVE_DUPLICATES NATIVE_SOURCES)
 add_library(zvk_sim STATIC ${NATIVE_SOURCES})

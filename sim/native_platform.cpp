@@ -94,12 +94,14 @@ bool fileReadable(const char* path) {
     return true;
 }
 
-size_t readFilePrefix(const char* path, unsigned char* buffer, size_t size) {
-    FILE* f = std::fopen(localPath(path).c_str(), "rb");
-    if (!f) return 0;
-    size_t got = std::fread(buffer, 1, size, f);
-    std::fclose(f);
-    return got;
+FileRead readFileBytes(const char* path, std::string& out, size_t limit) {
+    out.clear();
+    std::string local = localPath(path);
+    struct stat info;
+    if (stat(local.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return FileRead::Missing;
+    if (static_cast<unsigned long long>(info.st_size) > limit) return FileRead::TooLarge;
+    if (!readWholeFile(local, out)) return FileRead::Missing;
+    return FileRead::Ok;
 }
 
 std::string absolutePath(const char* path) {

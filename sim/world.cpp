@@ -1,6 +1,6 @@
 #include "sim/world.h"
 
-#include "gauge/png_header.h"
+#include "gauge/png_check.h"
 #include "host/natives.h"
 
 #include <cmath>

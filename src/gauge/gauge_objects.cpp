@@ -1,6 +1,6 @@
 #include "gauge/gauge_objects.h"
 
-#include "gauge/png_header.h"
+#include "gauge/png_check.h"
 #include "host/host.h"
 #include "platform/platform.h"
 
@@ -27,11 +27,18 @@ int loadTexture(const char* name) {
     return createTexture(path.c_str());
 }
 
+PngCheck checkUserImage(const char* name) {
+    std::string bytes;
+    switch (readFileBytes(name, bytes, maxUserImageBytes)) {
+    case FileRead::Missing: return PngCheck::Missing;
+    case FileRead::TooLarge: return PngCheck::TooLarge;
+    case FileRead::Ok: break;
+    }
+    return checkPngFile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
 int loadUserTexture(const char* name) {
-    unsigned char head[pngHeaderSize];
-    size_t got = readFilePrefix(name, head, sizeof head);
-    if (!pngHeaderPlausible(head, got)) return 0;
-    return loadTexture(name);
+    return checkUserImage(name) == PngCheck::Sound ? loadTexture(name) : 0;
 }
 
 // The built-in image `id`, written out and loaded.

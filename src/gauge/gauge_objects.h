@@ -5,6 +5,10 @@
 // a texture of each; the Custom skin takes the user's images from the same folder.
 #pragma once
 
+#include "gauge/png_check.h"
+
+#include <cstddef>
+
 struct VantorSkin {
     int background, backgroundNight, skeleton, needle;
     int health[5];
@@ -36,8 +40,12 @@ void writeResourceFile(int id, const char* name);
 // A texture for the file `name` in the game folder, or 0 without asking the host when the
 // file cannot be read. The host gets the file's absolute path.
 int loadTexture(const char* name);
-// As loadTexture, for a user's file: 0 too when it is not a plausible PNG, since the host's
-// loader ends the game on an image it cannot decode.
+// Whether a user's file is there and a whole, sound PNG (png_check.h). Read whole, so a
+// file cut off by a broken copy is caught; a file above maxUserImageBytes is TooLarge.
+constexpr size_t maxUserImageBytes = 64u << 20;
+PngCheck checkUserImage(const char* name);
+// As loadTexture, for a user's file: 0 too when checkUserImage finds fault with it, since
+// the host's loader ends the game on an image it cannot decode.
 int loadUserTexture(const char* name);
 
 VantorSkin makeVantorSkin();

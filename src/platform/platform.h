@@ -34,7 +34,9 @@ ResourceBytes embeddedResource(int id); // the plugin's own "PNG" resource; {nul
 void createFolder(const char* path);
 void writeWholeFile(const char* path, const void* data, size_t size);
 bool fileReadable(const char* path);
-// Up to `size` bytes from the file's start; the count read, 0 when it cannot be opened.
-size_t readFilePrefix(const char* path, unsigned char* buffer, size_t size);
+// The whole file into `out`: Missing when it cannot be opened or read, TooLarge (and `out`
+// empty) when it holds more than `limit` bytes.
+enum class FileRead { Ok, Missing, TooLarge };
+FileRead readFileBytes(const char* path, std::string& out, size_t limit);
 // The absolute path of a file named relative to the current folder.
 std::string absolutePath(const char* path);

@@ -71,14 +71,28 @@ bool fileReadable(const char* path) {
     return true;
 }
 
-size_t readFilePrefix(const char* path, unsigned char* buffer, size_t size) {
+FileRead readFileBytes(const char* path, std::string& out, size_t limit) {
+    out.clear();
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 0;
-    DWORD got = 0;
-    if (!ReadFile(file, buffer, static_cast<DWORD>(size), &got, nullptr)) got = 0;
+    if (file == INVALID_HANDLE_VALUE) return FileRead::Missing;
+    LARGE_INTEGER size{};
+    FileRead result = FileRead::Ok;
+    if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) {
+        result = FileRead::Missing;
+    } else if (static_cast<unsigned long long>(size.QuadPart) > limit) {
+        result = FileRead::TooLarge;
+    } else {
+        out.resize(static_cast<size_t>(size.QuadPart));
+        DWORD got = 0;
+        if (!out.empty() &&
+            (!ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &got, nullptr) ||
+             got != out.size()))
+            result = FileRead::Missing;
+    }
     CloseHandle(file);
-    return got;
+    if (result != FileRead::Ok) out.clear();
+    return result;
 }
 
 std::string absolutePath(const char* path) {

@@ -3,7 +3,7 @@
 #include "test_support.h"
 
 #include "gauge/gauge_objects.h"
-#include "gauge/png_header.h"
+#include "gauge/png_check.h"
 #include "platform/platform.h"
 
 #include <filesystem>
@@ -66,6 +66,26 @@ std::string pngHeader(uint32_t width, uint32_t height, int depth = 8, int colour
     return h;
 }
 
+// A chunk with its length and CRC.
+std::string pngChunk(const std::string& type, const std::string& data) {
+    std::string c;
+    for (int shift = 24; shift >= 0; shift -= 8) c += static_cast<char>(data.size() >> shift);
+    c += type + data;
+    uint32_t crc = pngCrc(reinterpret_cast<const unsigned char*>(c.data()) + 4, c.size() - 4);
+    for (int shift = 24; shift >= 0; shift -= 8) c += static_cast<char>(crc >> shift);
+    return c;
+}
+
+// A small whole file: header, two data chunks, end. The data is not decoded by the check.
+std::string smallPng() {
+    return pngHeader(4, 4) + pngChunk("IDAT", "\x78\x9c\x63\x60") +
+           pngChunk("IDAT", "\x00\x00\x00\x01") + pngChunk("IEND", "");
+}
+
+PngCheck check(const std::string& bytes) {
+    return checkPngFile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
 std::vector<TextureCreated> created() { return simFrame().created; }
 } // namespace
 
@@ -125,6 +145,50 @@ TEST(PngHeader, RefusesEveryDamagedByte) {
     }
 }
 
+TEST(PngFile, WholeFileCheckNamesTheFault) {
+    const std::string good = smallPng();
+    const std::string needle = slurp(kit + "/custom_needle.png");
+    std::string badData = good;
+    badData[pngHeaderSize + 9] ^= 0x40; // inside the first IDAT's data
+    std::string hugeLength = good;
+    hugeLength[pngHeaderSize] = '\x7f'; // the first IDAT claims about 2 GB
+    const struct {
+        const char* what;
+        std::string bytes;
+        PngCheck want;
+    } cases[] = {
+        {"small whole file", good, PngCheck::Sound},
+        {"a real image", needle, PngCheck::Sound},
+        {"bytes after IEND are ignored", good + "trailing", PngCheck::Sound},
+        {"cut after the header", good.substr(0, pngHeaderSize), PngCheck::CutOff},
+        {"cut inside the image data", needle.substr(0, needle.size() / 2), PngCheck::CutOff},
+        {"cut inside IEND", good.substr(0, good.size() - 2), PngCheck::CutOff},
+        {"no IEND", good.substr(0, good.size() - 12), PngCheck::CutOff},
+        {"damaged image data", badData, PngCheck::BadChecksum},
+        {"a chunk longer than the file", hugeLength, PngCheck::CutOff},
+        {"header claims 100000 pixels", pngHeader(100000, 100000) + pngChunk("IEND", ""),
+         PngCheck::TooLarge},
+        {"text", "this is not an image, just a note", PngCheck::NotPng},
+        {"empty", "", PngCheck::NotPng},
+        {"signature only", good.substr(0, 8), PngCheck::CutOff},
+    };
+    for (const auto& c : cases) EXPECT_EQ(check(c.bytes), c.want) << c.what;
+}
+
+// Every shorter file and every single changed byte is refused: each byte is under the
+// signature, a length or a CRC.
+TEST(PngFile, RefusesEveryCutAndEveryChangedByte) {
+    const std::string good = smallPng();
+    for (size_t cut = 0; cut < good.size(); ++cut)
+        EXPECT_NE(check(good.substr(0, cut)), PngCheck::Sound) << "cut at " << cut;
+    for (size_t at = 0; at < good.size(); ++at)
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string bad = good;
+            bad[at] = static_cast<char>(bad[at] ^ (1 << bit));
+            EXPECT_NE(check(bad), PngCheck::Sound) << "byte " << at << " bit " << bit;
+        }
+}
+
 TEST(Resources, EveryImageHasItsSizeAndFormat) {
     for (const Image& image : images) {
         std::string path = resources + "/" + image.file;
@@ -136,6 +200,7 @@ TEST(Resources, EveryImageHasItsSizeAndFormat) {
         EXPECT_EQ(png[25], 6) << image.file << " is RGBA";
         EXPECT_TRUE(simFileIsWholePng(path.c_str())) << image.file;
         ResourceBytes embedded = embeddedResource(image.id);
+        EXPECT_EQ(check(png), PngCheck::Sound) << image.file;
         EXPECT_EQ(std::string(static_cast<const char*>(embedded.data), embedded.size), png)
             << "resource " << image.id;
     }
@@ -200,6 +265,10 @@ TEST_F(GaugeAssetsTest, CustomSkinTakesOnlyPlausibleUserImages) {
         {"only the needle", {{"custom_needle.png", needle}}, true, 1},
         {"needle is text", {{"custom_needle.png", "my needle, drawn later"}}, false, 0},
         {"needle cut inside its header", {{"custom_needle.png", needle.substr(0, 24)}}, false, 0},
+        {"needle cut off after its header, a half-copied file",
+         {{"custom_needle.png", needle.substr(0, needle.size() / 2)}},
+         false,
+         0},
         {"needle claims 100000 pixels",
          {{"custom_needle.png", pngHeader(100000, 100000) + "IDAT"}},
          false,

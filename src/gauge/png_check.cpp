@@ -1,0 +1,78 @@
+#include "gauge/png_check.h"
+
+#include <cstring>
+
+static uint32_t bigEndian(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+uint32_t pngCrc(const unsigned char* data, size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// The bit depths each colour type allows.
+static bool legalDepth(unsigned colourType, unsigned depth) {
+    switch (colourType) {
+    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6: return depth == 8 || depth == 16;
+    default: return false;
+    }
+}
+
+static PngCheck checkHeader(const unsigned char* data, size_t size) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!data || size < sizeof signature || std::memcmp(data, signature, sizeof signature) != 0)
+        return PngCheck::NotPng;
+    if (size < pngHeaderSize) return PngCheck::CutOff;
+    const unsigned char* chunk = data + 8;
+    if (bigEndian(chunk) != 13 || std::memcmp(chunk + 4, "IHDR", 4) != 0) return PngCheck::NotPng;
+    const unsigned char* ihdr = chunk + 8;
+    if (pngCrc(chunk + 4, 17) != bigEndian(ihdr + 13)) return PngCheck::BadChecksum;
+    uint32_t width = bigEndian(ihdr), height = bigEndian(ihdr + 4);
+    if (width < 1 || height < 1) return PngCheck::NotPng;
+    if (width > 8192 || height > 8192) return PngCheck::TooLarge;
+    bool legal = legalDepth(ihdr[9], ihdr[8]) && ihdr[10] == 0 && ihdr[11] == 0 && ihdr[12] <= 1;
+    return legal ? PngCheck::Sound : PngCheck::NotPng;
+}
+
+bool pngHeaderPlausible(const unsigned char* data, size_t size) {
+    return checkHeader(data, size) == PngCheck::Sound;
+}
+
+PngCheck checkPngFile(const unsigned char* data, size_t size) {
+    PngCheck header = checkHeader(data, size);
+    if (header != PngCheck::Sound) return header;
+    // Chunk by chunk from the header on: length, type, data, CRC over type and data.
+    size_t at = 8;
+    for (;;) {
+        if (size - at < 12) return PngCheck::CutOff;
+        const unsigned char* chunk = data + at;
+        uint32_t length = bigEndian(chunk);
+        if (length > 0x7FFFFFFFu) return PngCheck::NotPng; // the format's own limit
+        if (length > size - at - 12) return PngCheck::CutOff;
+        if (pngCrc(chunk + 4, 4 + size_t(length)) != bigEndian(chunk + 8 + length))
+            return PngCheck::BadChecksum;
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0) return PngCheck::Sound;
+        at += 12 + size_t(length);
+    }
+}
+
+const char* pngCheckReason(PngCheck check) {
+    switch (check) {
+    case PngCheck::Sound: return "sound";
+    case PngCheck::Missing: return "missing";
+    case PngCheck::NotPng: return "not a PNG";
+    case PngCheck::CutOff: return "cut off";
+    case PngCheck::BadChecksum: return "a bad checksum";
+    case PngCheck::TooLarge: return "too large";
+    }
+    return "";
+}

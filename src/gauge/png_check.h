@@ -1,0 +1,28 @@
+// A look at a user's image before the host's texture loader sees it: the host ends the
+// game on a file it cannot decode, so a Custom skin image must be a whole, sound PNG.
+//
+//   PngCheck c = checkPngFile(bytes, n);   // PngCheck::Sound, or why not
+//   bool ok = pngHeaderPlausible(bytes, n); // the first 33 bytes alone
+//
+// A sound file starts with the PNG signature and a well-formed header chunk (IHDR, length
+// 13, valid CRC, a legal bit depth and colour type, 1 to 8192 pixels a side; non-square
+// passes), and every chunk after it lies whole inside the file with a matching CRC, up to
+// IEND. Bytes after IEND are ignored, as decoders ignore them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr size_t pngHeaderSize = 33; // signature 8 + length 4 + type 4 + data 13 + CRC 4
+
+// Missing is for callers that found no file to check; checkPngFile never returns it.
+enum class PngCheck { Sound, Missing, NotPng, CutOff, BadChecksum, TooLarge };
+
+PngCheck checkPngFile(const unsigned char* data, size_t size);
+bool pngHeaderPlausible(const unsigned char* data, size_t size);
+
+// A few words for a player: "not a PNG", "cut off", "a bad checksum", "too large".
+const char* pngCheckReason(PngCheck check);
+
+// The CRC-32 PNG chunks carry, over `size` bytes.
+uint32_t pngCrc(const unsigned char* data, size_t size);
