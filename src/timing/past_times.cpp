@@ -7,4 +7,8 @@ int showPastTimes = 0;
 // FIXME: the board is not built yet.
 void recordRun(float, float, float) {}
 void drawPastTimesBoard() {}
-void resetPastTimes() {}
+
+void resetPastTimes() {
+    latestIndex = 0;
+    pastTimes.clear();
+}

@@ -8,7 +8,15 @@ PerfTimerState PerfTimer;
 // FIXME: the timer's runs are not built yet; the frame calls these at their place.
 void runAccelerationTimer() {}
 void runDecelerationTimer() {}
-void toggleTimer() {}
+
+void toggleTimer() {
+    PerfTimer.phase = TimerPhase::Set;
+    PerfTimer.enabled = !PerfTimer.enabled;
+    if (PerfTimer.enabled && !showPastTimes) showPastTimes = 1;
+    // Switching off re-arms too, so every arming records exactly one run.
+    PerfTimer.recordPending = true;
+    loadSettings();
+}
 
 void setDefaultTimerSpeeds(int speedUnits) {
     PerfTimer.startSpeed = 0.0f;
