@@ -1,5 +1,6 @@
 // The pattern scan against brute force, with the buffer's ends against unreadable pages,
 // and the pool walk and field reads on in-memory images.
+#include "test_game.h"
 #include "test_support.h"
 
 #include "main/frame_update.h"
@@ -46,11 +47,6 @@ class GuardedRegion {
     size_t page, inner;
     unsigned char* base;
 };
-
-void plantAt(unsigned char* p) {
-    std::memcpy(p, patternBytes, 14);
-    p[3] = 0x11, p[4] = 0x22, p[5] = 0x33, p[6] = 0x44; // the wildcards need not be zero
-}
 
 std::vector<unsigned char> codeBytes() {
     std::ifstream in("/proc/self/exe", std::ios::binary);
@@ -140,46 +136,6 @@ TEST(PatternScan, AgreesWithBruteForceOnRandomAndCodeBuffers) {
 }
 
 // ---- The pool walk ----------------------------------------------------------------------
-
-namespace {
-// An image with the instruction in it, the pool variable and a pool of eight slots.
-struct TestGame {
-    alignas(16) unsigned char image[512] = {};
-    unsigned char* poolVariableSlot = image + 64; // within the image, below the code
-    struct {
-        unsigned char* items;
-        signed char* flags;
-        int32_t unused;
-        int32_t itemSize;
-    } pool{};
-    unsigned char items[8 * 32] = {};
-    signed char flags[8];
-    alignas(8) unsigned char vehicle[0x800] = {};
-
-    explicit TestGame(size_t codeAt = 300) {
-        std::memset(flags, 0x80, sizeof flags);
-        pool = {items, flags, 0, 32};
-        void* p = &pool;
-        std::memcpy(poolVariableSlot, &p, sizeof p);
-        unsigned char* code = image + codeAt;
-        plantAt(code);
-        int32_t d = static_cast<int32_t>(poolVariableSlot - (code + 7));
-        std::memcpy(code + 3, &d, 4);
-        simWorld().image = image;
-        simWorld().imageSize = sizeof image;
-    }
-    void put(int handle, signed char flag) {
-        int slot = handle >> 8;
-        flags[slot] = flag;
-        unsigned char* entity = vehicle;
-        std::memcpy(items + slot * 32 + 8, &entity, sizeof entity);
-    }
-    void write(uintptr_t offset, float rpm, int gear, uintptr_t gearAt) {
-        std::memcpy(vehicle + offset, &rpm, 4);
-        std::memcpy(vehicle + gearAt, &gear, 4);
-    }
-};
-} // namespace
 
 using VehicleMemoryTest = WorldTest;
 
