@@ -8,6 +8,7 @@
 // 2 bad arguments or scenario; 3 the plugin faulted; 4 it never registered; 5 it asked
 // for a native the world does not know; 6 its script returned.
 #include "check.h"
+#include "golden.h"
 #include "import_patch.h"
 #include "plant.h"
 #include "scenario.h"
@@ -222,6 +223,7 @@ static int run(const Options& opt) {
         return 2;
     }
     std::vector<nlohmann::json> lines;
+    std::vector<nlohmann::ordered_json> goldenLines;
     int status = 0;
     auto finishFrame = [&]() {
         const FrameRecord& record = simFrame();
@@ -237,6 +239,7 @@ static int run(const Options& opt) {
             traced["vehicleReads"] = offsets;
         }
         std::string text = traced.dump();
+        if (!scenario.golden.empty()) goldenLines.push_back(relativeToRun(traced, workdir));
         if (trace) {
             std::fprintf(trace, "%s\n", text.c_str());
             std::fflush(trace);
@@ -298,8 +301,14 @@ static int run(const Options& opt) {
     if (status != 0) return status;
 
     std::vector<std::string> failures = checkTrace(lines, scenario.expect, workdir, source);
-    for (const std::string& f : failures) std::printf("FAILED: %s\n", f.c_str());
     int checks = static_cast<int>(scenario.expect.size());
+    if (!scenario.golden.empty()) {
+        ++checks;
+        std::string golden =
+            compareGolden(goldenLines, source + "\\" + windowsPath(scenario.golden));
+        if (!golden.empty()) failures.push_back(golden);
+    }
+    for (const std::string& f : failures) std::printf("FAILED: %s\n", f.c_str());
     std::printf("%s: %d frames, %d passed, %d failed\n", scenario.name.c_str(), scenario.frames,
                 checks - static_cast<int>(failures.size()), static_cast<int>(failures.size()));
     return failures.empty() ? 0 : 1;

@@ -23,7 +23,7 @@ Scenario loadScenario(const std::string& path) {
     json j = json::parse(in);
     refuseUnknown(j,
                   {"description", "frames", "settings", "files", "world", "memory", "clockStep",
-                   "changes", "expect"},
+                   "changes", "expect", "golden"},
                   "the scenario");
     Scenario s;
     s.name = path;
@@ -39,6 +39,7 @@ Scenario loadScenario(const std::string& path) {
         s.staleGeneration = m.value("staleGeneration", false);
     }
     s.clockStep = j.value("clockStep", 28u);
+    s.golden = j.value("golden", std::string());
     if (j.contains("files")) s.files = j["files"];
     for (auto it = s.files.begin(); it != s.files.end(); ++it)
         refuseUnknown(it.value(), {"text", "copyOf", "cut"}, "a file");

@@ -15,6 +15,7 @@ struct Scenario {
     bool plantPattern = true;
     bool staleGeneration = false;
     uint32_t clockStep = 28;
+    std::string golden; // a committed trace to compare with, relative to the repository
     // Files put into the game folder before the plugin loads: name -> {"text": ...} or
     // {"copyOf": a file of the repository}.
     nlohmann::json files = nlohmann::json::object();
