@@ -28,11 +28,13 @@ plugin: setup
 	cp build/win64/ZVKgauge.asi dist/ZVKgauge.asi
 	@echo "wrote dist/ZVKgauge.asi"
 
-# Speed targets, printed, not asserted: the pattern scan against memchr.
+# Speed targets, printed, not asserted: the pattern scan against memchr, and a shown frame
+# against the natives it calls.
 bench: setup
 	cmake --preset native >/dev/null
-	cmake --build --preset native --target pattern_bench
+	cmake --build --preset native --target pattern_bench frame_bench
 	./build/native/pattern_bench
+	./build/native/frame_bench
 
 # Draws every gauge image again from tools/art/generate.py (resources/, docs/). The PNGs
 # are committed, so building never needs this.

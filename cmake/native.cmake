@@ -25,6 +25,14 @@ include(GoogleTest)
 gtest_discover_tests(unit_tests PROPERTIES LABELS unit
                      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
-# Not a test: `make bench` runs it and prints the ratio line.
+# Not tests: `make bench` runs them and prints their ratio lines.
 add_executable(pattern_bench tests/bench/pattern_bench.cpp)
 target_link_libraries(pattern_bench PRIVATE zvk_sim)
+
+# The plugin against a bare host that records nothing (the world's recording would dominate
+# a frame); the world still serves the platform side: files, keys, clock, image.
+set(FRAME_BENCH_SOURCES ${PLUGIN_SOURCES} sim/world.cpp sim/native_platform.cpp
+                        tests/bench/bare_host.cpp tests/bench/frame_bench.cpp)
+add_executable(frame_bench ${FRAME_BENCH_SOURCES})
+target_include_directories(frame_bench PRIVATE src ${CMAKE_SOURCE_DIR} tests/unit)
+target_compile_definitions(frame_bench PRIVATE ZVK_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources")

@@ -2,12 +2,14 @@
 
 #include "settings/settings.h"
 
+#include <charconv>
 #include <cstdio>
 
 std::string formatInt(int value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%d", value);
-    return buffer;
+    // The text "%d" gives, without printf's format parsing: it runs twice a shown frame.
+    char buffer[16];
+    std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end.ptr);
 }
 
 std::string formatFixed(float value) {

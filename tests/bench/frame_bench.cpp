@@ -1,0 +1,75 @@
+// What one shown frame costs the plugin beyond the natives it must call: the whole
+// updateFrame of a visible Vantor gauge (menu closed) against replaying the same host calls,
+// with the same arguments, back to back through the same host interface. Also counts the
+// heap allocations a frame makes. Prints last:
+//   "bench: frame ratio_to_bare_natives=R allocs_per_frame=A"
+// Targets: R at most 2.0, A = 0.
+#include "bare_host.h"
+#include "test_game.h"
+
+#include "gauge/gauge_objects.h"
+#include "main/frame_update.h"
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+// ---- Counting allocations ------------------------------------------------------------------
+
+static bool counting;
+static long allocations;
+
+void* operator new(size_t size) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+// ---- Timing ------------------------------------------------------------------------------
+
+template <typename F> static double bestSeconds(int frames, F&& f) {
+    double best = 1e30;
+    for (int round = 0; round < 7; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) f();
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+int main() {
+    // The vehicle's memory, so the revolutions and the gear are real reads.
+    static TestGame game;
+    scanEntityPool();
+    game.put(0x0203, 3);
+    game.write(rpmOffset(4), 0.6f, 3, gearOffset(4));
+
+    // No settings file here: the defaults, skin 1, menu key 0 (closed).
+    loadSettings();
+    vantorSkin = VantorSkin{1, 9, 2, 8, {3, 4, 5, 6, 7}};
+    for (int i = 0; i < 100; ++i) updateFrame(); // faded in, needle settled
+
+    std::vector<HostCall> calls;
+    bareHostRecord(&calls);
+    updateFrame();
+    bareHostRecord(nullptr);
+
+    const int frames = 20000;
+    counting = true;
+    double frame = bestSeconds(frames, [] { updateFrame(); });
+    counting = false;
+    const long frameAllocations = allocations;
+    double replay = bestSeconds(frames, [&] { bareHostReplay(calls); });
+
+    std::printf("frame: %zu host calls, %.0f ns a frame, %.0f ns replaying its calls\n",
+                calls.size(), frame / frames * 1e9, replay / frames * 1e9);
+    std::printf("bench: frame ratio_to_bare_natives=%.2f allocs_per_frame=%g\n", frame / replay,
+                static_cast<double>(frameAllocations) / (7.0 * frames));
+    return 0;
+}
