@@ -10,10 +10,11 @@ endif()
 
 # The plugin's code with the world standing in for the host and the operating system.
 # png_check.cpp is in both lists; one copy is enough here.
-set(NATIVE_SOURCES ${PLUGIN_SOURCES} ${WORLD_SOURCES} sim/native_platform.cpp)
+# The INI reader and writer stand in for the Windows profile functions here only.
+set(NATIVE_SOURCES ${PLUGIN_SOURCES} ${WORLD_SOURCES} sim/native_platform.cpp src/platform/ini.cpp)
 list(REMOVE_DUPLICATES NATIVE_SOURCES)
 add_library(zvk_sim STATIC ${NATIVE_SOURCES})
-target_include_directories(zvk_sim PUBLIC src ${CMAKE_SOURCE_DIR})
+target_include_directories(zvk_sim PUBLIC src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
 target_compile_definitions(zvk_sim PUBLIC ZVK_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources"
                                           ZVK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
@@ -31,8 +32,8 @@ target_link_libraries(pattern_bench PRIVATE zvk_sim)
 
 # The plugin against a bare host that records nothing (the world's recording would dominate
 # a frame); the world still serves the platform side: files, keys, clock, image.
-set(FRAME_BENCH_SOURCES ${PLUGIN_SOURCES} sim/world.cpp sim/native_platform.cpp
+set(FRAME_BENCH_SOURCES ${PLUGIN_SOURCES} sim/world.cpp sim/native_platform.cpp src/platform/ini.cpp
                         tests/bench/bare_host.cpp tests/bench/frame_bench.cpp)
 add_executable(frame_bench ${FRAME_BENCH_SOURCES})
-target_include_directories(frame_bench PRIVATE src ${CMAKE_SOURCE_DIR} tests/unit)
+target_include_directories(frame_bench PRIVATE src ${CMAKE_SOURCE_DIR} tests/unit ${ZVK_GENERATED})
 target_compile_definitions(frame_bench PRIVATE ZVK_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources")

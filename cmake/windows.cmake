@@ -24,17 +24,24 @@ add_custom_command(
 add_custom_target(host_import DEPENDS ${HOST_IMPORT_LIB})
 
 enable_language(RC)
-add_library(ZVKgauge SHARED ${PLUGIN_SOURCES} src/platform/win32.cpp resources/ZVKgauge.rc)
+configure_file(resources/version.rc.in ${ZVK_GENERATED}/version.rc @ONLY)
+add_library(ZVKgauge SHARED ${PLUGIN_SOURCES} src/platform/win32.cpp resources/ZVKgauge.rc
+                            ${ZVK_GENERATED}/version.rc)
 set_target_properties(ZVKgauge PROPERTIES PREFIX "" SUFFIX ".asi")
 # The resource script names its images relative to its own folder.
-target_include_directories(ZVKgauge PRIVATE src resources)
+target_include_directories(ZVKgauge PRIVATE src resources ${ZVK_GENERATED})
+# Only what the plugin calls is linked in, and nothing of ours is exported: the loader
+# needs no export, and a list of internals invites nobody to depend on them.
+target_compile_options(ZVKgauge PRIVATE -ffunction-sections -fdata-sections)
 # The import table names the host's whole interface from the first build on: a host that
 # lacks any of it refuses the plugin at load, not in the middle of a drive.
 foreach(fn scriptRegister scriptWait nativeInit nativePush64 nativeCall createTexture
            drawTexture getGameVersion)
     list(APPEND HOST_IMPORTS -Wl,--undefined=__imp_${fn})
 endforeach()
-target_link_options(ZVKgauge PRIVATE ${STATIC_RUNTIME} -s ${HOST_IMPORTS})
+# No link time stamp, so the same commit builds the same bytes.
+target_link_options(ZVKgauge PRIVATE ${STATIC_RUNTIME} -s ${HOST_IMPORTS} -Wl,--gc-sections
+                    -Wl,--exclude-all-symbols -Wl,--no-insert-timestamp)
 target_link_libraries(ZVKgauge PRIVATE ${HOST_IMPORT_LIB})
 add_dependencies(ZVKgauge host_import)
 
