@@ -1,7 +1,7 @@
 # The front door. Every target installs what is missing first (scripts/setup.sh), so a
 # fresh machine needs nothing by hand.
 
-.PHONY: all setup test plugin bench art clean
+.PHONY: all setup test plugin dist bench art clean
 
 all: plugin
 
@@ -27,6 +27,12 @@ plugin: setup
 	mkdir -p dist
 	cp build/win64/ZVKgauge.asi dist/ZVKgauge.asi
 	@echo "wrote dist/ZVKgauge.asi"
+
+# What a player downloads: dist/ZVKgauge-<version>.zip, the same bytes for the same commit.
+dist: setup
+	cmake --preset win64 >/dev/null
+	cmake --build --preset win64 --target ZVKgauge
+	python3 tools/dist/make_dist.py --asi build/win64/ZVKgauge.asi --out dist
 
 # Speed targets, printed, not asserted: the pattern scan against memchr, and a shown frame
 # against the natives it calls.

@@ -125,3 +125,14 @@ target_include_directories(ini_differential PRIVATE src tests)
 target_link_options(ini_differential PRIVATE ${STATIC_RUNTIME})
 add_test(NAME e2e.ini_differential COMMAND ini_differential ${E2E_WORK}/ini)
 set_tests_properties(e2e.ini_differential PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
+
+# ---- The release -----------------------------------------------------------------------------
+
+# Builds the zip twice and checks what a player gets: the files, the plugin's imports and
+# exports, the same bytes from the same commit.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME dist.package
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/dist/check_dist.py
+                 --asi $<TARGET_FILE:ZVKgauge> --work ${CMAKE_CURRENT_BINARY_DIR}/dist-check
+                 --objdump x86_64-w64-mingw32-objdump)
+set_tests_properties(dist.package PROPERTIES LABELS dist)

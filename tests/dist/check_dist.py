@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Builds the release zip twice and checks what a player gets.
+
+    python3 tests/dist/check_dist.py --asi build/win64/ZVKgauge.asi --work DIR
+            [--preview FILE] [--objdump x86_64-w64-mingw32-objdump]
+
+Checks: the two zips are the same bytes; the list of files; the sample settings file is
+the repository's with Windows line ends; the plugin in the zip imports only the host's
+eight functions and KERNEL32, USER32 and msvcrt, and exports nothing. Prints
+"N passed, M failed" and exits 1 on a failure.
+"""
+import argparse
+import io
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+HOST_IMPORTS = {
+    "?scriptRegister@@YAXPEAUHINSTANCE__@@P6AXXZ@Z",
+    "?scriptWait@@YAXK@Z",
+    "?nativeInit@@YAX_K@Z",
+    "?nativePush64@@YAX_K@Z",
+    "?nativeCall@@YAPEA_KXZ",
+    "?createTexture@@YAHPEBD@Z",
+    "?drawTexture@@YAXHHHHMMMMMMMMMMMM@Z",
+    "?getGameVersion@@YA?AW4eGameVersion@@XZ",
+}
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
+KIT = ["custom_background.png", "custom_background_night.png", "custom_health_0.png",
+       "custom_health_1.png", "custom_health_2.png", "custom_health_3.png",
+       "custom_health_4.png", "custom_needle.png", "custom_skeleton.png"]
+
+
+def build(args, out):
+    cmd = [sys.executable, os.path.join(ROOT, "tools", "dist", "make_dist.py"), "--asi", args.asi,
+           "--out", out]
+    if args.preview:
+        cmd += ["--preview", args.preview]
+    return subprocess.run(cmd, check=True, capture_output=True, text=True).stdout.strip()
+
+
+def pe_tables(objdump, data):
+    """The imports as {dll: [names]} and the number of exported names of a PE file."""
+    with tempfile.NamedTemporaryFile(suffix=".dll", delete=False) as f:
+        f.write(data)
+        path = f.name
+    try:
+        text = subprocess.run([objdump, "-p", path], check=True, capture_output=True,
+                              text=True).stdout
+    finally:
+        os.unlink(path)
+    imports, dll = {}, None
+    for line in text.splitlines():
+        m = re.match(r"\s*DLL Name: (\S+)", line)
+        if m:
+            dll = m.group(1)
+            imports[dll] = []
+            continue
+        m = re.match(r"\s*[0-9a-f]+\s+\d+\s+(\S+)", line)
+        if dll and m:
+            imports[dll].append(m.group(1))
+        if not line.strip():
+            dll = None
+    m = re.search(r"\[Name Pointer/Ordinal\] Table\s+([0-9a-fA-F]+)", text)
+    exported = int(m.group(1), 16) if m else 0
+    return imports, exported
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--asi", required=True)
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--preview")
+    ap.add_argument("--objdump", default="x86_64-w64-mingw32-objdump")
+    args = ap.parse_args()
+
+    failures, checks = [], 0
+
+    def check(ok, what):
+        nonlocal checks
+        checks += 1
+        if not ok:
+            failures.append(what)
+            print("FAILED:", what)
+
+    first = build(args, os.path.join(args.work, "a"))
+    second = build(args, os.path.join(args.work, "b"))
+    with open(first, "rb") as f:
+        zip_bytes = f.read()
+    with open(second, "rb") as f:
+        check(f.read() == zip_bytes, "two builds of one commit give the same zip")
+    version = open(os.path.join(ROOT, "VERSION")).read().strip()
+    check(os.path.basename(first) == f"ZVKgauge-{version}.zip", "the zip is named by VERSION")
+
+    z = zipfile.ZipFile(io.BytesIO(zip_bytes))
+    names = z.namelist()
+    want = ["ZVKgauge.asi", "ZVKgauge.ini", "README.txt", "LICENSE", "CHANGELOG.md",
+            "custom-kit.png"] + sorted(["custom-skin/README.md"] + ["custom-skin/" + k for k in KIT])
+    if args.preview:
+        want.append("zvk-preview.exe")
+    check(names[:len(want)] == want, f"the files of the zip: {names}")
+    check(all(i.date_time == z.infolist()[0].date_time for i in z.infolist()),
+          "every entry carries the commit's time")
+
+    ini = open(os.path.join(ROOT, "release", "ZVKgauge.ini"), "rb").read()
+    check(z.read("ZVKgauge.ini") == ini.replace(b"\n", b"\r\n"),
+          "the sample settings file is the repository's, with Windows line ends")
+    readme = z.read("README.txt").decode()
+    check(f"ZVK:Speedometer {version}" in readme and "@VERSION@" not in readme,
+          "the player's README names the version")
+    check("copy only ZVKgauge.asi" in readme, "the README says an upgrade copies only the .asi")
+    check(z.read("ZVKgauge.asi") == open(args.asi, "rb").read(), "the plugin is the build's")
+
+    imports, exported = pe_tables(args.objdump, z.read("ZVKgauge.asi"))
+    host = imports.pop("ScriptHookV.dll", [])
+    check(set(host) == HOST_IMPORTS, f"the host imports: {sorted(host)}")
+    others = {d.lower() for d in imports}
+    check(others <= SYSTEM_DLLS, f"other imports only {sorted(SYSTEM_DLLS)}: {sorted(others)}")
+    check(exported == 0, f"nothing exported, found {exported} names")
+
+    print(f"dist: {checks - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

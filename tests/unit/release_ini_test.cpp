@@ -1,0 +1,95 @@
+// The settings file that ships in the release zip: read by the plugin's own reader, it
+// gives the values its comments document, and it documents every key the plugin reads.
+#include "test_support.h"
+
+#include "settings/settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+std::string sample() {
+    std::ifstream in(ZVK_SOURCE_DIR "/release/ZVKgauge.ini", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+} // namespace
+
+using ReleaseIniTest = WorldTest;
+
+TEST_F(ReleaseIniTest, LoadsToTheDocumentedValues) {
+    const std::string text = sample();
+    ASSERT_FALSE(text.empty());
+    writeFile("ZVKgauge.ini", text);
+    loadSettings();
+    const SettingsRecord& s = Settings;
+    EXPECT_EQ(s.hide_hud_key, 113) << "F2 opens the menu";
+    EXPECT_EQ(s.load_skin_id, 1);
+    EXPECT_EQ(s.speed_units, 1);
+    EXPECT_FLOAT_EQ(s.speedFactor, 3.6f);
+    EXPECT_FLOAT_EQ(s.scale, 1.0f);
+    EXPECT_FLOAT_EQ(s.posx, 0.85f);
+    EXPECT_FLOAT_EQ(s.posy, 0.85f);
+    EXPECT_FLOAT_EQ(s.transparency_percent, 0.8f);
+    EXPECT_EQ(s.font, 0);
+    EXPECT_EQ(s.enable_night_light, 1);
+    EXPECT_EQ(s.enable_max_red_speed, 1);
+    EXPECT_EQ(s.counter_mileage, 0);
+    EXPECT_EQ(s.update_hertz, 0);
+    EXPECT_EQ(s.enable_first_view, 0);
+    EXPECT_EQ(s.wait_for_car_name, 0);
+    for (int flag : {s.enable_bicycle, s.enable_bike, s.enable_boat, s.enable_car, s.enable_heli,
+                     s.enable_plane, s.enable_quadbike, s.enable_train, s.enable_submersible})
+        EXPECT_EQ(flag, 1);
+}
+
+TEST(ReleaseIni, DocumentsEveryKeyAndKeepsCommentsOnTheirOwnLines) {
+    const std::string text = sample();
+    const char* keys[] = {"speed_units",
+                          "enable_first_view",
+                          "wait_for_car_name",
+                          "transparency_percent",
+                          "hide_hud_key",
+                          "posx",
+                          "posy",
+                          "scale",
+                          "enable_night_light",
+                          "load_skin_id",
+                          "enable_max_red_speed",
+                          "update_hertz",
+                          "counter_mileage",
+                          "font",
+                          "enable_bicycle",
+                          "enable_bike",
+                          "enable_boat",
+                          "enable_car",
+                          "enable_heli",
+                          "enable_plane",
+                          "enable_quadbike",
+                          "enable_train",
+                          "enable_submersible",
+                          "menu_up_key",
+                          "menu_down_key",
+                          "menu_select_key",
+                          "menu_back_key",
+                          "menu_left_key",
+                          "menu_right_key",
+                          "rpm_offset",
+                          "gear_offset"};
+    // Set, or shown commented out where its absence is the default.
+    for (const char* key : keys) {
+        bool set = text.find(std::string("\n") + key + "=") != std::string::npos;
+        bool shown = text.find(std::string("\n;") + key + "=") != std::string::npos;
+        EXPECT_TRUE(set || shown) << key;
+    }
+    // A ';' after a value would be read as part of it by nobody, but a player copying the
+    // line might: every comment stands alone.
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        bool comment = !line.empty() && line[0] == ';';
+        EXPECT_TRUE(comment || line.find(';') == std::string::npos) << line;
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+}
