@@ -10,8 +10,8 @@
 MileageCounterState MileageCounter;
 
 namespace {
-// The game reports 0 for a coordinate it has no value for; such a sample, or one that is
-// not a number, is no starting point for a distance.
+// The counter starts at 0, 0, 0: a sample with any coordinate 0, or not a number, is taken
+// as none, and the pass only samples.
 bool isSample(const Vector3& p) {
     for (float c : {p.x, p.y, p.z})
         if (c == 0.0f || std::isnan(c)) return false;

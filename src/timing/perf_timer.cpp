@@ -23,8 +23,8 @@ float unitFactor() {
     }
 }
 
-// The timer asks the game itself rather than reading HudState, so it times whatever
-// vehicle the ped is in on this very frame.
+// The timer reads the ped, its vehicle and the speed itself on every step, and keeps the
+// speed in the display unit for its tests.
 void readFrame() {
     int ped = callNative<int>(Native::playerPed);
     PerfTimer.vehicle = callNative<int>(Native::pedVehicle, ped);
