@@ -53,7 +53,12 @@ bool profileWriteString(const char* section, const char* key, const char* value,
     return true;
 }
 
-uint32_t tickCount() { return simWorld().clock; }
+// A test may let the clock move on each read, to see which of two reads came first.
+uint32_t tickCount() {
+    uint32_t now = simWorld().clock;
+    simWorld().clock += simWorld().clockPerRead;
+    return now;
+}
 
 bool keyHeld(int vk) { return vk >= 0 && vk < 256 && simWorld().keyHeld[vk]; }
 

@@ -148,7 +148,7 @@ static const NativeEntry natives[] = {
     {Native::modelTopSpeed, "i",
      [](const uint64_t* a) { setFloat(asInt(a[0]) == world.model ? world.topSpeed : 0.0f); }},
     {Native::entityPosition, "ii", [](const uint64_t*) { setVector(world.position); }},
-    {Native::distanceBetween, "fffffffi",
+    {Native::distanceBetween, "ffffffi",
      [](const uint64_t* a) {
          float dx = asFloat(a[3]) - asFloat(a[0]), dy = asFloat(a[4]) - asFloat(a[1]),
                dz = asFloat(a[5]) - asFloat(a[2]);

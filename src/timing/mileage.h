@@ -12,3 +12,7 @@ extern MileageCounterState MileageCounter;
 
 // One visible pass while counter_mileage is on: add, draw the text, take a new sample.
 void runMileageCounter();
+
+// Switching the counter on or off (the menu's "Mileage Counter"): the total back to 0 and
+// the ped's position of now as the previous sample.
+void resetMileageCounter();

@@ -1,12 +1,77 @@
 #include "timing/past_times.h"
 
+#include "host/draw.h"
+#include "host/text_format.h"
+#include "timing/perf_timer.h"
+
+#include <iterator>
+
 std::forward_list<PastTime> pastTimes;
 int latestIndex = 0;
 int showPastTimes = 0;
 
-// FIXME: the board is not built yet.
-void recordRun(float, float, float) {}
-void drawPastTimesBoard() {}
+void recordRun(float seconds, float startSpeed, float stopSpeed) {
+    PerfTimer.recordPending = false;
+    latestIndex = 0;
+    // The menu keeps both speeds within 0 .. 500, so the truncation stays in range.
+    PastTime record{static_cast<int>(startSpeed), static_cast<int>(stopSpeed), unitName(), seconds};
+    if (pastTimes.empty() || seconds < pastTimes.front().seconds) {
+        pastTimes.push_front(std::move(record));
+        return;
+    }
+    // An equal time goes after the first record but before any later one: the walk moves on
+    // only past strictly faster successors.
+    auto at = pastTimes.begin();
+    int steps = 0;
+    for (auto next = std::next(at); next != pastTimes.end() && next->seconds < seconds; ++next) {
+        at = next;
+        ++steps;
+    }
+    pastTimes.insert_after(at, std::move(record));
+    latestIndex = steps + 1;
+}
+
+namespace {
+constexpr float boardX = 0.85f;
+
+// The board's texts look like the menu's: font 1, opaque white, the menu's drop shadow.
+TextLook boardLook(float scale) {
+    TextLook look{1, scale, 255, 255, 255, 255, {}};
+    for (int i = 0; i < 5; ++i) look.shadow[i] = menuShadow[i];
+    return look;
+}
+
+// "#1~g~ Time: 5.234s (0-100 kmph)": the rank in the row's white, the rest in green. Built
+// piece by piece: a chain of + trips a false -Wrestrict in MinGW GCC 12 at -O3.
+std::string rowText(int rank, const PastTime& p) {
+    std::string row = "#";
+    row += formatInt(rank);
+    row += "~g~ Time: ";
+    row += leftChars(formatFixed(p.seconds), 5);
+    row += "s (";
+    row += leftChars(formatInt(p.startSpeed), 3);
+    row += "-";
+    row += leftChars(formatInt(p.stopSpeed), 3);
+    row += " ";
+    row += p.unit;
+    row += ")";
+    return row;
+}
+} // namespace
+
+void drawPastTimesBoard() {
+    drawTextLine("~b~Past times board", boardLook(1.0f), boardX, 0.25f);
+    // Behind the latest run's row, even on an empty board.
+    drawRect(boardX, static_cast<float>(latestIndex) * 0.03f + 0.34f, 0.19f, 0.03f, 200, 200, 200,
+             210);
+    // Every record gets its row, also those below the screen's edge.
+    const TextLook row = boardLook(0.5f);
+    int i = 0;
+    for (const PastTime& p : pastTimes) {
+        drawTextLine(rowText(i + 1, p), row, boardX, static_cast<float>(i) * 0.03f + 0.32f);
+        ++i;
+    }
+}
 
 void resetPastTimes() {
     latestIndex = 0;

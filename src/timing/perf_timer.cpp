@@ -1,13 +1,112 @@
 #include "timing/perf_timer.h"
 
+#include "gauge/readouts.h"
+#include "host/draw.h"
+#include "host/natives.h"
+#include "host/text_format.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 #include "timing/past_times.h"
 
 PerfTimerState PerfTimer;
 
-// FIXME: the timer's runs are not built yet; the frame calls these at their place.
-void runAccelerationTimer() {}
-void runDecelerationTimer() {}
+namespace {
+constexpr uint32_t timeoutMs = 200000;
+
+// Taken from speed_units at every step, not from speedFactor: an unknown unit times in
+// metres per second here, whatever factor the gauge kept from an earlier load.
+float unitFactor() {
+    switch (Settings.speed_units) {
+    case SpeedUnitMph: return 2.23694f;
+    case SpeedUnitKmph: return 3.6f;
+    default: return 1.0f;
+    }
+}
+
+// The timer reads the ped, its vehicle and the speed itself on every step, and keeps the
+// speed in the display unit for its tests.
+void readFrame() {
+    int ped = callNative<int>(Native::playerPed);
+    PerfTimer.vehicle = callNative<int>(Native::pedVehicle, ped);
+    PerfTimer.speed = callNative<float>(Native::entitySpeed, PerfTimer.vehicle) * unitFactor();
+}
+
+void drawPhaseText(const char* text) { drawHudText(text, 0.5f, 0.85f, 0.7f, 255, 255, 255); }
+
+// Start first, now second, each from its own read: a clock that moves between the two reads
+// leaves a small positive difference, never a wrapped one.
+void restartClock(TimerPhase next) {
+    PerfTimer.startTick = tickCount();
+    PerfTimer.nowTick = tickCount();
+    PerfTimer.phase = next;
+}
+
+// Unsigned arithmetic, so a tick counter that wraps during a run still gives its length.
+uint32_t elapsedMs() { return PerfTimer.nowTick - PerfTimer.startTick; }
+float elapsedSeconds() { return static_cast<float>(elapsedMs()) * 0.001f; }
+
+void drawElapsedLine() {
+    drawHudText(leftChars(formatFixed(elapsedSeconds()), 5) + "s", 0.5f, 0.9f, 0.7f, 255, 255, 255);
+}
+
+// Done is final: the time stays frozen and only the first pass after arming records it.
+void stepDone() {
+    drawPhaseText("~b~TIME");
+    if (PerfTimer.recordPending)
+        recordRun(elapsedSeconds(), PerfTimer.startSpeed, PerfTimer.stopSpeed);
+}
+} // namespace
+
+void runAccelerationTimer() {
+    readFrame();
+    PerfTimerState& t = PerfTimer;
+    switch (t.phase) {
+    case TimerPhase::Set:
+        drawPhaseText("~r~SET");
+        if (t.speed >= t.startSpeed) restartClock(TimerPhase::Ready);
+        break;
+    case TimerPhase::Ready:
+        drawPhaseText("~g~READY");
+        // Timing starts on the frame the vehicle stops standing still.
+        if (callNative<int>(Native::vehicleStopped, t.vehicle) == 0)
+            restartClock(TimerPhase::Running);
+        break;
+    case TimerPhase::Running:
+        t.nowTick = tickCount();
+        if (elapsedMs() > timeoutMs || t.speed >= t.stopSpeed) t.phase = TimerPhase::Done;
+        break;
+    case TimerPhase::Done: stepDone(); break;
+    }
+    drawElapsedLine();
+}
+
+void runDecelerationTimer() {
+    readFrame();
+    PerfTimerState& t = PerfTimer;
+    switch (t.phase) {
+    case TimerPhase::Set:
+        drawPhaseText("~r~SET");
+        if (t.speed >= t.startSpeed) restartClock(TimerPhase::Ready);
+        break;
+    case TimerPhase::Ready:
+        drawPhaseText("~g~READY");
+        // Timing starts on the first frame at or below Start.
+        if (!(t.speed > t.startSpeed)) restartClock(TimerPhase::Running);
+        break;
+    case TimerPhase::Running:
+        t.nowTick = tickCount();
+        // The gear is asked only while the run goes on: a car put into reverse ends it.
+        if (elapsedMs() > timeoutMs)
+            t.phase = TimerPhase::Done;
+        else if (t.speed <= t.stopSpeed)
+            t.phase = TimerPhase::Done;
+        else if (gearText() == "R")
+            t.phase = TimerPhase::Done;
+        break;
+    case TimerPhase::Done: stepDone(); break;
+    }
+    drawElapsedLine();
+}
 
 void toggleTimer() {
     PerfTimer.phase = TimerPhase::Set;

@@ -10,13 +10,16 @@ enum class TimerPhase { Set = 0, Ready = 1, Running = 2, Done = 3 };
 struct PerfTimerState {
     int enabled = 0; // switched on by the menu's "READY"
     TimerPhase phase = TimerPhase::Set;
-    float startSpeed = 0.0f;    // display unit (speed_units), 0 .. 500
-    float stopSpeed = 27.7778f; // display unit; set per unit at every script start
-    uint32_t startTick = 0;     // GetTickCount when timing began
-    uint32_t nowTick = 0;       // GetTickCount of the latest timing update
-    float speed = 0.0f;         // this frame's speed in the display unit
-    int vehicle = 0;            // this frame's vehicle of the player's ped
-    bool recordPending = true;  // the next finished run goes to the board
+    // Start and Stop are in the display unit (speed_units), 0 .. 500, compared with the
+    // speed in that unit and never converted when the unit changes. Stop's initial value
+    // is replaced by the unit's default at every script start.
+    float startSpeed = 0.0f;
+    float stopSpeed = 27.7778f;
+    uint32_t startTick = 0;    // GetTickCount when timing began
+    uint32_t nowTick = 0;      // GetTickCount of the latest timing update
+    float speed = 0.0f;        // this frame's speed in the display unit
+    int vehicle = 0;           // this frame's vehicle of the player's ped
+    bool recordPending = true; // the next finished run goes to the board
 };
 extern PerfTimerState PerfTimer;
 

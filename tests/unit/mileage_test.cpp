@@ -1,0 +1,164 @@
+// The mileage counter: its text by unit, the sum of the ped's moves, the no-sample rule.
+#include "timing_support.h"
+
+#include "main/frame_update.h"
+#include "settings/settings.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+class MileageTest : public TimingTest {
+  protected:
+    void moveTo(float x, float y, float z) {
+        simWorld().position[0] = x;
+        simWorld().position[1] = y;
+        simWorld().position[2] = z;
+    }
+    void counterPass() {
+        simBeginFrame(0);
+        runMileageCounter();
+    }
+    int distanceCalls() {
+        int n = 0;
+        for (uint64_t h : nativeHashes()) n += h == Native::distanceBetween;
+        return n;
+    }
+};
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+} // namespace
+
+TEST_F(MileageTest, TextShowsFourCharactersAndTheUnit) {
+    const struct {
+        int units;
+        float metres;
+        const char* text;
+    } cases[] = {
+        {1, 0.0f, "0.00 km"},        {1, 1500.0f, "1.50 km"},      {1, 12500.0f, "12.5 km"},
+        {1, 123000.0f, "123. km"},   {1, 1234000.0f, "1234 km"},   {1, 12345000.0f, "1234 km"},
+        {0, 0.0f, "0.00 miles"},     {0, 1609.344f, "1.00 miles"}, {2, 1609.344f, "1.00 miles"},
+        {7, 16100.0f, "10.0 miles"},
+    };
+    hudOpacity = 0.8f;
+    for (const auto& c : cases) {
+        Settings.speed_units = c.units;
+        MileageCounter.totalMetres = c.metres;
+        MileageCounter.lastPosition = {0.0f, 0.0f, 0.0f};
+        counterPass();
+        ASSERT_EQ(texts(), std::vector<std::string>{c.text}) << c.metres;
+        const TextDraw& t = simFrame().draws[0].text;
+        EXPECT_FLOAT_EQ(t.x, 0.85f);
+        EXPECT_FLOAT_EQ(t.y, 0.93f);
+        EXPECT_FLOAT_EQ(t.scaleY, 0.5f);
+        EXPECT_EQ((std::vector<int>{t.r, t.g, t.b, t.a}), (std::vector<int>{255, 255, 255, 204}));
+    }
+}
+
+TEST_F(MileageTest, SumsTheMovesFromTheFirstSample) {
+    Settings.speed_units = 1;
+    moveTo(100.0f, 200.0f, 30.0f);
+    counterPass(); // first pass: no previous sample, nothing added
+    EXPECT_EQ(distanceCalls(), 0);
+    EXPECT_FLOAT_EQ(MileageCounter.totalMetres, 0.0f);
+    const struct {
+        float x, y, z;
+        float total;
+        const char* text;
+    } moves[] = {
+        {400.0f, 600.0f, 30.0f, 500.0f, "0.50 km"},
+        {400.0f, 600.0f, 30.0f, 500.0f, "0.50 km"}, // standing still
+        {400.0f, 600.0f, 1230.0f, 1700.0f, "1.70 km"},
+        {100.0f, 200.0f, 30.0f, 3000.0f, "3.00 km"}, // back again: the way counts, not the place
+    };
+    for (const auto& m : moves) {
+        moveTo(m.x, m.y, m.z);
+        counterPass();
+        EXPECT_FLOAT_EQ(MileageCounter.totalMetres, m.total);
+        EXPECT_EQ(texts(), std::vector<std::string>{m.text});
+        EXPECT_FLOAT_EQ(MileageCounter.lastPosition.z, m.z) << "the new sample";
+    }
+}
+
+// A previous sample with a coordinate of 0 or not a number adds nothing, and the pass still
+// takes a new sample.
+TEST_F(MileageTest, ZeroOrNanCoordinateIsNoPreviousSample) {
+    const Vector3 lasts[] = {
+        {0.0f, 5.0f, 5.0f},       {5.0f, 0.0f, 5.0f},       {5.0f, 5.0f, 0.0f},
+        {-0.0f, 5.0f, 5.0f},      {notANumber, 5.0f, 5.0f}, {5.0f, notANumber, 5.0f},
+        {5.0f, 5.0f, notANumber},
+    };
+    for (const Vector3& last : lasts) {
+        MileageCounter.totalMetres = 10.0f;
+        MileageCounter.lastPosition = last;
+        moveTo(500.0f, 500.0f, 500.0f);
+        counterPass();
+        EXPECT_EQ(distanceCalls(), 0);
+        EXPECT_FLOAT_EQ(MileageCounter.totalMetres, 10.0f);
+        EXPECT_FLOAT_EQ(MileageCounter.lastPosition.x, 500.0f);
+    }
+    // Negative coordinates are ordinary ones.
+    MileageCounter.lastPosition = {-3.0f, -4.0f, 5.0f};
+    moveTo(-3.0f, -4.0f, 17.0f);
+    counterPass();
+    EXPECT_FLOAT_EQ(MileageCounter.totalMetres, 22.0f);
+}
+
+// A position the game gives as not a number must not poison the total for good.
+TEST_F(MileageTest, NanPositionAddsNothing) {
+    Settings.speed_units = 1;
+    MileageCounter.totalMetres = 1500.0f;
+    MileageCounter.lastPosition = {1.0f, 2.0f, 3.0f};
+    moveTo(notANumber, 2.0f, 3.0f);
+    counterPass();
+    EXPECT_FLOAT_EQ(MileageCounter.totalMetres, 1500.0f);
+    EXPECT_EQ(texts(), std::vector<std::string>{"1.50 km"});
+    moveTo(4.0f, 6.0f, 3.0f);
+    counterPass(); // the NaN sample is no sample
+    moveTo(4.0f, 6.0f, 15.0f);
+    counterPass();
+    EXPECT_FLOAT_EQ(MileageCounter.totalMetres, 1512.0f);
+}
+
+// Only visible passes count; the first visible pass after hidden ones adds the whole jump.
+TEST_F(MileageTest, FrameCountsVisiblePassesAndAddsAJumpWhole) {
+    Settings.counter_mileage = 1;
+    Settings.speed_units = 1;
+    moveTo(100.0f, 100.0f, 10.0f);
+    simBeginFrame(0);
+    updateFrame();
+    EXPECT_NE(findText("0.00 km"), nullptr);
+
+    simWorld().pedInVehicle = false;
+    for (float x : {1000.0f, 2000.0f, 3100.0f}) {
+        moveTo(x, 100.0f, 10.0f);
+        simBeginFrame(0);
+        updateFrame();
+        EXPECT_EQ(findText("0.00 km"), nullptr) << "hidden: not drawn";
+        EXPECT_FLOAT_EQ(MileageCounter.lastPosition.x, 100.0f) << "hidden: no sample";
+    }
+    simWorld().pedInVehicle = true;
+    simBeginFrame(0);
+    updateFrame();
+    EXPECT_FLOAT_EQ(MileageCounter.totalMetres, 3000.0f);
+    EXPECT_NE(findText("3.00 km"), nullptr);
+
+    Settings.counter_mileage = 0;
+    simBeginFrame(0);
+    updateFrame();
+    EXPECT_EQ(findText("3.00 km"), nullptr) << "off: not run";
+}
+
+// Switching the counter on or off starts again from where the ped stands.
+TEST_F(MileageTest, ResetStartsFromThePedsPosition) {
+    MileageCounter.totalMetres = 4321.0f;
+    MileageCounter.lastPosition = {1.0f, 1.0f, 1.0f};
+    moveTo(7.0f, 8.0f, 9.0f);
+    resetMileageCounter();
+    EXPECT_FLOAT_EQ(MileageCounter.totalMetres, 0.0f);
+    EXPECT_FLOAT_EQ(MileageCounter.lastPosition.x, 7.0f);
+    EXPECT_FLOAT_EQ(MileageCounter.lastPosition.y, 8.0f);
+    EXPECT_FLOAT_EQ(MileageCounter.lastPosition.z, 9.0f);
+    moveTo(7.0f, 8.0f, 12.0f);
+    counterPass();
+    EXPECT_FLOAT_EQ(MileageCounter.totalMetres, 3.0f);
+}

@@ -1,0 +1,371 @@
+// The performance timer: runs frame by frame, the dispatch in the frame, the clock.
+#include "timing_support.h"
+
+#include "main/frame_update.h"
+#include "settings/settings.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace {
+struct TimerFrame {
+    uint32_t advanceMs; // the clock moves on by this before the frame
+    float speed;        // m/s
+    bool stopped;       // the game's standing-still answer
+    const char* phase;  // phase text drawn, "" for none
+    const char* elapsed;
+    bool reverse = false; // gear text "R" (gear 0 rolling), else "N"
+};
+
+struct RunCase {
+    const char* name;
+    int units;
+    float start, stop; // display unit
+    uint32_t clock;    // at the first frame
+    std::vector<TimerFrame> frames;
+    std::vector<uint32_t> recordedMs; // the board's records after the run
+};
+
+constexpr uint32_t clock0 = 1000000;
+
+class PerfTimerTest : public TimingTest {
+  protected:
+    // One frame of whichever run the speeds ask for, as the frame's dispatch picks it.
+    void step(const TimerFrame& f) {
+        WorldState& w = simWorld();
+        w.clock += f.advanceMs;
+        w.speed = f.speed;
+        w.stopped = f.stopped;
+        w.control76 = f.reverse ? 0 : 200;
+        simBeginFrame(0);
+        if (PerfTimer.stopSpeed > PerfTimer.startSpeed)
+            runAccelerationTimer();
+        else
+            runDecelerationTimer();
+    }
+    static std::vector<std::string> expected(const TimerFrame& f) {
+        if (*f.phase) return {f.phase, f.elapsed};
+        return {f.elapsed};
+    }
+    // A step that must draw what the frame names.
+    void check(const TimerFrame& f) {
+        step(f);
+        EXPECT_EQ(texts(), expected(f));
+    }
+    // A visible pass of the whole frame.
+    void pass(uint32_t advanceMs = 28) {
+        simWorld().clock += advanceMs;
+        simBeginFrame(0);
+        updateFrame();
+    }
+};
+} // namespace
+
+TEST_F(PerfTimerTest, RunsFrameByFrame) {
+    const RunCase cases[] = {
+        {"acceleration from standstill, 0-100 kmph",
+         1,
+         0.0f,
+         100.0f,
+         clock0,
+         {
+             {0, 0.0f, true, "~r~SET", "0.000s"}, // any speed is >= 0: SET lasts one frame
+             {28, 0.0f, true, "~g~READY", "0.000s"},
+             {28, 2.0f, false, "~g~READY", "0.000s"}, // moves: timing starts here
+             {1000, 20.0f, false, "", "1.000s"},      // 72 km/h, not the old 27.8 stop
+             {4234, 27.78f, false, "", "5.234s"},     // 100.008 km/h: done
+             {28, 27.9f, false, "~b~TIME", "5.234s"},
+             {1000, 30.0f, false, "~b~TIME", "5.234s"}, // frozen, recorded once
+         },
+         {5234}},
+        {"acceleration from a rolling start, 50-100 kmph",
+         1,
+         50.0f,
+         100.0f,
+         clock0,
+         {
+             {0, 10.0f, false, "~r~SET", "0.000s"}, // 36 km/h: below Start
+             {28, 15.0f, false, "~r~SET", "0.000s"},
+             {28, 16.0f, false, "~g~READY", "0.000s"}, // already moving: READY for one frame
+             {12500, 28.0f, false, "", "12.50s"},
+             {28, 28.0f, false, "~b~TIME", "12.50s"},
+         },
+         {12500}},
+        {"deceleration ending at Stop, 100-20 kmph",
+         1,
+         100.0f,
+         20.0f,
+         clock0,
+         {
+             {0, 20.0f, false, "~r~SET", "0.000s"}, // 72 km/h: waits for Start
+             {28, 30.0f, false, "~r~SET", "0.000s"},
+             {28, 29.0f, false, "~g~READY", "0.000s"}, // 104.4 km/h: still above Start
+             {28, 27.0f, false, "~g~READY", "0.000s"}, // 97.2 km/h: timing starts
+             {3000, 10.0f, false, "", "3.000s"},
+             {2000, 5.5f, false, "", "5.000s"}, // 19.8 km/h: done
+             {28, 0.0f, true, "~b~TIME", "5.000s"},
+         },
+         {5000}},
+        {"deceleration ending on R, 100-20 kmph",
+         1,
+         100.0f,
+         20.0f,
+         clock0,
+         {
+             {0, 30.0f, false, "~r~SET", "0.000s"},
+             {28, 27.0f, false, "~g~READY", "0.000s"},
+             {1000, 20.0f, false, "", "1.000s"},
+             {1500, 15.0f, false, "", "2.500s", true}, // 54 km/h, but in reverse
+             {28, 15.0f, false, "~b~TIME", "2.500s", true},
+         },
+         {2500}},
+        {"time-out after 200 000 ms",
+         1,
+         0.0f,
+         100.0f,
+         clock0,
+         {
+             {0, 0.0f, true, "~r~SET", "0.000s"},
+             {28, 1.0f, false, "~g~READY", "0.000s"},
+             {199999, 20.0f, false, "", "199.9s"},
+             {1, 20.0f, false, "", "200.0s"}, // exactly 200 000: still running
+             {1, 20.0f, false, "", "200.0s"}, // 200 001: over
+             {28, 20.0f, false, "~b~TIME", "200.0s"},
+         },
+         {200001}},
+        {"the tick counter wraps inside the run",
+         1,
+         0.0f,
+         100.0f,
+         0xFFFFFFFFu - 1000u,
+         {
+             {0, 0.0f, true, "~r~SET", "0.000s"},
+             {28, 1.0f, false, "~g~READY", "0.000s"},
+             {5234, 28.0f, false, "", "5.234s"},
+             {28, 28.0f, false, "~b~TIME", "5.234s"},
+         },
+         {5234}},
+        {"mph, 0-60",
+         0,
+         0.0f,
+         60.0f,
+         clock0,
+         {
+             {0, 0.0f, true, "~r~SET", "0.000s"},
+             {28, 1.0f, false, "~g~READY", "0.000s"},
+             {3000, 26.5f, false, "", "3.000s"}, // 59.3 mph
+             {1000, 26.9f, false, "", "4.000s"}, // 60.2 mph
+             {28, 26.9f, false, "~b~TIME", "4.000s"},
+         },
+         {4000}},
+        {"a unit outside 0 to 2 times in m/s",
+         7,
+         0.0f,
+         27.7778f,
+         clock0,
+         {
+             {0, 0.0f, true, "~r~SET", "0.000s"},
+             {28, 1.0f, false, "~g~READY", "0.000s"},
+             {2000, 27.7f, false, "", "2.000s"},
+             {1000, 27.8f, false, "", "3.000s"},
+             {28, 27.8f, false, "~b~TIME", "3.000s"},
+         },
+         {3000}},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PerfTimer = PerfTimerState{};
+        resetPastTimes();
+        Settings.speed_units = c.units;
+        Settings.speedFactor = 3.6f; // what the gauge kept; the timer goes by speed_units
+        PerfTimer.enabled = 1;
+        PerfTimer.startSpeed = c.start;
+        PerfTimer.stopSpeed = c.stop;
+        simWorld().clock = c.clock;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            step(c.frames[i]);
+            EXPECT_EQ(texts(), expected(c.frames[i])) << "frame " << i;
+            EXPECT_TRUE(simFrame().errors.empty()) << "frame " << i;
+        }
+        std::vector<float> recorded, want;
+        for (const PastTime& p : pastTimes) recorded.push_back(p.seconds);
+        for (uint32_t ms : c.recordedMs) want.push_back(static_cast<float>(ms) * 0.001f);
+        EXPECT_EQ(recorded, want);
+        EXPECT_FALSE(PerfTimer.recordPending);
+    }
+}
+
+// Both lines are gauge texts: the HUD look, fading with the gauge.
+TEST_F(PerfTimerTest, PhaseAndElapsedLinesSitUnderTheScreenCentre) {
+    hudOpacity = 0.5f;
+    PerfTimer.enabled = 1;
+    step({0, 0.0f, true, "~r~SET", "0.000s"});
+    const TextDraw* phase = findText("~r~SET");
+    const TextDraw* elapsed = findText("0.000s");
+    ASSERT_TRUE(phase && elapsed);
+    for (const TextDraw* t : {phase, elapsed}) {
+        EXPECT_FLOAT_EQ(t->x, 0.5f);
+        EXPECT_FLOAT_EQ(t->scaleX, 0.7f);
+        EXPECT_FLOAT_EQ(t->scaleY, 0.7f);
+        EXPECT_EQ(t->r + t->g + t->b, 3 * 255);
+        EXPECT_EQ(t->a, 127);
+        EXPECT_EQ(t->shadow[0], 20);
+    }
+    EXPECT_FLOAT_EQ(phase->y, 0.85f);
+    EXPECT_FLOAT_EQ(elapsed->y, 0.9f);
+}
+
+TEST_F(PerfTimerTest, ElapsedLineShowsFiveCharactersOfTheSeconds) {
+    const struct {
+        uint32_t startTick, nowTick;
+        const char* text;
+    } cases[] = {
+        {1000, 6234, "5.234s"},
+        {0, 12500, "12.50s"},
+        {500, 200528, "200.0s"},
+        {0xFFFFF000u, 0x472u, "5.234s"}, // across the wrap
+        {7, 7, "0.000s"},
+        {0, 999, "0.999s"},
+        {0xFFFFFFFFu, 0xFFFFFFFEu, "42949s"}, // a clock read out of order would show this
+    };
+    for (const auto& c : cases) {
+        PerfTimer.phase = TimerPhase::Done;
+        PerfTimer.recordPending = false;
+        PerfTimer.startTick = c.startTick;
+        PerfTimer.nowTick = c.nowTick;
+        step({0, 0.0f, true, "", ""});
+        EXPECT_EQ(texts(), (std::vector<std::string>{"~b~TIME", c.text})) << c.text;
+    }
+}
+
+// Each tick is its own read, Start before Now: with a clock that moves on every read the
+// difference left by a phase change is +1 ms, never a wrapped -1.
+TEST_F(PerfTimerTest, EveryTickIsAFreshReadStartFirst) {
+    simWorld().clockPerRead = 1;
+    PerfTimer.enabled = 1;
+    step({0, 0.0f, true, "~r~SET", ""});
+    EXPECT_EQ(texts().back(), "0.001s");
+    step({28, 1.0f, false, "~g~READY", ""});
+    EXPECT_EQ(texts().back(), "0.001s");
+    uint32_t start = PerfTimer.startTick;
+    step({1000, 5.0f, false, "", ""});
+    EXPECT_EQ(PerfTimer.nowTick, start + 1002) << "read on this frame, after the move";
+    EXPECT_EQ(texts().back(), "1.002s");
+
+    PerfTimer = PerfTimerState{};
+    PerfTimer.enabled = 1;
+    PerfTimer.startSpeed = 100.0f;
+    PerfTimer.stopSpeed = 20.0f;
+    step({0, 30.0f, false, "~r~SET", ""});
+    EXPECT_EQ(texts().back(), "0.001s");
+    step({28, 27.0f, false, "~g~READY", ""});
+    EXPECT_EQ(texts().back(), "0.001s");
+}
+
+// The frame steps the timer only when it is on, the gauge shows and the speeds differ; the
+// direction follows Start and Stop.
+TEST_F(PerfTimerTest, FrameDispatch) {
+    const struct {
+        const char* name;
+        int enabled;
+        float start, stop;
+        bool hidden;
+        TimerPhase after; // from Ready, at 36 km/h on a vehicle standing still
+        bool drawn;
+    } cases[] = {
+        {"off", 0, 0.0f, 100.0f, false, TimerPhase::Ready, false},
+        {"equal speeds", 1, 50.0f, 50.0f, false, TimerPhase::Ready, false},
+        {"acceleration waits for the wheels", 1, 0.0f, 100.0f, false, TimerPhase::Ready, true},
+        {"deceleration starts at or below Start", 1, 100.0f, 20.0f, false, TimerPhase::Running,
+         true},
+        {"gauge hidden", 1, 100.0f, 20.0f, true, TimerPhase::Ready, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        simReset();
+        resetSettingsForTest();
+        simWorld().speed = 10.0f;
+        simWorld().stopped = true;
+        simWorld().pedInVehicle = !c.hidden;
+        PerfTimer = PerfTimerState{};
+        PerfTimer.phase = TimerPhase::Ready;
+        PerfTimer.enabled = c.enabled;
+        PerfTimer.startSpeed = c.start;
+        PerfTimer.stopSpeed = c.stop;
+        pass();
+        EXPECT_EQ(PerfTimer.phase, c.after);
+        EXPECT_EQ(findText("~g~READY") != nullptr, c.drawn);
+        EXPECT_EQ(findText("0.000s") != nullptr, c.drawn);
+    }
+}
+
+// Hidden passes do not step the run, but the time they take counts towards it.
+TEST_F(PerfTimerTest, HiddenPassesCountTowardsTheRun) {
+    simWorld().speed = 0.0f;
+    PerfTimer.enabled = 1;
+    pass(0); // SET
+    simWorld().stopped = false;
+    simWorld().speed = 5.0f;
+    pass(); // READY, timing starts
+    pass(1000);
+    EXPECT_NE(findText("1.000s"), nullptr);
+    simWorld().pedInVehicle = false;
+    for (int i = 0; i < 5; ++i) {
+        pass(1000);
+        EXPECT_TRUE(texts().empty());
+    }
+    simWorld().pedInVehicle = true;
+    pass(500);
+    EXPECT_NE(findText("6.500s"), nullptr);
+    EXPECT_EQ(PerfTimer.phase, TimerPhase::Running);
+}
+
+TEST_F(PerfTimerTest, ReadyArmsAndDisarms) {
+    writeFile("ZVKgauge.ini", "[ZVKgauge]\r\nspeed_units=0\r\n");
+    PerfTimer.startSpeed = 10.0f;
+    PerfTimer.stopSpeed = 100.0f;
+    PerfTimer.phase = TimerPhase::Done;
+    PerfTimer.recordPending = false;
+
+    toggleTimer(); // on: the board comes up with it
+    EXPECT_EQ(PerfTimer.enabled, 1);
+    EXPECT_EQ(PerfTimer.phase, TimerPhase::Set);
+    EXPECT_TRUE(PerfTimer.recordPending);
+    EXPECT_EQ(showPastTimes, 1);
+    EXPECT_EQ(Settings.speed_units, 0) << "the settings are read again";
+    EXPECT_FLOAT_EQ(PerfTimer.startSpeed, 10.0f) << "a reload keeps Start and Stop";
+    EXPECT_FLOAT_EQ(PerfTimer.stopSpeed, 100.0f);
+
+    showPastTimes = 0;
+    PerfTimer.phase = TimerPhase::Running;
+    PerfTimer.recordPending = false;
+    toggleTimer(); // off: phase and recording re-armed, the board left alone
+    EXPECT_EQ(PerfTimer.enabled, 0);
+    EXPECT_EQ(PerfTimer.phase, TimerPhase::Set);
+    EXPECT_TRUE(PerfTimer.recordPending);
+    EXPECT_EQ(showPastTimes, 0);
+}
+
+// A finished run stays on TIME; two presses of READY start the next one, which shows the
+// last time under SET until its Start is reached, and is recorded too.
+TEST_F(PerfTimerTest, ReArmingShowsTheLastTimeAndRecordsTheNextRun) {
+    PerfTimer.enabled = 1;
+    PerfTimer.stopSpeed = 100.0f;
+    check({0, 0.0f, true, "~r~SET", "0.000s"});
+    check({28, 1.0f, false, "~g~READY", "0.000s"});
+    check({4000, 28.0f, false, "", "4.000s"});
+    check({28, 28.0f, false, "~b~TIME", "4.000s"});
+    check({28, 28.0f, false, "~b~TIME", "4.000s"});
+
+    toggleTimer();
+    toggleTimer();
+    PerfTimer.startSpeed = 50.0f; // a rolling start this time
+    check({28, 10.0f, false, "~r~SET", "4.000s"});
+    check({28, 20.0f, false, "~r~SET", "0.000s"});
+    check({28, 20.0f, false, "~g~READY", "0.000s"});
+    check({3000, 28.0f, false, "", "3.000s"});
+    check({28, 28.0f, false, "~b~TIME", "3.000s"});
+    std::vector<std::pair<float, int>> board;
+    for (const PastTime& p : pastTimes) board.push_back({p.seconds, p.startSpeed});
+    EXPECT_EQ(board, (std::vector<std::pair<float, int>>{{3000 * 0.001f, 50}, {4000 * 0.001f, 0}}));
+}

@@ -1,0 +1,44 @@
+// Shared by the timer, board and mileage tests: the timing state as the library has it at
+// load, and this frame's texts.
+#pragma once
+
+#include "test_support.h"
+
+#include "main/hud_state.h"
+#include "main/vehicle_memory.h"
+#include "menu/menu.h"
+#include "timing/mileage.h"
+#include "timing/past_times.h"
+#include "timing/perf_timer.h"
+
+#include <string>
+#include <vector>
+
+class TimingTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        PerfTimer = PerfTimerState{};
+        resetPastTimes();
+        showPastTimes = 0;
+        MileageCounter = MileageCounterState{};
+        menuOpen = false;
+        // No pool: the gear reads 0, so the gear text is "1" standing and "R" rolling.
+        entityPoolPattern.address = nullptr;
+        HudState.ped = simWorld().ped;
+        HudState.vehicle = simWorld().vehicle;
+    }
+
+    // This frame's texts, in draw order.
+    static std::vector<std::string> texts() {
+        std::vector<std::string> out;
+        for (const Draw& d : simFrame().draws)
+            if (d.kind == DrawKind::Text) out.push_back(d.text.text);
+        return out;
+    }
+    static const TextDraw* findText(const std::string& text) {
+        for (const Draw& d : simFrame().draws)
+            if (d.kind == DrawKind::Text && d.text.text == text) return &d.text;
+        return nullptr;
+    }
+};
