@@ -4,8 +4,10 @@
     python3 tools/art/generate.py        (or: make art)
 
 Writes the sixteen embedded images into resources/, the review pictures into docs/, and
-the starter kit for Custom skin authors into docs/custom-skin/. Needs rsvg-convert
-(librsvg2-bin) and optipng; Python's standard library only.
+the starter kit for Custom skin authors into docs/custom-skin/; then composes the default
+frame of every gauge as the game shows it (docs/default-frames.png) and fails unless
+every text a gauge draws falls where all its layers are clear. Needs rsvg-convert
+(librsvg2-bin), optipng and DejaVu Sans (fonts-dejavu-core); Python's standard library only.
 
 Every image is square with its pivot at the centre; every needle points straight up. A
 needle drawn at rotation r (turns, clockwise from 12 o'clock) points at r * 360 degrees,
@@ -13,18 +15,22 @@ so each dial mark is placed at the rotation the plugin gives the needle for that
 Geometry is in a 1000 x 1000 box centred on the pivot, whatever the pixel size.
 """
 import base64
+import functools
 import math
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 RESOURCES = os.path.join(ROOT, "resources")
 DOCS = os.path.join(ROOT, "docs")
 KIT = os.path.join(DOCS, "custom-skin")
 FONT = "DejaVu Sans"
+FONT_BOLD_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"  # fonts-dejavu-core
 
 # ---- Constants the pictures must agree with ------------------------------------------
 
@@ -53,18 +59,102 @@ def box_y(dy):
     return dy * 9 / 16 / GAUGE * 1000
 
 
-def text_height(scale):
-    # The game's font 0 at text scale 1.0 is about 0.036 of the screen height tall.
-    return box_y(0.036 * scale)
+# ---- Where the plugin draws its texts and rectangles ------------------------------------
+# Every texture lies above the game's own rectangles and texts, so the art leaves a hole
+# (or at most a light tint) wherever a text or a backing rectangle must show, and frames
+# it. The numbers are the skins' own at the default settings (gauge centred on (0.85,
+# 0.85), scale 1.0) on a 16:9 screen, as offsets from the gauge centre in screen fractions.
+#
+# Font 0, per unit of text scale, in fractions of the screen height: em 0.046, cap height
+# 0.033, first baseline 0.058 below the text's top; centred on x. Its digits are about
+# 0.55 em wide. These are estimates (the game's font is not at hand): change them here and
+# every hole, check and picture follows.
+FONT_EM, FONT_CAP, FONT_BASELINE = 0.046, 0.033, 0.058
+FONT_DIGIT_EM = 0.55
 
 
-# Vantor texts and backing rectangles, relative to the gauge centre, at scale 1.0.
+class Text:
+    """One text a gauge draws: centre x and top y (screen offsets), text scale, and the
+    widest text it shows: its width, and how far its letters rise above the baseline and
+    hang below it, in em (capitals and digits rise a cap height; k, l, h and / rise a
+    little higher; p and y hang)."""
+
+    def __init__(self, name, dx, top, scale, ems, rise=FONT_CAP / FONT_EM, hang=0.02):
+        self.name, self.dx, self.top, self.scale = name, dx, top, scale
+        self.ems, self.rise, self.hang = ems, rise, hang
+
+    def em(self):
+        return box_y(FONT_EM * self.scale)
+
+    def ink(self, margin=0.0):
+        """The box the letters cover, in box units (x0, y0, x1, y1), grown by `margin` em."""
+        em = self.em()
+        baseline = box_y(self.top + FONT_BASELINE * self.scale)
+        half = self.ems * em / 2
+        m = margin * em
+        cx = box_x(self.dx)
+        return (cx - half - m, baseline - self.rise * em - m, cx + half + m, baseline + self.hang * em + m)
+
+
+# A text under a layer shows through where the layer's alpha is at most CLEAR_ALPHA (0.2);
+# its letters' box, grown by TEXT_MARGIN_EM on every side, must be clear so.
+CLEAR_ALPHA = 51
+TEXT_MARGIN_EM = 0.1
+# Widest texts, in em: gear "15" (2 digits), speed "187" (3), "km/h", "KMH", "1234 miles".
+GEAR_EMS, SPEED_EMS, UNIT_EMS, MILEAGE_EMS = 1.2, 1.7, 2.5, 4.8
+LOWER_RISE, LOWER_HANG = 0.78, 0.22
+# The mileage counter's text, the same on every gauge: (0.85, 0.93), scale 0.5.
+MILEAGE = Text("mileage", 0.0, 0.08, 0.5, MILEAGE_EMS, rise=LOWER_RISE)
+VANTOR_TEXTS = [
+    Text("gear", -0.0007, -0.069, 0.5, GEAR_EMS),
+    Text("speed", -0.0011, -0.03, 0.85, SPEED_EMS),
+    Text("unit", -0.002, 0.03, 0.4, UNIT_EMS, rise=LOWER_RISE, hang=LOWER_HANG),  # "mph"
+    MILEAGE,
+]
+MIREL_TEXTS = [
+    Text("gear", 0.0, -0.055, 0.55, GEAR_EMS),
+    Text("speed", -0.0011, 0.061, 0.85, SPEED_EMS),
+    MILEAGE,
+]
+MODERN_TEXTS = [
+    Text("gear", 0.0, 0.036, 0.9, GEAR_EMS),
+    Text("speed", 0.0, -0.0435, 1.4, SPEED_EMS),
+    Text("unit", 0.0, -0.047, 0.3, UNIT_EMS, rise=LOWER_RISE, hang=0.15),  # "m/s"
+    MILEAGE,
+]
+AIRSPEED_TEXTS = [MILEAGE]
+
+# Vantor's black backing rectangles, centre and size in box units.
 VANTOR_GEAR_RECT = (0.0, box_y(-0.05), box_x(0.023), box_y(0.035))
 VANTOR_SPEED_RECT = (0.0, 0.0, box_x(0.065), box_y(0.059))
-VANTOR_LABEL_TOP = box_y(0.03)
-# Mirel speed digits: top of the line 0.061 below the centre, text scale 0.85.
-MIREL_DIGITS_TOP = box_y(0.061)
-MIREL_DIGITS_HEIGHT = text_height(0.85)
+
+
+def inset(rect, by, r):
+    cx, cy, w, h = rect
+    return (cx, cy, w - 2 * by, h - 2 * by, r)
+
+
+# The holes, (centre x, centre y, width, height, corner radius) in box units. The two
+# Vantor cut-outs sit a little inside their backing rectangles, so the rectangle's edge
+# hides under the background and only its dark inside shows.
+FRAME = 7  # width of the frames drawn around the holes, outside them
+VANTOR_WINDOWS = [
+    inset(VANTOR_GEAR_RECT, 4, 10),
+    inset(VANTOR_SPEED_RECT, 4, 16),
+    # The unit label hangs below the speed box; the two share the frame between them.
+    (0, 150, 240, 98, 14),
+    (0, 334, 460, 92, 18),  # mileage
+]
+MIREL_WINDOWS = [
+    (0, -108, 150, 104, 18),  # gear
+    (0, 318, 440, 148, 28),  # speed digits and mileage, which fall on each other
+]
+MODERN_WINDOWS = [
+    (0, -5, 470, 312, 40),  # speed digits and the unit label above them
+    (0, 238, 230, 128, 20),  # gear ...
+    (0, 336, 404, 88, 16),  # ... and the mileage just below it, one hole
+]
+AIRSPEED_WINDOWS = [(0, 336, 404, 88, 16)]
 
 # The health arc, along the right edge: from `HEALTH_FROM` (top) to `HEALTH_TO` (bottom).
 HEALTH_FROM, HEALTH_TO = 0.12, 0.30
@@ -113,6 +203,44 @@ def svg(body, defs=""):
             f"<defs>{defs}</defs>{body}</svg>")
 
 
+def window_rect(win, grow, attrs):
+    cx, cy, w, h, r = win
+    return rounded_rect(cx, cy, w + 2 * grow, h + 2 * grow, r + grow, attrs)
+
+
+def holes_mask(mask_id, windows, grow=0):
+    """A mask that keeps everything but the inside of the windows (grown by `grow`)."""
+    cut = "".join(window_rect(w, grow, 'fill="#000"') for w in windows)
+    return (f'<mask id="{mask_id}" maskUnits="userSpaceOnUse" x="-500" y="-500" width="1000" '
+            f'height="1000"><rect x="-500" y="-500" width="1000" height="1000" fill="#fff"/>{cut}</mask>')
+
+
+def clear_of_letters(r0, r1, turn, width, texts):
+    """The inner radius from which a tick between r0 and r1 (and its round cap) keeps off
+    the letters' boxes of the texts: r0 itself, or more for a tick that reaches into one."""
+    boxes = [t.ink(TEXT_MARGIN_EM) for t in texts]
+    half = width / 2
+
+    def hits(r):
+        x, y = polar(r, turn)
+        return any(x0 - half < x < x1 + half and y0 - half < y < y1 + half for x0, y0, x1, y1 in boxes)
+
+    start = r0
+    while start < r1 and any(hits(r) for r in range(int(start), int(r1) + 1)):
+        start += 1
+    return start
+
+
+def frames(mask_id, windows, colour, width=FRAME, extra="", filt=""):
+    """Frames around the windows, wholly outside them: each window's stroke is twice the
+    width and the windows cut away its inner half (after any glow), so a frame never eats
+    into a hole and two windows that overlap get one outline. Returns (defs, body)."""
+    strokes = "".join(window_rect(w, 0, f'fill="none" stroke="{colour}" stroke-width="{2 * width}" {extra}')
+                      for w in windows)
+    inner = f'<g filter="url(#{filt})">{strokes}</g>' if filt else strokes
+    return holes_mask(mask_id, windows), f'<g mask="url(#{mask_id})">{inner}</g>'
+
+
 GLOW = """<filter id="glow" x="-50%" y="-50%" width="200%" height="200%">
   <feGaussianBlur stdDeviation="{s}" result="b"/>
   <feMerge><feMergeNode in="b"/><feMergeNode in="SourceGraphic"/></feMerge></filter>"""
@@ -149,26 +277,21 @@ def vantor_background(p, night=False):
       <stop offset="0" stop-color="{p['night']}" stop-opacity="0.55"/>
       <stop offset="0.7" stop-color="{p['night']}" stop-opacity="0.18"/>
       <stop offset="1" stop-color="{p['night']}" stop-opacity="0"/></radialGradient>
-    <linearGradient id="well" x1="0" y1="0" x2="0" y2="1">
-      <stop offset="0" stop-color="#000"/><stop offset="1" stop-color="#111"/></linearGradient>
-    {glow(14)}"""
-    gx, gy, gw, gh = VANTOR_GEAR_RECT
-    sx, sy, sw, sh = VANTOR_SPEED_RECT
+    {glow(14)}{holes_mask("holes", VANTOR_WINDOWS)}"""
     body = [
         '<circle r="496" fill="url(#face)"/>',
         f'<circle r="494" fill="none" stroke="{p["rim"]}" stroke-width="6"/>',
         # The dark arc under the health bar.
         f'<path d="{arc_path(HEALTH_R0 - 8, HEALTH_R1 + 6, HEALTH_FROM - 0.012, HEALTH_TO + 0.012)}" '
         'fill="#050505" stroke="#000" stroke-width="3"/>',
-        # The two cut-outs the readouts sit in.
-        rounded_rect(gx, gy, gw + 34, gh + 30, 18, 'fill="url(#well)" stroke="#000" stroke-width="4"'),
-        rounded_rect(sx, sy, sw + 40, sh + 36, 26, 'fill="url(#well)" stroke="#000" stroke-width="4"'),
     ]
     if night:
         body.insert(1, '<circle r="492" fill="url(#night)"/>')
         body.append(f'<circle r="470" fill="none" stroke="{p["night"]}" stroke-width="10" '
                     'stroke-opacity="0.7" filter="url(#glow)"/>')
-    return svg("".join(body), defs)
+    # The cut-outs: the gear and speed boxes, which the skin's black rectangles fill from
+    # below, and the places of the unit label and the mileage, where the world shows.
+    return svg(f'<g mask="url(#holes)">{"".join(body)}</g>', defs)
 
 
 def vantor_skeleton(p):
@@ -189,15 +312,13 @@ def vantor_skeleton(p):
     t_red = tacho_turn("vantor", p["redline"])
     parts.append(f'<path d="{arc_path(440, 448, tacho_turn("vantor", 0), t_red)}" fill="{p["tick"]}"/>')
     parts.append(f'<path d="{arc_path(440, 452, t_red, tacho_turn("vantor", marks))}" fill="{p["red"]}"/>')
-    gx, gy, gw, gh = VANTOR_GEAR_RECT
-    sx, sy, sw, sh = VANTOR_SPEED_RECT
-    frame = f'fill="none" stroke="{p["frame"]}" stroke-width="7"'
-    parts.append(rounded_rect(gx, gy, gw + 18, gh + 16, 12, frame))
-    parts.append(rounded_rect(sx, sy, sw + 22, sh + 20, 18, frame))
-    parts.append(text(0, 230, "x1000 rpm", 34, p["tick"], weight="normal"))
+    frame_defs, frame_body = frames("frame-cut", VANTOR_WINDOWS, p["frame"])
+    parts.append(frame_body)
+    # Between the unit label's hole and the mileage's, left and right of the centre.
+    parts.append(text(-176, 243, "x1000 rpm", 34, p["tick"], weight="normal"))
     ex, ey = polar(300, 0.40)
     parts.append(engine_symbol(ex, ey, 95, p["red"]))
-    return svg("".join(parts), glow(4))
+    return svg("".join(parts), glow(4) + frame_defs)
 
 
 def health_bar(p, level):
@@ -243,8 +364,10 @@ def mirel_dial(unit):
     <radialGradient id="face" cx="0" cy="0" r="500" gradientUnits="userSpaceOnUse">
       <stop offset="0" stop-color="#06101e"/><stop offset="0.8" stop-color="#030812"/>
       <stop offset="1" stop-color="#000" stop-opacity="0"/></radialGradient>
-    {glow(9)}"""
-    parts = ['<circle r="470" fill="url(#face)"/>',
+    {glow(9)}{holes_mask("holes", MIREL_WINDOWS)}"""
+    # The face has a hole for the gear text above the centre and one for the speed box
+    # below it (the mileage falls on the digits there).
+    parts = ['<circle r="470" fill="url(#face)" mask="url(#holes)"/>',
              '<circle r="462" fill="none" stroke="#1e8cff" stroke-width="6" filter="url(#glow)"/>']
     marks = TACHO["mirel"]["marks"]
     for i in range(marks * 10 + 1):
@@ -259,14 +382,15 @@ def mirel_dial(unit):
             parts.append(line(385, 430, turn, 8, colour))
         else:
             parts.append(line(405, 430, turn, 4, colour))
-    parts.append(text(0, -150, unit, 58, "#7cc8ff", extra='filter="url(#glow)"'))
-    parts.append(text(0, -95, "x1000 rpm", 30, "#5a8fc0", weight="normal"))
-    # The translucent box the speed digits are drawn in.
-    cy = MIREL_DIGITS_TOP + MIREL_DIGITS_HEIGHT / 2
-    parts.append(rounded_rect(0, cy, 330, MIREL_DIGITS_HEIGHT + 70, 30,
-                              'fill="#1e8cff" fill-opacity="0.16" stroke="#4fb4ff" '
-                              'stroke-opacity="0.8" stroke-width="5"'))
-    return svg("".join(parts), defs)
+    # The unit and the scale's name sit between the hub and the speed box.
+    parts.append(text(0, 125, unit, 58, "#7cc8ff", extra='filter="url(#glow)"'))
+    parts.append(text(0, 182, "x1000 rpm", 30, "#5a8fc0", weight="normal"))
+    # The speed box: a faint blue tint over its hole, so it reads as glass.
+    parts.append(window_rect(MIREL_WINDOWS[1], 0, 'fill="#1e8cff" fill-opacity="0.10"'))
+    frame_defs, frame_body = frames("frame-cut", MIREL_WINDOWS, "#4fb4ff", width=5,
+                                    extra='stroke-opacity="0.85"', filt="glow")
+    parts.append(frame_body)
+    return svg("".join(parts), defs + frame_defs)
 
 
 def mirel_needle():
@@ -292,22 +416,32 @@ def modern_colour(f):
 
 
 def modern_dial():
-    parts = ['<circle r="470" fill="#0a0c10" fill-opacity="0.55"/>']
+    defs = glow(5) + holes_mask("holes", MODERN_WINDOWS)
+    # The dark disc keeps the numerals readable; the texts show through its holes.
+    parts = ['<circle r="470" fill="#0a0c10" fill-opacity="0.55" mask="url(#holes)"/>']
     marks = TACHO["modern"]["marks"]
+    ticks = []
     for i in range(marks * 4 + 1):
         f = i / (marks * 4)
         turn = tacho_turn("modern", i / 4)
         colour = modern_colour(f)
         if i % 4 == 0:
-            parts.append(line(380, 445, turn, 16, colour, 'filter="url(#glow)"'))
-            x, y = polar(322, turn)
-            parts.append(text(x, y, str(i // 4), 60, "#f4f4f4"))
+            ticks.append(line(clear_of_letters(380, 445, turn, 16, MODERN_TEXTS), 445, turn, 16, colour,
+                              'filter="url(#glow)"'))
+            # The 0 would sit on the mileage; the engine symbol marks the start instead.
+            if i:
+                x, y = polar(322, turn)
+                parts.append(text(x, y, str(i // 4), 60, "#f4f4f4"))
         else:
-            parts.append(line(405, 445, turn, 8, colour))
-    # The engine symbol marks where the scale starts, inside the ring below the centre.
-    ex, ey = polar(220, TACHO["modern"]["rest"])
-    parts.append(engine_symbol(ex, ey, 80, "#fa1464"))
-    return svg("".join(parts), glow(5))
+            ticks.append(line(clear_of_letters(405, 445, turn, 8, MODERN_TEXTS), 445, turn, 8, colour))
+    frame_defs, frame_body = frames("frame-cut", MODERN_WINDOWS, "#6c7686", width=5)
+    parts.append(frame_body)
+    # Over the frames: the tick of 1 crosses the mileage's frame. It would reach into the
+    # corner of the mileage's letters, so it starts where they end; it keeps its angle.
+    parts.extend(ticks)
+    # The engine symbol, right of the 0 tick at the bottom, where the scale starts.
+    parts.append(engine_symbol(112, 410, 70, "#fa1464"))
+    return svg("".join(parts), defs + frame_defs)
 
 
 def modern_needle():
@@ -321,24 +455,31 @@ def airspeed_dial():
     defs = """<radialGradient id="face" cx="0" cy="0" r="500" gradientUnits="userSpaceOnUse">
       <stop offset="0" stop-color="#23272d"/><stop offset="0.9" stop-color="#0e1013"/>
       <stop offset="1" stop-color="#000"/></radialGradient>"""
-    parts = ['<circle r="496" fill="url(#face)"/>',
+    defs += holes_mask("holes", AIRSPEED_WINDOWS) + holes_mask("clear", AIRSPEED_WINDOWS, grow=FRAME + 4)
+    parts = ['<circle r="496" fill="url(#face)" mask="url(#holes)"/>',
              '<circle r="486" fill="none" stroke="#5a6068" stroke-width="10"/>']
+    ticks = []
     for v in range(40, 341, 10):
         turn = v * AIRSPEED_TURN_PER_KMH
         if v % 20 == 0:
-            parts.append(line(360, 450, turn, 14, "#f2f2f2"))
+            ticks.append(line(360, 450, turn, 14, "#f2f2f2"))
         else:
-            parts.append(line(400, 450, turn, 7, "#cfcfcf"))
+            ticks.append(line(400, 450, turn, 7, "#cfcfcf"))
         if v % 40 == 0:
-            x, y = polar(285, turn)
+            # 200 lies at the bottom, over the mileage's hole: it moves in along its mark.
+            x, y = polar(232 if v == 200 else 285, turn)
             parts.append(text(x, y, str(v), 66, "#ffffff"))
+    # Ticks that would cross the mileage's hole stop at its frame, at their own angles.
+    parts.append(f'<g mask="url(#clear)">{"".join(ticks)}</g>')
     # Green arc over the normal range, white band where it ends.
     parts.append(f'<path d="{arc_path(452, 470, 100 * AIRSPEED_TURN_PER_KMH, 260 * AIRSPEED_TURN_PER_KMH)}" fill="#2fbf4f"/>')
     parts.append(f'<path d="{arc_path(452, 470, 260 * AIRSPEED_TURN_PER_KMH, 340 * AIRSPEED_TURN_PER_KMH)}" fill="#e8c020"/>')
     # The labels sit above the centre, clear of the numerals.
     parts.append(text(0, -165, "KM/H", 60, "#dddddd"))
     parts.append(text(0, -105, "AIRSPEED", 38, "#8a9098", weight="normal"))
-    return svg("".join(parts), defs)
+    frame_defs, frame_body = frames("frame-cut", AIRSPEED_WINDOWS, "#5a6068", width=6)
+    parts.append(frame_body)
+    return svg("".join(parts), defs + frame_defs)
 
 
 def airspeed_needle():
@@ -485,16 +626,313 @@ def review(tmp):
     strip(cells, os.path.join(DOCS, "custom-kit.png"), labels=labels)
 
 
+# ---- The default frames, composed as the host composes them ------------------------------
+#
+# For review: every gauge at the default settings on a 1920 x 1080 screen, over a game
+# backdrop. The host draws the game's frame first, with the plugin's rectangles and texts
+# in it, and then the textures by level above all of them; a text shows only where the art
+# above it is clear. Texts use DejaVu Sans Bold, sized by FONT_* above and narrowed so
+# that its digits (0.696 em) come to font 0's FONT_DIGIT_EM, with the game's shadow.
+
+SCREEN_W, SCREEN_H = 1920, 1080
+POS = 0.85  # posx and posy at their defaults
+CROP = (1441, 730, 380, 350)  # x, y, width, height of the screen shown per gauge
+COLOUR_CODES = {"r": (224, 50, 50), "g": (114, 204, 114), "b": (93, 182, 229), "o": (255, 133, 85),
+                "y": (240, 200, 80), "w": (240, 240, 240)}
+
+
+@functools.lru_cache(maxsize=None)
+def bold_advances():
+    """Advance widths of DejaVu Sans Bold by character, in em, from its cmap and hmtx."""
+    with open(FONT_BOLD_FILE, "rb") as f:
+        font = f.read()
+    tables = {}
+    for i in range(struct.unpack(">H", font[4:6])[0]):
+        tag, _, offset, _ = struct.unpack(">4sIII", font[12 + 16 * i:28 + 16 * i])
+        tables[tag] = offset
+    units = struct.unpack(">H", font[tables[b"head"] + 18:tables[b"head"] + 20])[0]
+    metrics = struct.unpack(">H", font[tables[b"hhea"] + 34:tables[b"hhea"] + 36])[0]
+    cmap = tables[b"cmap"]
+    for i in range(struct.unpack(">H", font[cmap + 2:cmap + 4])[0]):
+        platform, encoding, offset = struct.unpack(">HHI", font[cmap + 4 + 8 * i:cmap + 12 + 8 * i])
+        if (platform, encoding) == (3, 1):
+            sub = cmap + offset
+    segments = struct.unpack(">H", font[sub + 6:sub + 8])[0] // 2
+    arrays = [sub + 14 + k * 2 * segments + (2 if k else 0) for k in range(4)]  # ends, starts, deltas, ranges
+    read = lambda at: struct.unpack(">H", font[at:at + 2])[0]
+    widths = {}
+    for code in range(32, 127):
+        for k in range(segments):
+            end, start = read(arrays[0] + 2 * k), read(arrays[1] + 2 * k)
+            if start <= code <= end:
+                delta, ranges = read(arrays[2] + 2 * k), arrays[3] + 2 * k
+                glyph = (code + delta) & 0xFFFF if read(ranges) == 0 else read(ranges + read(ranges) + 2 * (code - start))
+                at = tables[b"hmtx"] + 4 * min(glyph, metrics - 1)
+                widths[chr(code)] = read(at) / units
+                break
+    return widths
+
+
+def game_text(s, x, y, scale, rgb, alpha):
+    """One text as the game draws it: x the centre, y the top, inline colour codes applied."""
+    runs, colour, i = [], rgb, 0
+    while i < len(s):
+        if s[i] == "~" and s.find("~", i + 1) == i + 2:
+            code = s[i + 1]
+            colour = rgb if code == "s" else COLOUR_CODES.get(code, colour)
+            i += 3
+            continue
+        if runs and runs[-1][1] == colour:
+            runs[-1][0] += s[i]
+        else:
+            runs.append([s[i], colour])
+        i += 1
+    size = FONT_EM * scale * SCREEN_H
+    px, base = x * SCREEN_W, (y + FONT_BASELINE * scale) * SCREEN_H
+    # Narrowed about the centre. Each colour run is placed from its own start: librsvg
+    # centres a scaled text by its unscaled width, and joins scaled runs loosely.
+    advance = lambda t: sum(bold_advances().get(c, 0.6) for c in t) * size
+    width = sum(advance(t) for t, _ in runs)
+    squeeze = FONT_DIGIT_EM / bold_advances()["0"]
+    narrow = f'transform="translate({px:.2f},0) scale({squeeze:.4f},1) translate({-px:.2f},0)"'
+
+    def line(dx, dy, fill):
+        out, at = [], px - width / 2
+        for t, c in runs:
+            out.append(f'<text x="{at + dx:.2f}" y="{base + dy:.2f}" font-family="{FONT}" font-weight="bold" '
+                       f'font-size="{size:.2f}" fill="{fill or "#%02x%02x%02x" % c}" '
+                       f'fill-opacity="{alpha / 255:.3f}" xml:space="preserve" {narrow}>{t}</text>')
+            at += advance(t)
+        return "".join(out)
+
+    # The game's drop shadow: black, a pixel or two down and right.
+    return line(1.5, 1.5, "#000") + line(0, 0, None)
+
+
+def game_rect(x, y, w, h, alpha):
+    return (f'<rect x="{(x - w / 2) * SCREEN_W:.2f}" y="{(y - h / 2) * SCREEN_H:.2f}" '
+            f'width="{w * SCREEN_W:.2f}" height="{h * SCREEN_H:.2f}" fill="#000" '
+            f'fill-opacity="{alpha / 255:.3f}"/>')
+
+
+def game_layer(path, rotation, opacity):
+    side = GAUGE * SCREEN_W  # height = size x aspect x H: square
+    cx, cy = POS * SCREEN_W, POS * SCREEN_H
+    return (f'<image x="{cx - side / 2:.2f}" y="{cy - side / 2:.2f}" width="{side:.2f}" '
+            f'height="{side:.2f}" opacity="{opacity:.4f}" '
+            f'transform="rotate({rotation * 360:.3f} {cx:.2f} {cy:.2f})" xlink:href="{data_uri(path)}"/>')
+
+
+def backdrop():
+    """A street in daylight: sky, asphalt, and a sunlit pavement through the gauge's place."""
+    w, h = SCREEN_W, SCREEN_H
+    parts = [f'<rect width="{w}" height="{h}" fill="url(#sky)"/>',
+             f'<path d="M0,520 L{w},520 L{w},{h} L0,{h} Z" fill="#3f4246"/>',
+             f'<path d="M960,520 L1950,{h} L{w},{h} L{w},520 Z" fill="#b9b3a5"/>',
+             f'<path d="M960,520 L1950,{h} L1905,{h} Z" fill="#e8e4da"/>']
+    for k in range(6):  # the pavement's joints
+        y0 = 560 + k * k * 18
+        parts.append(f'<path d="M{960 + (y0 - 520) * 1.77:.0f},{y0} L{w},{y0 + 30}" stroke="#948e80" stroke-width="3"/>')
+    for k in range(4):  # lane dashes
+        y0 = 560 + k * 140
+        parts.append(f'<path d="M{960 - (y0 - 520) * 0.35:.0f},{y0} L{960 - (y0 + 70 - 520) * 0.35:.0f},{y0 + 70}" '
+                     f'stroke="#f2f2f2" stroke-width="{6 + k * 5}"/>')
+    return "".join(parts)
+
+
+def gauge_frame(skin, files, opacity, units, gear, speed, mileage):
+    """The rectangles, texts and layers one frame of `skin` draws, composed. `files` maps
+    layer names to images; `units` is speed_units; `speed` as HudState.speedText holds it."""
+    text_a, rect_a = int(opacity * 255), int(opacity * 230)
+    x, y = POS, POS
+    drawn = []  # in call order; all of them lie under every texture
+
+    def t(spec, s, rgb=(255, 255, 255)):
+        drawn.append(game_text(s, x + spec.dx, y + spec.top, spec.scale, rgb, text_a))
+
+    layers = []
+    if skin in ("vantor", "custom"):
+        gear_t, speed_t, unit_t, _ = VANTOR_TEXTS
+        if skin == "vantor":
+            drawn.append(game_rect(x, y - 0.05, 0.023, 0.035, rect_a))
+        t(gear_t, "~r~" + gear)
+        layers = [(files["background"], 0), (files["skeleton"], 0), (files["health"], 0),
+                  (files["needle"], TACHO["vantor"]["idle"])]
+        if skin == "vantor":
+            drawn.append(game_rect(x, y, 0.065, 0.059, rect_a))
+        t(speed_t, speed)
+        t(unit_t, ["mph", "km/h", "m/s"][units])
+    elif skin == "mirel":
+        gear_t, speed_t, _ = MIREL_TEXTS
+        t(gear_t, "~b~" + gear)
+        t(speed_t, speed)
+        layers = [(files["dial_mph" if units == 0 else "dial_metric"], 0),
+                  (files["needle"], TACHO["mirel"]["idle"])]
+    elif skin == "modern":
+        gear_t, speed_t, unit_t, _ = MODERN_TEXTS
+        t(gear_t, "~o~" + gear, (250, 20, 100))
+        t(speed_t, speed)
+        t(unit_t, ["~o~MPH", "~o~KMH", "~o~m/s"][units], (250, 20, 100))
+        layers = [(files["dial"], 0), (files["needle"], TACHO["modern"]["idle"])]
+    else:  # the airspeed dial, standing
+        layers = [(files["dial"], 0), (files["needle"], 0)]
+    t(MILEAGE, mileage)
+    return "".join(drawn) + "".join(game_layer(path, rot, opacity) for path, rot in layers)
+
+
+def default_frames(out, zoom=1):
+    r = lambda name: os.path.join(RESOURCES, name)
+    k = lambda name: os.path.join(KIT, name)
+    gauges = [
+        ("ZVK:Vantor", "vantor", {"background": r("vantor_background.png"), "skeleton": r("vantor_skeleton.png"),
+                                   "health": r("vantor_health_4.png"), "needle": r("vantor_needle.png")}),
+        ("ZVK:Mirel", "mirel", {"dial_mph": r("mirel_dial_mph.png"), "dial_metric": r("mirel_dial_metric.png"),
+                                 "needle": r("mirel_needle.png")}),
+        ("Modern", "modern", {"dial": r("modern_dial.png"), "needle": r("modern_needle.png")}),
+        ("Custom (starter kit)", "custom", {"background": k("custom_background.png"),
+                                            "skeleton": k("custom_skeleton.png"),
+                                            "health": k("custom_health_4.png"), "needle": k("custom_needle.png")}),
+        ("airspeed dial", "airspeed", {"dial": r("airspeed_dial.png"), "needle": r("airspeed_needle.png")}),
+    ]
+    # The default fade target (80 %) in km/h, and full opacity in mph at the widest texts.
+    rows = [("settings as shipped: 80 % opacity, km/h, gear 3, 187 km/h, mileage 12.5 km",
+             dict(opacity=0.79999995, units=1, gear="3", speed="187", mileage="12.5 km")),
+            ("full opacity, mph, gear 15, too fast (red), mileage 1234 miles",
+             dict(opacity=1.0, units=0, gear="15", speed="~r~118", mileage="1234 miles"))]
+    cx, cy, cw, ch = CROP
+    gap, head, foot = 12, 40, 34
+    width = len(gauges) * (cw + gap) + gap
+    height = len(rows) * (head + ch + foot)
+    scene = backdrop()
+    body = ['<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" '
+            'stop-color="#7fa9d6"/><stop offset="1" stop-color="#d8e4ec"/></linearGradient></defs>',
+            f'<rect width="{width}" height="{height}" fill="#1b2028"/>']
+    for j, (caption, args) in enumerate(rows):
+        top = j * (head + ch + foot)
+        body.append(f'<text x="{gap}" y="{top + 27}" font-family="{FONT}" font-size="20" fill="#d0d6de">'
+                    f'{caption}</text>')
+        for i, (name, skin, files) in enumerate(gauges):
+            left = gap + i * (cw + gap)
+            body.append(f'<svg x="{left}" y="{top + head}" width="{cw}" height="{ch}" '
+                        f'viewBox="{cx} {cy} {cw} {ch}">{scene}{gauge_frame(skin, files, **args)}</svg>')
+            body.append(f'<text x="{left + cw / 2}" y="{top + head + ch + 24}" font-family="{FONT}" '
+                        f'font-size="18" fill="#d0d6de" text-anchor="middle">{name}</text>')
+    doc = (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+           f'viewBox="0 0 {width} {height}">{"".join(body)}</svg>')
+    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False) as f:
+        f.write(doc)
+        src = f.name
+    try:
+        subprocess.run(["rsvg-convert", "-w", str(width * zoom), "-h", str(height * zoom), "-o", out, src],
+                       check=True)
+        subprocess.run(["optipng", "-quiet", "-o2", out], check=True)
+    finally:
+        os.unlink(src)
+
+
+# ---- The check: every text of every gauge falls in a hole of every layer ------------------
+
+def read_alpha(path):
+    """The alpha channel of an 8-bit RGBA PNG, as rows of bytes."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat = 8, []
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if (depth, colour) != (8, 6):
+                sys.exit(f"{path}: not 8-bit RGBA")
+        elif kind == b"IDAT":
+            idat.append(body)
+        pos += 12 + length
+    raw = zlib.decompress(b"".join(idat))
+    stride, prev, rows = width * 4, bytearray(width * 4), []
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - 4] if x >= 4 else 0
+            b, c = prev[x], (prev[x - 4] if x >= 4 else 0)
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + ((a + b) >> 1)) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line[3::4]))
+        prev = line
+    return rows
+
+
+def check_holes():
+    """Fails unless every text's letters, with a margin, lie where every layer of its gauge
+    (the needle aside, which turns) is clear; prints the clear span around each text."""
+    r = lambda name: os.path.join(RESOURCES, name)
+    k = lambda name: os.path.join(KIT, name)
+    vantor = [r("vantor_background.png"), r("vantor_background_night.png"), r("vantor_skeleton.png")] + \
+             [r(f"vantor_health_{n}.png") for n in range(5)]
+    kit = [k("custom_background.png"), k("custom_background_night.png"), k("custom_skeleton.png")] + \
+          [k(f"custom_health_{n}.png") for n in range(5)]
+    gauges = [(vantor, VANTOR_TEXTS), (kit, VANTOR_TEXTS),
+              ([r("mirel_dial_mph.png"), r("mirel_dial_metric.png")], MIREL_TEXTS),
+              ([r("modern_dial.png")], MODERN_TEXTS), ([r("airspeed_dial.png")], AIRSPEED_TEXTS)]
+    failures = []
+    print("clear span around each text, in pixels of the image (letters' box in brackets):")
+    for layers, texts in gauges:
+        for path in layers:
+            alpha = read_alpha(path)
+            n = len(alpha)
+            px = lambda v: int(round((v + 500) * n / 1000))
+            for t in texts:
+                x0, y0, x1, y1 = (px(v) for v in t.ink(TEXT_MARGIN_EM))
+                worst, wx, wy = max((alpha[y][x], x, y) for y in range(y0, y1) for x in range(x0, x1))
+                # The clear span along the row and the column through the letters' centre.
+                cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
+                row, col = alpha[cy], bytes(alpha[y][cx] for y in range(n))
+                clear = lambda line, at, step: next((i for i in range(at, -1 if step < 0 else n, step)
+                                                     if line[i] > CLEAR_ALPHA), -1 if step < 0 else n)
+                left, right = clear(row, cx, -1) + 1, clear(row, cx, 1)
+                top, bottom = clear(col, cy, -1) + 1, clear(col, cy, 1)
+                name = os.path.relpath(path, ROOT)
+                if bottom - top < n:  # a layer with no hole near the text (the health bar) goes unlisted
+                    print(f"  {name:44} {t.name:8} {right - left:4} x {bottom - top:3} at x {left}-{right}, "
+                          f"y {top}-{bottom}  [{x1 - x0} x {y1 - y0} at x {x0}-{x1}, y {y0}-{y1}]  "
+                          f"max alpha {worst}")
+                if worst > CLEAR_ALPHA:
+                    failures.append(f"{name}: the {t.name} text lies under alpha {worst} at ({wx}, {wy})")
+    if failures:
+        sys.exit("generate.py: texts hidden by the art:\n  " + "\n  ".join(failures))
+
+
 def write_guide():
     t = TACHO["vantor"]
-    px = lambda v: 708 + v * 1.416  # box units to pixels of a 1416-pixel image
     rows = ["| reading | needle rotation | degrees clockwise from 12 o'clock |", "|---|---|---|",
             f"| engine off | {t['rest']:.4f} turn | {t['rest'] * 360 % 360:.1f} |"]
     for r in (0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0):
         turn = (100 * r - 0.3 / 0.1924) / 143 + 0.618
         rows.append(f"| {r:.1f} | {turn:.4f} turn | {turn * 360 % 360:.1f} |")
-    gx, gy, gw, gh = VANTOR_GEAR_RECT
-    sx, sy, sw, sh = VANTOR_SPEED_RECT
+    px = lambda v: round(708 + v * 1.416)  # box units to pixels of a 1416-pixel image
+
+    def box(x0, y0, x1, y1):
+        return f"x {px(x0)}–{px(x1)}, y {px(y0)}–{px(y1)}"
+
+    def hole(win):
+        cx, cy, w, h, _ = win
+        return box(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2)
+
+    gear, speed, unit, mileage = VANTOR_TEXTS
+    texts = [
+        ("gear: red \"3\", \"N\", \"R\", \"P\", up to \"15\"", gear, VANTOR_WINDOWS[0]),
+        ("speed: up to three digits, white (red when too fast)", speed, VANTOR_WINDOWS[1]),
+        ("unit: \"km/h\", \"mph\" or \"m/s\"", unit, VANTOR_WINDOWS[2]),
+        ("mileage, while the counter is on: \"12.5 km\", \"1.00 miles\"", mileage, VANTOR_WINDOWS[3]),
+    ]
+    text_rows = "\n".join(f"| {what} | {box(*t.ink(TEXT_MARGIN_EM))} | {hole(win)} |" for what, t, win in texts)
     guide = f"""# Drawing a Custom skin
 
 Pick "Custom" in the menu and the gauge draws nine images of yours from the folder
@@ -538,21 +976,32 @@ your scale where it settles:
 
 Marks 0 to 9 of the example lie evenly between "engine off" and 1.0.
 
-## Where the texts fall
+## Where the texts fall: leave holes there
 
-The gauge draws three texts over your images (pixel positions in a 1416-pixel image,
-on a 16:9 screen at the default size; they scale with your image):
+The game draws the gauge's texts first and your images above them. So a text shows only
+where every one of your images is transparent: **leave a hole** (alpha 0, or at most a
+light tint, alpha under about 0.2) wherever a text falls, in the background, the night
+background, the scale face and the health bars alike, and draw a frame around it on the
+scale face so it still reads as a box. The Custom skin draws no dark boxes behind its
+texts, so **the game's world shows through the holes**: the street, the sky, a sunlit
+wall. The picture at the end of this section shows the example over a street.
 
-| text | where |
-|---|---|
-| gear (red, e.g. "3", "N", "R", "P") | centred at x {px(0):.0f}, top near y {px(box_y(-0.069)):.0f} |
-| speed digits | centred at x {px(0):.0f}, top near y {px(box_y(-0.03)):.0f} |
-| unit ("km/h", "mph", "m/s") | centred at x {px(0):.0f}, top near y {px(box_y(0.03)):.0f} |
+Where the letters fall, in pixels of a 1416-pixel image, at the default size (position
+0.85, 0.85, scale 1.0) on a 16:9 screen; for an image of another size, scale the numbers.
+The letters' box already has a small margin; the example's holes are larger still:
 
-The Custom skin draws no dark boxes behind the texts: leave calm, dark areas there, as
-the example does (gear box about {gw * 1.416:.0f} × {gh * 1.416:.0f} pixels centred at
-({px(gx):.0f}, {px(gy):.0f}); speed box about {sw * 1.416:.0f} × {sh * 1.416:.0f} pixels centred at
-({px(sx):.0f}, {px(sy):.0f})).
+| text | letters | the example's hole |
+|---|---|---|
+{text_rows}
+
+Each is centred on the image's middle column (x 708) or a few pixels left of it. On a
+squarer screen (16:10, 4:3) the texts sit further from the centre and are larger against
+your image, and at another gauge size they shift a little against it, so leave some room
+around these boxes. The needle lies above the texts as well; it hides them only while it
+passes over them. The hint that appears when no files are found needs no hole: it is
+drawn only while the gauge has no images.
+
+![The four skins and the airspeed dial at the default settings, with their texts](../default-frames.png)
 
 These images were made by `tools/art/generate.py`; change its palette to make your own
 variant the same way.
@@ -565,6 +1014,8 @@ def main():
     for tool in ("rsvg-convert", "optipng"):
         if not shutil.which(tool):
             sys.exit(f"generate.py: {tool} missing; run scripts/setup.sh")
+    if not os.path.exists(FONT_BOLD_FILE):
+        sys.exit(f"generate.py: {FONT_BOLD_FILE} missing; run scripts/setup.sh")
     os.makedirs(RESOURCES, exist_ok=True)
     os.makedirs(KIT, exist_ok=True)
     for _, name, size, draw in IMAGES:
@@ -578,6 +1029,8 @@ def main():
     write_guide()
     with tempfile.TemporaryDirectory() as tmp:
         review(tmp)
+    default_frames(os.path.join(DOCS, "default-frames.png"))
+    check_holes()
 
 
 if __name__ == "__main__":
