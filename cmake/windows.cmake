@@ -24,6 +24,9 @@ add_custom_command(
 add_custom_target(host_import DEPENDS ${HOST_IMPORT_LIB})
 
 enable_language(RC)
+# windres reads the images the script names, but the build cannot see that: name them.
+file(GLOB EMBEDDED_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.png)
+set_source_files_properties(resources/ZVKgauge.rc PROPERTIES OBJECT_DEPENDS "${EMBEDDED_IMAGES}")
 configure_file(resources/version.rc.in ${ZVK_GENERATED}/version.rc @ONLY)
 add_library(ZVKgauge SHARED ${PLUGIN_SOURCES} src/platform/win32.cpp resources/ZVKgauge.rc
                             ${ZVK_GENERATED}/version.rc)
