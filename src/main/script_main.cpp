@@ -31,8 +31,8 @@ void scriptMain() {
     }
 }
 
-// The globals of the other modules are plain data or constant-initialised; the steps that
-// do work at load run here, from one object, so their order does not depend on the
+// Every global these load-time steps touch is plain data or constant-initialised; the steps
+// that do work at load run here, from one object, so their order does not depend on the
 // linker's order of files.
 // Natively the tests call onLibraryLoad themselves, each in a folder of its own.
 #if defined(_WIN32)
