@@ -9,8 +9,9 @@
 #include "settings/settings.h"
 #include "timing/perf_timer.h"
 
+// rootMenu, first in the load order, is constant-initialised (constinit in menu_model.cpp):
+// it is complete before any of this runs.
 void onLibraryLoad() {
-    constructRootMenu();
     constructGaugeObjects();
     scanEntityPool();
 }
@@ -30,8 +31,9 @@ void scriptMain() {
     }
 }
 
-// The globals of the other modules are plain data; the steps that do work at load run
-// here, from one object, so their order does not depend on the linker's order of files.
+// Every global these load-time steps touch is plain data or constant-initialised; the steps
+// that do work at load run here, from one object, so their order does not depend on the
+// linker's order of files.
 // Natively the tests call onLibraryLoad themselves, each in a folder of its own.
 #if defined(_WIN32)
 static struct LibraryLoad {

@@ -1,8 +1,7 @@
-// The in-game menu: its root item, the tree hung below it, and the per-frame run.
+// The in-game menu as the rest of the plugin sees it: its state, the tree built at script
+// start and the per-frame step.
 #pragma once
 
-extern bool menuOpen; // the menu panel is open
-
-void constructRootMenu(); // "Main Menu", built while the library loads
-void buildMenuTree();     // every entry below the root, at script start
-void runMenu();           // keys, slide and drawing for this frame
+#include "menu/menu_input.h"
+#include "menu/menu_model.h"
+#include "menu/menu_tree.h"

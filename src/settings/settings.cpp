@@ -16,6 +16,12 @@ static float readScaled(const char* key, int defaultValue, float factor) {
            factor;
 }
 
+// A navigation key the file names, or the keypad's code for a missing or unusable value.
+static int readMenuKey(const char* key, int keypadCode) {
+    uint32_t code = profileReadInt(settingsSection, key, keypadCode, settingsPath);
+    return code >= 1 && code <= 254 ? static_cast<int>(code) : keypadCode;
+}
+
 void loadSettings() {
     SettingsRecord& s = Settings;
     s.speed_units = readKey("speed_units", 1);
@@ -41,6 +47,12 @@ void loadSettings() {
     s.enable_quadbike = readKey("enable_quadbike", 1);
     s.enable_train = readKey("enable_train", 1);
     s.enable_submersible = readKey("enable_submersible", 1);
+    s.menu_up_key = readMenuKey("menu_up_key", numpad8);
+    s.menu_down_key = readMenuKey("menu_down_key", numpad2);
+    s.menu_select_key = readMenuKey("menu_select_key", numpad5);
+    s.menu_back_key = readMenuKey("menu_back_key", numpad0);
+    s.menu_left_key = readMenuKey("menu_left_key", numpad4);
+    s.menu_right_key = readMenuKey("menu_right_key", numpad6);
 
     if (s.update_hertz > 28) s.update_hertz = 28;
     if (s.update_hertz < 0) s.update_hertz = 0;
@@ -66,9 +78,19 @@ void resetSettingsDefaults() {
     Settings.enable_quadbike = Settings.enable_train = Settings.enable_submersible = 1;
 }
 
-void saveSetting(const char* key, int value) {
-    char text[10];
-    std::snprintf(text, sizeof text, "%d", value);
+uint32_t readSetting(const char* key, int missingDefault) {
+    return profileReadInt(settingsSection, key, missingDefault, settingsPath);
+}
+
+void writeSetting(const char* key, uint32_t value) {
+    // Room for every 32-bit value: a hand-edited scale or position stepped from far out of
+    // range must not lose digits on its way to the file.
+    char text[12];
+    std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
     profileWriteString(settingsSection, key, text, settingsPath);
+}
+
+void saveSetting(const char* key, uint32_t value) {
+    writeSetting(key, value);
     loadSettings();
 }

@@ -1,8 +1,15 @@
 // The settings record and its INI file ".\ZVKgauge.ini", section "ZVKgauge".
 //
-// loadSettings() reads all 23 keys into Settings, clamps update_hertz to 0..28 and derives
-// speedFactor. saveSetting() writes one key and reloads, so memory always equals the file.
+// loadSettings() reads all 23 keys, then the optional menu navigation keys, into Settings,
+// clamps update_hertz to 0..28 and derives speedFactor. saveSetting() writes one key and
+// reloads, so memory always equals the file.
 #pragma once
+
+#include <cstdint>
+
+// The menu's navigation keys when the file names none: the numeric keypad.
+constexpr int numpad8 = 0x68, numpad2 = 0x62, numpad5 = 0x65, numpad0 = 0x60, numpad4 = 0x64,
+              numpad6 = 0x66;
 
 // The values before the first load; only hideSpeedo and, for an unknown unit, speedFactor
 // are ever seen, since the file is read before the first frame.
@@ -23,6 +30,11 @@ struct SettingsRecord {
     int enable_bicycle = 1, enable_bike = 1, enable_boat = 1, enable_car = 1, enable_heli = 1,
         enable_plane = 1, enable_quadbike = 1, enable_train = 1, enable_submersible = 1;
 
+    // Virtual-key codes of the menu's navigation, for keyboards without a keypad. A file
+    // value of 1..254 is taken; a missing key or any other value keeps the keypad's code.
+    int menu_up_key = numpad8, menu_down_key = numpad2, menu_select_key = numpad5,
+        menu_back_key = numpad0, menu_left_key = numpad4, menu_right_key = numpad6;
+
     int hideSpeedo = 0;       // memory only: the menu's "Hide speedo"
     float speedFactor = 0.0f; // metres per second to the display unit
 };
@@ -37,5 +49,10 @@ constexpr const char* settingsSection = "ZVKgauge";
 void loadSettings();
 // The values restored at every script start, before the file is read.
 void resetSettingsDefaults();
+// The integer stored under one key, unsigned as the profile reader gives it, or the default
+// when the file or the key is missing.
+uint32_t readSetting(const char* key, int missingDefault);
+// Writes one key as its decimal text, without reading the file back.
+void writeSetting(const char* key, uint32_t value);
 // Writes one key as its decimal text and reads the whole file back.
-void saveSetting(const char* key, int value);
+void saveSetting(const char* key, uint32_t value);

@@ -166,3 +166,29 @@ TEST_F(SettingsTest, SavingIntoMalformedFilesKeepsEverythingElse) {
         EXPECT_EQ(j, oldLines.size()) << c.name << " lost a line:\n" << after;
     }
 }
+
+// The optional navigation keys: 1..254 as written, anything else the keypad's code.
+TEST_F(SettingsTest, MenuKeysFallBackToTheKeypad) {
+    const struct {
+        const char* value; // nullptr: no such line
+        int up;
+    } cases[] = {{nullptr, 0x68}, {"38", 38},    {"1", 1},      {"254", 254},
+                 {"0", 0x68},     {"255", 0x68}, {"300", 0x68}, {"-1", 0x68},
+                 {"abc", 0x68},   {"", 0x68},    {"0x26", 0x26}};
+    for (const auto& c : cases) {
+        std::string file = "[ZVKgauge]\r\n";
+        if (c.value) file += std::string("menu_up_key=") + c.value + "\r\n";
+        writeFile("ZVKgauge.ini", file);
+        loadSettings();
+        EXPECT_EQ(Settings.menu_up_key, c.up) << (c.value ? c.value : "missing");
+    }
+
+    // Each role reads its own key, and a reload after a save picks up a hand edit.
+    writeFile("ZVKgauge.ini", "[ZVKgauge]\r\nmenu_up_key=38\r\nmenu_down_key=40\r\n"
+                              "menu_select_key=13\r\nmenu_back_key=8\r\nmenu_left_key=37\r\n");
+    saveSetting("enable_car", 0);
+    const SettingsRecord& s = Settings;
+    EXPECT_EQ(std::vector<int>({s.menu_up_key, s.menu_down_key, s.menu_select_key, s.menu_back_key,
+                                s.menu_left_key, s.menu_right_key}),
+              std::vector<int>({38, 40, 13, 8, 37, 0x66}));
+}
