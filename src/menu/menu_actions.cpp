@@ -1,7 +1,5 @@
 #include "menu/menu_actions.h"
 
-#include "host/natives.h"
-#include "main/hud_state.h"
 #include "settings/settings.h"
 #include "timing/mileage.h"
 #include "timing/perf_timer.h"
@@ -39,8 +37,7 @@ void flipAndSave(const char* key, int& flag) {
 void toggleMileageCounter() {
     int& on = Settings.counter_mileage;
     on = on == 0 ? 1 : 0;
-    MileageCounter.lastPosition = callNative<Vector3>(Native::entityPosition, HudState.ped, 0);
-    MileageCounter.totalMetres = 0.0f;
+    resetMileageCounter();
     saveSetting("counter_mileage", on != 0 ? 1 : 0);
 }
 

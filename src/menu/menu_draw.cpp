@@ -4,6 +4,8 @@
 #include "host/text_format.h"
 #include "menu/menu_model.h"
 
+#include "zvk_version.h"
+
 // Panel geometry, in screen fractions. Sums are taken in double precision and handed to the
 // game as float.
 constexpr double panelWidth = 0.15;
@@ -54,7 +56,7 @@ void drawMenu() {
 
     rect(x, 0.1, panelWidth, 0.085, 30, 30, 100, 220);
     menuText("ZVK:Speedometer", x, 0.088, 0.4f, 255);
-    menuText(std::string("by QORA ") + "v2.5.5", x, 0.1285, 0.16f, 255);
+    menuText(std::string("by QORA ") + "v" ZVK_VERSION, x, 0.1285, 0.16f, 255);
     rect(x, 0.166, panelWidth, lineHeight, 10, 10, 50, 200);
     menuText(menu.label, x, 0.155, 0.35f, 255);
 
