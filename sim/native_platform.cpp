@@ -114,3 +114,10 @@ std::string absolutePath(const char* path) {
     if (!getcwd(cwd, sizeof cwd)) return localPath(path);
     return std::string(cwd) + "/" + localPath(path);
 }
+
+void appendToFile(const char* path, const std::string& text, bool truncate) {
+    FILE* f = std::fopen(localPath(path).c_str(), truncate ? "wb" : "ab");
+    if (!f) return;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}

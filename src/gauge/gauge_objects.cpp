@@ -84,16 +84,26 @@ ModernSkin makeModernSkin() {
     return s;
 }
 
+const char* const customSkinFiles[customSkinFileCount] = {
+    "custom_background.png", "custom_skeleton.png", "custom_health_0.png",
+    "custom_health_1.png",   "custom_health_2.png", "custom_health_3.png",
+    "custom_health_4.png",   "custom_needle.png",   "custom_background_night.png",
+};
+
+int& customSkinField(CustomSkin& skin, int file) {
+    switch (file) {
+    case 0: return skin.background;
+    case 1: return skin.skeleton;
+    case 7: return skin.needle;
+    case 8: return skin.backgroundNight;
+    default: return skin.health[file - 2];
+    }
+}
+
 CustomSkin makeCustomSkin() {
     CustomSkin s{};
-    s.background = userImage("custom_background.png");
-    s.skeleton = userImage("custom_skeleton.png");
-    for (int i = 0; i < 5; ++i) {
-        std::string file = "custom_health_" + std::to_string(i) + ".png";
-        s.health[i] = userImage(file.c_str());
-    }
-    s.needle = userImage("custom_needle.png");
-    s.backgroundNight = userImage("custom_background_night.png");
+    for (int file = 0; file < customSkinFileCount; ++file)
+        customSkinField(s, file) = userImage(customSkinFiles[file]);
     return s;
 }
 

@@ -35,6 +35,12 @@ extern AirspeedGauge airspeedGauge;
 
 constexpr const char* assetFolder = "custom_ZVKgauge";
 
+// The Custom skin's user files in "custom_ZVKgauge", in the order they are loaded, and the
+// field each fills.
+constexpr int customSkinFileCount = 9;
+extern const char* const customSkinFiles[customSkinFileCount];
+int& customSkinField(CustomSkin& skin, int file);
+
 // Writes the embedded image `id` to `name` (relative to the game folder), replacing it.
 void writeResourceFile(int id, const char* name);
 // A texture for the file `name` in the game folder, or 0 without asking the host when the

@@ -14,7 +14,8 @@
 #include <climits>
 #include <cmath>
 
-HudStateRecord HudState;
+// Constant-initialised: complete before any code runs at library load.
+constinit HudStateRecord HudState;
 float hudOpacity = 0.0f;
 
 // Rises by 0.02 a visible pass to the target, and drops at once to a lowered one.

@@ -7,12 +7,12 @@
 #include <string>
 
 struct HudStateRecord {
-    int player;
-    int ped;
-    int vehicle; // below 1: none
-    float speed; // metres per second
+    int player = 0;
+    int ped = 0;
+    int vehicle = 0;    // below 1: none
+    float speed = 0.0f; // metres per second
     std::string speedText;
-    float rpm; // 0.2 .. 1.0, or 0 for no valid reading
+    float rpm = 0.0f; // 0.2 .. 1.0, or 0 for no valid reading
 };
 
 extern HudStateRecord HudState;

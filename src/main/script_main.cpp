@@ -4,6 +4,7 @@
 #include "gauge/readouts.h"
 #include "host/host.h"
 #include "main/frame_update.h"
+#include "main/start_log.h"
 #include "main/vehicle_memory.h"
 #include "menu/menu.h"
 #include "settings/settings.h"
@@ -14,6 +15,7 @@
 void onLibraryLoad() {
     constructGaugeObjects();
     scanEntityPool();
+    logLibraryLoad();
 }
 
 void scriptMain() {
@@ -24,6 +26,7 @@ void scriptMain() {
     constructGaugeObjects();
     loadSettings();
     resetTimerMenuValues(); // Start and Stop follow the unit just loaded
+    logScriptStart();
     for (;;) {
         updateFrame();
         // Read on every pass, so a rate changed in the menu applies from the next wait.

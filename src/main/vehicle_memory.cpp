@@ -4,6 +4,7 @@
 #include "main/hud_state.h"
 #include "main/pattern_scan.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 
 #include <cstring>
 
@@ -53,14 +54,24 @@ uintptr_t entityAddress(int handle) {
     return load<uintptr_t>(item + itemEntity);
 }
 
+uintptr_t rpmOffsetInUse(int build) {
+    int stored = offsetOverride(Settings.rpm_offset);
+    return stored ? static_cast<uintptr_t>(stored) : rpmOffset(build);
+}
+
+uintptr_t gearOffsetInUse(int build) {
+    int stored = offsetOverride(Settings.gear_offset);
+    return stored ? static_cast<uintptr_t>(stored) : gearOffset(build);
+}
+
 float readVehicleRpm() {
     int build = getGameVersion();
     uintptr_t entity = entityAddress(HudState.vehicle);
-    return entity ? load<float>(entity + rpmOffset(build)) : 0.0f;
+    return entity ? load<float>(entity + rpmOffsetInUse(build)) : 0.0f;
 }
 
 int readVehicleGear() {
     int build = getGameVersion();
     uintptr_t entity = entityAddress(HudState.vehicle);
-    return entity ? load<int>(entity + gearOffset(build)) : 0;
+    return entity ? load<int>(entity + gearOffsetInUse(build)) : 0;
 }

@@ -40,3 +40,8 @@ enum class FileRead { Ok, Missing, TooLarge };
 FileRead readFileBytes(const char* path, std::string& out, size_t limit);
 // The absolute path of a file named relative to the current folder.
 std::string absolutePath(const char* path);
+
+// Appends `text` to the file, which `truncate` first empties (or creates). A file that
+// cannot be opened, a folder of that name say, is skipped: a report must never stop the
+// plugin.
+void appendToFile(const char* path, const std::string& text, bool truncate);

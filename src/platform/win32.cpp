@@ -106,3 +106,14 @@ std::string absolutePath(const char* path) {
     longer.resize(n);
     return longer;
 }
+
+void appendToFile(const char* path, const std::string& text, bool truncate) {
+    HANDLE file = CreateFileA(path, FILE_APPEND_DATA | (truncate ? GENERIC_WRITE : 0),
+                              FILE_SHARE_READ, nullptr, truncate ? CREATE_ALWAYS : OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    SetFilePointer(file, 0, nullptr, FILE_END);
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+}

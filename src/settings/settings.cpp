@@ -53,6 +53,10 @@ void loadSettings() {
     s.menu_back_key = readMenuKey("menu_back_key", numpad0);
     s.menu_left_key = readMenuKey("menu_left_key", numpad4);
     s.menu_right_key = readMenuKey("menu_right_key", numpad6);
+    // Read with a default no file value gives, so that the log can tell a missing key from
+    // a refused one.
+    s.rpm_offset = readKey("rpm_offset", -1);
+    s.gear_offset = readKey("gear_offset", -1);
 
     if (s.update_hertz > 28) s.update_hertz = 28;
     if (s.update_hertz < 0) s.update_hertz = 0;

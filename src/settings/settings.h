@@ -1,6 +1,7 @@
 // The settings record and its INI file ".\ZVKgauge.ini", section "ZVKgauge".
 //
-// loadSettings() reads all 23 keys, then the optional menu navigation keys, into Settings,
+// loadSettings() reads all 23 keys, then the optional menu navigation keys and memory
+// offsets, into Settings,
 // clamps update_hertz to 0..28 and derives speedFactor. saveSetting() writes one key and
 // reloads, so memory always equals the file.
 #pragma once
@@ -35,9 +36,17 @@ struct SettingsRecord {
     int menu_up_key = numpad8, menu_down_key = numpad2, menu_select_key = numpad5,
         menu_back_key = numpad0, menu_left_key = numpad4, menu_right_key = numpad6;
 
+    // Field offsets in vehicle memory that a player can set after a game update; see
+    // offsetOverride. -1: the key is missing.
+    int rpm_offset = -1, gear_offset = -1;
+
     int hideSpeedo = 0;       // memory only: the menu's "Hide speedo"
     float speedFactor = 0.0f; // metres per second to the display unit
 };
+
+// The offset a stored rpm_offset or gear_offset value names, or 0 to keep the build table:
+// only 1 to 0x3FFF can be a field of the vehicle.
+constexpr int offsetOverride(int stored) { return stored >= 1 && stored <= 0x3FFF ? stored : 0; }
 
 enum SpeedUnit { SpeedUnitMph = 0, SpeedUnitKmph = 1, SpeedUnitMetres = 2 };
 

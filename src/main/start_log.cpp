@@ -1,0 +1,133 @@
+#include "main/start_log.h"
+
+#include "gauge/gauge_objects.h"
+#include "host/host.h"
+#include "main/vehicle_memory.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+
+#include "zvk_version.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+constexpr const char* logPath = ".\\ZVKgauge.log";
+
+// One line of the log, CRLF-ended for Notepad.
+static void line(std::string& out, const char* format, ...) {
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    out += buffer;
+    out += "\r\n";
+}
+
+static void header(std::string& out, const char* when, int build) {
+    line(out, "ZVK:Speedometer %s (commit of %s): %s, game build %d", ZVK_VERSION, ZVK_COMMIT_DATE,
+         when, build);
+}
+
+static const char* offsetSource(int stored) {
+    return offsetOverride(stored) ? "from ZVKgauge.ini" : "for this build";
+}
+
+static void memory(std::string& out, int build) {
+    const ImageRange image = mainModuleImage();
+    if (!entityPoolPattern.address) {
+        line(out,
+             "memory: the pattern was not found in the game's %zu bytes: the needle rests "
+             "and the gear shows 1 or R",
+             image.size);
+    } else {
+        line(out, "memory: pattern found, the vehicle pool at game+0x%zX",
+             static_cast<size_t>(entityPoolPattern.address - image.base));
+    }
+    line(out, "memory: revolutions at 0x%zX (%s), gear at 0x%zX (%s)",
+         static_cast<size_t>(rpmOffsetInUse(build)), offsetSource(Settings.rpm_offset),
+         static_cast<size_t>(gearOffsetInUse(build)), offsetSource(Settings.gear_offset));
+    const struct {
+        const char* key;
+        int stored;
+    } offsets[] = {{"rpm_offset", Settings.rpm_offset}, {"gear_offset", Settings.gear_offset}};
+    for (const auto& o : offsets)
+        if (o.stored != -1 && !offsetOverride(o.stored))
+            line(out, "memory: %s=%d ignored: not from 1 to 0x3FFF", o.key, o.stored);
+}
+
+static void textures(std::string& out) {
+    const VantorSkin& v = vantorSkin;
+    const int ids[16] = {
+        v.background,      v.skeleton,        v.health[0],        v.health[1],
+        v.health[2],       v.health[3],       v.health[4],        v.needle,
+        v.backgroundNight, mirelSkin.dialMph, mirelSkin.needle,   mirelSkin.dialMetric,
+        modernSkin.dial,   modernSkin.needle, airspeedGauge.dial, airspeedGauge.needle};
+    for (int row = 0; row < 4; ++row) {
+        const int* r = ids + row * 4;
+        line(out, "textures %d-%d: %d %d %d %d%s", row * 4 + 1, row * 4 + 4, r[0], r[1], r[2], r[3],
+             row == 0 ? " (0: the image did not load)" : "");
+    }
+}
+
+static void customFiles(std::string& out) {
+    for (int file = 0; file < customSkinFileCount; ++file) {
+        std::string name = std::string(assetFolder) + "\\" + customSkinFiles[file];
+        PngCheck check = checkUserImage(name.c_str());
+        int id = customSkinField(customSkin, file);
+        if (check == PngCheck::Missing)
+            line(out, "custom skin: %s missing", customSkinFiles[file]);
+        else if (check != PngCheck::Sound)
+            line(out, "custom skin: %s refused: %s", customSkinFiles[file], pngCheckReason(check));
+        else
+            line(out, "custom skin: %s found, texture %d", customSkinFiles[file], id);
+    }
+}
+
+static void settingsRead(std::string& out) {
+    const SettingsRecord& s = Settings;
+    if (fileReadable(settingsPath))
+        line(out, "settings: ZVKgauge.ini found in the game folder");
+    else
+        line(out, "settings: no ZVKgauge.ini in the game folder: every setting at its default");
+    line(out, "  hide_hud_key=%d load_skin_id=%d speed_units=%d font=%d update_hertz=%d",
+         s.hide_hud_key, s.load_skin_id, s.speed_units, s.font, s.update_hertz);
+    line(out, "  scale=%.3f posx=%.4f posy=%.4f transparency=%.2f", s.scale, s.posx, s.posy,
+         s.transparency_percent);
+    line(out,
+         "  night_light=%d max_red_speed=%d counter_mileage=%d first_view=%d "
+         "wait_for_car_name=%d",
+         s.enable_night_light, s.enable_max_red_speed, s.counter_mileage, s.enable_first_view,
+         s.wait_for_car_name);
+    line(out,
+         "  shows on: bicycle=%d bike=%d boat=%d car=%d heli=%d plane=%d quadbike=%d "
+         "train=%d submersible=%d",
+         s.enable_bicycle, s.enable_bike, s.enable_boat, s.enable_car, s.enable_heli,
+         s.enable_plane, s.enable_quadbike, s.enable_train, s.enable_submersible);
+    line(out, "  menu keys: up %d, down %d, select %d, back %d, left %d, right %d", s.menu_up_key,
+         s.menu_down_key, s.menu_select_key, s.menu_back_key, s.menu_left_key, s.menu_right_key);
+    if (s.hide_hud_key == 0)
+        line(out, "warning: the menu has no key: set hide_hud_key in ZVKgauge.ini "
+                  "(113 is F2)");
+}
+
+void logLibraryLoad() {
+    std::string out;
+    const int build = getGameVersion();
+    header(out, "library loaded", build);
+    memory(out, build);
+    textures(out);
+    appendToFile(logPath, out, true);
+}
+
+void logScriptStart() {
+    std::string out = "\r\n";
+    const int build = getGameVersion();
+    header(out, "script started", build);
+    settingsRead(out);
+    memory(out, build);
+    textures(out);
+    customFiles(out);
+    appendToFile(logPath, out, false);
+}

@@ -1,0 +1,7 @@
+// ZVKgauge.log, beside the settings file: what the plugin found at each start, for a player
+// who asks why the gauge does not show. Emptied at library load, one block per start after
+// that, never a line per frame.
+#pragma once
+
+void logLibraryLoad(); // after the objects of the load are built
+void logScriptStart(); // after the settings are read, before the first frame
