@@ -66,6 +66,12 @@ static std::string checkFile(const json& e, const std::string& workdir,
     if (!ok) return e.value("exists", true) ? name + " is missing" : "";
     if (e.contains("text") && have != e["text"].get<std::string>())
         return name + " holds \"" + have + "\"";
+    for (const json& part : e.value("contains", json::array()))
+        if (have.find(part.get<std::string>()) == std::string::npos)
+            return name + " lacks \"" + part.get<std::string>() + "\"; it holds:\n" + have;
+    for (const json& part : e.value("lacks", json::array()))
+        if (have.find(part.get<std::string>()) != std::string::npos)
+            return name + " holds \"" + part.get<std::string>() + "\"";
     if (e.contains("sameAs")) {
         bool found;
         std::string want = readFile(sourceDir + "/" + e["sameAs"].get<std::string>(), found);

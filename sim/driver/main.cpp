@@ -66,6 +66,10 @@ static bool seedFiles(const nlohmann::json& files, const std::string& source) {
         std::string name = windowsPath(it.key());
         for (size_t i = 0; i < name.size(); ++i)
             if (name[i] == '\\') CreateDirectoryA(name.substr(0, i).c_str(), nullptr);
+        if (it.value().value("folder", false)) {
+            CreateDirectoryA(name.c_str(), nullptr);
+            continue;
+        }
         std::string bytes;
         if (it.value().contains("copyOf")) {
             std::string from = source + "\\" + windowsPath(it.value()["copyOf"].get<std::string>());
