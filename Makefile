@@ -28,11 +28,16 @@ plugin: setup
 	cp build/win64/ZVKgauge.asi dist/ZVKgauge.asi
 	@echo "wrote dist/ZVKgauge.asi"
 
-# Speed targets, printed, not asserted: the pattern scan against memchr.
+# Speed targets, printed, not asserted: the pattern scan against memchr; the guarded read of
+# game memory, two ways, under Wine.
 bench: setup
 	cmake --preset native >/dev/null
 	cmake --build --preset native --target pattern_bench
 	./build/native/pattern_bench
+	cmake --preset win64 >/dev/null
+	cmake --build --preset win64 --target guarded_read_bench
+	test -d build/win64/wineprefix || cmake/wine-prefix.sh $(CURDIR)/build/win64/wineprefix
+	./build/win64/wine-run.sh build/win64/guarded_read_bench.exe
 
 # Each fuzz target for FUZZ_SECONDS (default three minutes) under ASan and UBSan, from the
 # committed seeds; what it learns goes to build/fuzz/corpus, a crash to build/fuzz/findings.

@@ -118,3 +118,8 @@ target_include_directories(ini_differential PRIVATE src tests)
 target_link_options(ini_differential PRIVATE ${STATIC_RUNTIME})
 add_test(NAME e2e.ini_differential COMMAND ini_differential ${E2E_WORK}/ini)
 set_tests_properties(e2e.ini_differential PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
+
+# Not a test: `make bench` runs it under Wine and prints what a guarded read of game memory
+# costs each way.
+add_executable(guarded_read_bench tests/bench/guarded_read_bench.cpp)
+target_link_options(guarded_read_bench PRIVATE ${STATIC_RUNTIME})
