@@ -28,3 +28,16 @@ foreach(target ${FUZZ_TARGETS})
              COMMAND fuzz_replay_${target} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${target})
     set_tests_properties(fuzz_replay.${target} PROPERTIES LABELS fuzz)
 endforeach()
+
+# The soak: the whole plugin against a lying world. `make test` runs a short one in both
+# native builds (the sanitizer build catches undefined behaviour); `make soak` the million.
+add_executable(soak tests/soak/soak.cpp)
+target_link_libraries(soak PRIVATE zvk_sim)
+add_test(NAME soak.short COMMAND soak --frames 5000)
+set_tests_properties(soak.short PROPERTIES LABELS soak)
+
+# A float converted to an integer it does not fit is undefined as well; GCC's "undefined"
+# group leaves that check out, and the soak's speeds and settings reach such conversions.
+if(ZVK_SANITIZE)
+    target_compile_options(zvk_sim PRIVATE -fsanitize=float-cast-overflow)
+endif()
