@@ -1,7 +1,7 @@
 # The front door. Every target installs what is missing first (scripts/setup.sh), so a
 # fresh machine needs nothing by hand.
 
-.PHONY: all setup test plugin dist bench art clean
+.PHONY: all setup test plugin dist bench fuzz soak art clean
 
 all: plugin
 
@@ -34,13 +34,41 @@ dist: setup
 	cmake --build --preset win64 --target ZVKgauge
 	python3 tools/dist/make_dist.py --asi build/win64/ZVKgauge.asi --out dist
 
-# Speed targets, printed, not asserted: the pattern scan against memchr, and a shown frame
-# against the natives it calls.
+# Speed targets, printed, not asserted: the pattern scan against memchr, a shown frame
+# against the natives it calls, and the guarded read of game memory, two ways, under Wine.
 bench: setup
 	cmake --preset native >/dev/null
 	cmake --build --preset native --target pattern_bench frame_bench
 	./build/native/pattern_bench
 	./build/native/frame_bench
+	cmake --preset win64 >/dev/null
+	cmake --build --preset win64 --target guarded_read_bench
+	test -d build/win64/wineprefix || cmake/wine-prefix.sh $(CURDIR)/build/win64/wineprefix
+	./build/win64/wine-run.sh build/win64/guarded_read_bench.exe
+
+# Each fuzz target for FUZZ_SECONDS (default three minutes) under ASan and UBSan, from the
+# committed seeds; what it learns goes to build/fuzz/corpus, a crash to build/fuzz/findings.
+# A crash input worth keeping is copied into tests/fuzz/corpus/<target>, which `make test`
+# replays.
+FUZZ_SECONDS ?= 180
+fuzz: setup
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+	@for t in ini pattern_scan png_check; do \
+	  mkdir -p build/fuzz/corpus/$$t build/fuzz/findings; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  ./build/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/findings/$$t- $$(test -f tests/fuzz/$$t.dict && echo -dict=tests/fuzz/$$t.dict) \
+	    build/fuzz/corpus/$$t tests/fuzz/corpus/$$t 2>build/fuzz/$$t.log || { tail -40 build/fuzz/$$t.log; exit 1; }; \
+	  grep -E "^(Done|stat::number_of_executed_units|stat::peak_rss)" build/fuzz/$$t.log; \
+	done
+
+# One million frames of the whole plugin against a lying world, under ASan and UBSan.
+SOAK_FRAMES ?= 1000000
+soak: setup
+	cmake --preset native-sanitize >/dev/null
+	cmake --build --preset native-sanitize --target soak
+	./build/native-sanitize/soak --frames $(SOAK_FRAMES)
 
 # Draws every gauge image again from tools/art/generate.py (resources/, docs/). The PNGs
 # are committed, so building never needs this.

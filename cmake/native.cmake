@@ -37,3 +37,4 @@ set(FRAME_BENCH_SOURCES ${PLUGIN_SOURCES} sim/world.cpp sim/native_platform.cpp 
 add_executable(frame_bench ${FRAME_BENCH_SOURCES})
 target_include_directories(frame_bench PRIVATE src ${CMAKE_SOURCE_DIR} tests/unit ${ZVK_GENERATED})
 target_compile_definitions(frame_bench PRIVATE ZVK_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources")
+include(cmake/fuzz.cmake)

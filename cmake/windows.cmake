@@ -139,3 +139,8 @@ add_test(NAME dist.package
                  --asi $<TARGET_FILE:ZVKgauge> --work ${CMAKE_CURRENT_BINARY_DIR}/dist-check
                  --objdump x86_64-w64-mingw32-objdump)
 set_tests_properties(dist.package PROPERTIES LABELS dist)
+
+# Not a test: `make bench` runs it under Wine and prints what a guarded read of game memory
+# costs each way.
+add_executable(guarded_read_bench tests/bench/guarded_read_bench.cpp)
+target_link_options(guarded_read_bench PRIVATE ${STATIC_RUNTIME})

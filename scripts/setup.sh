@@ -12,6 +12,9 @@ packages=(
   python3
   librsvg2-bin optipng fonts-dejavu-core
 )
+# fuzz: libFuzzer and the sanitizer runtimes of Debian's default clang (`make fuzz`), and the
+# symbolizer that names source lines in their reports.
+packages+=(clang libclang-rt-dev llvm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -62,6 +62,11 @@ uint32_t tickCount() {
 
 bool keyHeld(int vk) { return vk >= 0 && vk < 256 && simWorld().keyHeld[vk]; }
 
+// Only the memory the world planted can be read; anything else is unmapped here.
+bool readGameMemory(uintptr_t address, void* out, size_t size) {
+    return simReadMemory(address, out, size);
+}
+
 ImageRange mainModuleImage() { return {simWorld().image, simWorld().imageSize}; }
 
 // The images the Windows build embeds, found through the same resource script, so the

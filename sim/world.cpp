@@ -3,6 +3,7 @@
 #include "gauge/png_check.h"
 #include "host/natives.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,13 @@ static int nextTextureId = 1001;
 static void* registeredModule;
 static void (*registeredEntry)();
 static void (*waitHook)();
+static void (*callHook)(uint64_t hash);
+struct PlantedRegion {
+    uintptr_t base;
+    size_t size;
+};
+static std::vector<PlantedRegion> plantedMemory;
+static int nextUnknownTextureId = INT_MAX; // counts down; the table counts up from 1001
 
 // The call being assembled between nativeInit and nativeCall, and the text line being
 // assembled between its font step and its draw step.
@@ -43,12 +51,36 @@ void simReset() {
     registeredModule = nullptr;
     registeredEntry = nullptr;
     waitHook = nullptr;
+    callHook = nullptr;
+    plantedMemory.clear();
+    nextUnknownTextureId = INT_MAX;
     pendingTextSteps.clear();
 }
 
 void* simRegisteredModule() { return registeredModule; }
 void (*simRegisteredEntry())() { return registeredEntry; }
 void simSetWaitHook(void (*hook)()) { waitHook = hook; }
+void simSetCallHook(void (*hook)(uint64_t hash)) { callHook = hook; }
+
+void simPlantMemory(const void* base, size_t size) {
+    plantedMemory.push_back({reinterpret_cast<uintptr_t>(base), size});
+}
+
+void simUnplantMemory(const void* base) {
+    for (size_t i = 0; i < plantedMemory.size(); ++i)
+        if (plantedMemory[i].base == reinterpret_cast<uintptr_t>(base))
+            plantedMemory.erase(plantedMemory.begin() + static_cast<std::ptrdiff_t>(i--));
+}
+
+bool simReadMemory(uintptr_t address, void* out, size_t size) {
+    for (const PlantedRegion& r : plantedMemory)
+        if (address >= r.base && address - r.base <= r.size &&
+            size <= r.size - (address - r.base)) {
+            std::memcpy(out, reinterpret_cast<const void*>(address), size);
+            return true;
+        }
+    return false;
+}
 
 // The file an id was created from; nullptr for an id never handed out.
 static const char* simTexturePath(int id) {
@@ -298,6 +330,7 @@ void worldNativeInit(uint64_t hash) {
 void worldNativePush64(uint64_t value) { pendingArgs.push_back(value); }
 
 uint64_t* worldNativeCall() {
+    if (callHook) callHook(pendingHash);
     std::memset(resultSlots, 0, sizeof resultSlots);
     record.natives.push_back({pendingHash, pendingArgs});
     const NativeEntry* entry = findNative(pendingHash);
@@ -355,9 +388,14 @@ static bool isAbsolute(const std::string& p) {
 }
 
 int worldCreateTexture(const char* path) {
-    int id = nextTextureId++;
     std::string p = path ? path : "";
-    texturePaths[id] = p;
+    int id = 0;
+    switch (world.textureAnswer) {
+    case WorldState::TextureAnswer::Next: id = nextTextureId++; break;
+    case WorldState::TextureAnswer::Zero: id = 0; break;
+    case WorldState::TextureAnswer::Unknown: id = nextUnknownTextureId--; break;
+    }
+    if (world.textureAnswer == WorldState::TextureAnswer::Next) texturePaths[id] = p;
     record.created.push_back({id, p, isAbsolute(p), simFileIsWholePng(p.c_str())});
     return id;
 }
@@ -372,6 +410,7 @@ void worldDrawTexture(const TextureDraw& draw) {
 }
 
 int worldGameVersion() {
+    if (callHook) callHook(0);
     ++record.gameVersionCalls;
     return world.gameBuild;
 }

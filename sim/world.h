@@ -70,6 +70,11 @@ struct WorldState {
     uint32_t clockPerRead = 0; // added to clock after every read (native tests only)
     const unsigned char* image = nullptr;
     size_t imageSize = 0;
+
+    // What createTexture answers: the next id, 0 (a file the host could not load), or an id
+    // it never handed out (nothing is drawn for it).
+    enum class TextureAnswer { Next, Zero, Unknown };
+    TextureAnswer textureAnswer = TextureAnswer::Next;
 };
 
 struct TextDraw {
@@ -146,6 +151,17 @@ SIM_API void (*simRegisteredEntry())();
 // Called inside scriptWait after the wait is recorded: the driver switches fibers here,
 // a unit test may throw to leave scriptMain's endless loop.
 SIM_API void simSetWaitHook(void (*hook)());
+
+// Called before the world answers each native, with its hash, and each getGameVersion,
+// with 0: a test may change the world between two calls of one frame, as the game does.
+SIM_API void simSetCallHook(void (*hook)(uint64_t hash));
+
+// The game memory of the native build: regions a test planted. The guarded read copies from
+// a planted region and refuses any read not wholly inside one, as a read of unmapped memory
+// fails on Windows, so wild pointers stay defined behaviour under the sanitizers.
+SIM_API void simPlantMemory(const void* base, size_t size);
+SIM_API void simUnplantMemory(const void* base); // before the memory goes away
+SIM_API bool simReadMemory(uintptr_t address, void* out, size_t size);
 
 // The host functions' bodies; host_api.cpp gives them the host's names.
 void worldScriptRegister(void* module, void (*entry)());

@@ -90,25 +90,10 @@ static bool seedFiles(const nlohmann::json& files, const std::string& source) {
 
 // ---- Faults -------------------------------------------------------------------------------
 
-// A read of the watched vehicle memory is noted and let through: the page opens, one
-// instruction runs under the trap flag, and the single-step exception closes it again.
-static bool steppingOverRead;
-
+// Any fault ends the run: the plugin reads game memory only through ReadProcessMemory, which
+// refuses an unreadable address without faulting.
 static LONG CALLBACK onException(EXCEPTION_POINTERS* info) {
     DWORD code = info->ExceptionRecord->ExceptionCode;
-    if (code == EXCEPTION_ACCESS_VIOLATION && info->ExceptionRecord->NumberParameters >= 2 &&
-        noteVehicleRead(
-            reinterpret_cast<const void*>(info->ExceptionRecord->ExceptionInformation[1]))) {
-        steppingOverRead = true;
-        info->ContextRecord->EFlags |= 0x100;
-        return EXCEPTION_CONTINUE_EXECUTION;
-    }
-    if (code == EXCEPTION_SINGLE_STEP && steppingOverRead) {
-        steppingOverRead = false;
-        rearmVehicleWatch();
-        info->ContextRecord->EFlags &= ~0x100u;
-        return EXCEPTION_CONTINUE_EXECUTION;
-    }
     switch (code) {
     case EXCEPTION_ACCESS_VIOLATION:
     case EXCEPTION_ILLEGAL_INSTRUCTION:
@@ -130,6 +115,16 @@ static SHORT WINAPI simGetAsyncKeyState(int vk) {
     return vk >= 0 && vk < 256 && simWorld().keyHeld[vk] ? static_cast<SHORT>(0x8000) : 0;
 }
 static DWORD WINAPI simGetTickCount() { return simWorld().clock; }
+
+// The plugin's guarded reads of game memory: noted when they touch the vehicle, then done
+// by the real call, which fails quietly on memory that is not there.
+static BOOL WINAPI simReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T size,
+                                        SIZE_T* done) {
+    noteVehicleRead(address);
+    BOOL ok = ReadProcessMemory(process, address, buffer, size, done);
+    if (!ok) noteRefusedRead();
+    return ok;
+}
 
 // ---- Fibers -------------------------------------------------------------------------------
 
@@ -219,7 +214,7 @@ static int run(const Options& opt) {
     }
     if (!seedFiles(scenario.files, source)) return 2;
     if (scenario.plantPattern) plantPattern();
-    plantVehicle(scenario.staleGeneration);
+    plantVehicle(scenario.staleGeneration, scenario.unmappedPool);
 
     FILE* trace = nullptr;
     if (!opt.trace.empty() && !(trace = std::fopen(windowsPath(opt.trace).c_str(), "wb"))) {
@@ -242,6 +237,7 @@ static int run(const Options& opt) {
             }
             traced["vehicleReads"] = offsets;
         }
+        if (int refused = takeRefusedReads()) traced["refusedReads"] = refused;
         std::string text = traced.dump();
         if (!scenario.golden.empty()) goldenLines.push_back(relativeToRun(traced, workdir));
         if (trace) {
@@ -278,6 +274,8 @@ static int run(const Options& opt) {
     patchImport(plugin, "USER32.dll", "GetAsyncKeyState",
                 reinterpret_cast<void*>(&simGetAsyncKeyState));
     patchImport(plugin, "KERNEL32.dll", "GetTickCount", reinterpret_cast<void*>(&simGetTickCount));
+    patchImport(plugin, "KERNEL32.dll", "ReadProcessMemory",
+                reinterpret_cast<void*>(&simReadProcessMemory));
 
     mainFiber = ConvertThreadToFiber(nullptr);
     scriptFiber = CreateFiber(1 << 20, runScript, reinterpret_cast<void*>(entry));
@@ -292,7 +290,7 @@ static int run(const Options& opt) {
             return 2;
         }
         if (frame > 0) simWorld().clock += clockStep;
-        plantVehicle(scenario.staleGeneration);
+        plantVehicle(scenario.staleGeneration, scenario.unmappedPool);
         simBeginFrame(frame);
         SwitchToFiber(scriptFiber);
         finishFrame();

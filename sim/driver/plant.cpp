@@ -45,25 +45,26 @@ static unsigned char items[slotCount * itemSize];
 static signed char flags[slotCount];
 static EntityPool pool{items, flags, 0, itemSize};
 
-// One page of its own, so that it can be made unreadable without touching anything else.
+// One page of its own, so that reads of it are told from reads of anything else.
 static unsigned char* vehicleMemory;
 constexpr size_t vehiclePage = 0x1000;
 static std::vector<unsigned> vehicleReads;
 
-static void setVehicleAccess(DWORD protect) {
-    DWORD old;
-    VirtualProtect(vehicleMemory, vehiclePage, protect, &old);
-}
+static int refusedReads;
 
-bool noteVehicleRead(const void* address) {
+void noteVehicleRead(const void* address) {
     auto* a = static_cast<const unsigned char*>(address);
-    if (!vehicleMemory || a < vehicleMemory || a >= vehicleMemory + vehiclePage) return false;
-    vehicleReads.push_back(static_cast<unsigned>(a - vehicleMemory));
-    setVehicleAccess(PAGE_READWRITE);
-    return true;
+    if (vehicleMemory && a >= vehicleMemory && a < vehicleMemory + vehiclePage)
+        vehicleReads.push_back(static_cast<unsigned>(a - vehicleMemory));
 }
 
-void rearmVehicleWatch() { setVehicleAccess(PAGE_NOACCESS); }
+void noteRefusedRead() { ++refusedReads; }
+
+int takeRefusedReads() {
+    int n = refusedReads;
+    refusedReads = 0;
+    return n;
+}
 
 std::vector<unsigned> takeVehicleReads() {
     std::vector<unsigned> reads;
@@ -71,23 +72,32 @@ std::vector<unsigned> takeVehicleReads() {
     return reads;
 }
 
-void plantVehicle(bool staleGeneration) {
+// An address with nothing mapped behind it: a free region far above every allocation.
+// (A region released with VirtualFree would do on Windows, but Wine keeps such regions
+// mapped without access, and its ReadProcessMemory reads them as zeros.)
+static void* unmappedAddress() {
+    for (uintptr_t at = 0x7FF000000000ull; at > 0x100000000ull; at -= 0x10000000000ull) {
+        MEMORY_BASIC_INFORMATION m;
+        if (VirtualQuery(reinterpret_cast<const void*>(at), &m, sizeof m) && m.State == MEM_FREE)
+            return reinterpret_cast<void*>(at);
+    }
+    return reinterpret_cast<void*>(0x10); // the first page is never mapped
+}
+
+void plantVehicle(bool staleGeneration, bool unmappedPool) {
     const WorldState& w = simWorld();
-    plantedPool = &pool;
+    plantedPool = unmappedPool ? unmappedAddress() : &pool;
     std::memset(items, 0, sizeof items);
     // Free slots carry a negative flag, as in the game.
     std::memset(flags, 0x80, sizeof flags);
     if (!vehicleMemory)
         vehicleMemory = static_cast<unsigned char*>(
             VirtualAlloc(nullptr, vehiclePage, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    setVehicleAccess(PAGE_READWRITE);
     std::memset(vehicleMemory, 0, vehiclePage);
 
     bool early = w.gameBuild <= 3;
     std::memcpy(vehicleMemory + (early ? 0x7C8 : 0x7D4), &w.rpm, 4);
     std::memcpy(vehicleMemory + (early ? 0x792 : 0x7A0), &w.gear, 4);
-
-    rearmVehicleWatch();
 
     int slot = w.vehicle >> 8;
     if (w.vehicle < 1 || slot >= slotCount) return;

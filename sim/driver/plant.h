@@ -8,14 +8,15 @@
 // Writes the pattern into the image; without this call the scan finds nothing.
 void plantPattern();
 // Puts the world's vehicle into the pool with revolutions and gear at the offsets of the
-// world's game build. A stale generation leaves the slot's flag one off the handle's.
-void plantVehicle(bool staleGeneration);
+// world's game build. A stale generation leaves the slot's flag one off the handle's; an
+// unmapped pool leaves the variable pointing at memory that is not mapped at all.
+void plantVehicle(bool staleGeneration, bool unmappedPool);
 
-// The vehicle's memory is kept unreadable between frames' writes, so each read the plugin
-// makes faults once; the driver's exception handler notes the offset and lets it through.
-// Returns true when `address` lies in the vehicle's memory and the read was noted.
-bool noteVehicleRead(const void* address);
+// The plugin reads game memory through ReadProcessMemory; the driver's stand-in for it
+// notes each read that lies in the vehicle's memory before passing it on.
+void noteVehicleRead(const void* address);
 // The offsets read since the last call, in order.
 std::vector<unsigned> takeVehicleReads();
-// Makes the memory unreadable again after a read was let through.
-void rearmVehicleWatch();
+// Reads the real call refused (memory not readable), and their count since the last call.
+void noteRefusedRead();
+int takeRefusedReads();

@@ -34,9 +34,10 @@ Scenario loadScenario(const std::string& path) {
     }
     if (j.contains("memory")) {
         const json& m = j["memory"];
-        refuseUnknown(m, {"pattern", "staleGeneration"}, "memory");
+        refuseUnknown(m, {"pattern", "staleGeneration", "unmappedPool"}, "memory");
         s.plantPattern = m.value("pattern", true);
         s.staleGeneration = m.value("staleGeneration", false);
+        s.unmappedPool = m.value("unmappedPool", false);
     }
     s.clockStep = j.value("clockStep", 28u);
     s.golden = j.value("golden", std::string());

@@ -14,6 +14,7 @@ struct Scenario {
     std::string settingsText; // the lines joined with CRLF
     bool plantPattern = true;
     bool staleGeneration = false;
+    bool unmappedPool = false; // the pool variable points at memory that is not mapped
     uint32_t clockStep = 28;
     std::string golden; // a committed trace to compare with, relative to the repository
     // Files put into the game folder before the plugin loads: name -> {"text": ...} or

@@ -29,29 +29,42 @@ void scanEntityPool() {
     entityPoolPattern.address = resolveEntityPool(image.base, image.size);
 }
 
-// The parts of the game's pool that are read.
-constexpr size_t poolItems = 0, poolFlags = 8, poolItemSize = 0x14, itemEntity = 8;
+// The parts of the game's pool that are read: its first 24 bytes, and in an item the entity.
+struct PoolHeader {
+    uintptr_t items;  // 0: the item storage
+    uintptr_t flags;  // 8: one signed byte per slot
+    int32_t unused;   // 0x10
+    int32_t itemSize; // 0x14
+};
+static_assert(sizeof(PoolHeader) == 24);
+constexpr uintptr_t itemEntity = 8;
 
-template <typename T> static T load(uintptr_t address) {
-    T value;
-    std::memcpy(&value, reinterpret_cast<const void*>(address), sizeof value);
-    return value;
+// Every read of the game's memory goes through the guarded read: an address that leads
+// nowhere reads as "unreadable", which the walk treats as it treats a missing pool.
+template <typename T> static bool load(uintptr_t address, T& value) {
+    return readGameMemory(address, &value, sizeof value);
 }
 
 uintptr_t entityAddress(int handle) {
     if (!entityPoolPattern.address) return 0;
-    uintptr_t pool = load<uintptr_t>(reinterpret_cast<uintptr_t>(entityPoolPattern.address));
-    if (!pool) return 0;
+    uintptr_t pool = 0;
+    if (!load(reinterpret_cast<uintptr_t>(entityPoolPattern.address), pool) || !pool) return 0;
+    // The header in one read: each guarded read is a call into the kernel.
+    PoolHeader header;
+    if (!load(pool, header)) return 0;
     int slot = handle >> 8;
     int generation = handle & 0xFF;
-    signed char flag = load<signed char>(load<uintptr_t>(pool + poolFlags) + slot);
+    // Addresses are sums modulo 2^64, as the game's own code forms them; a slot beyond the
+    // pool, or a negative one, is just an address the guarded read may refuse.
+    signed char flag = 0;
+    if (!load(header.flags + static_cast<uintptr_t>(static_cast<intptr_t>(slot)), flag)) return 0;
     if (flag < 0 || flag != generation) return 0;
-    int32_t itemSize = load<int32_t>(pool + poolItemSize);
     // The product is taken in 32 bits, as the game computes it.
     int32_t offset =
-        static_cast<int32_t>(static_cast<uint32_t>(slot) * static_cast<uint32_t>(itemSize));
-    uintptr_t item = load<uintptr_t>(pool + poolItems) + static_cast<intptr_t>(offset);
-    return load<uintptr_t>(item + itemEntity);
+        static_cast<int32_t>(static_cast<uint32_t>(slot) * static_cast<uint32_t>(header.itemSize));
+    uintptr_t item = header.items + static_cast<uintptr_t>(static_cast<intptr_t>(offset));
+    uintptr_t entity = 0;
+    return load(item + itemEntity, entity) ? entity : 0;
 }
 
 uintptr_t rpmOffsetInUse(int build) {
@@ -67,11 +80,13 @@ uintptr_t gearOffsetInUse(int build) {
 float readVehicleRpm() {
     int build = getGameVersion();
     uintptr_t entity = entityAddress(HudState.vehicle);
-    return entity ? load<float>(entity + rpmOffsetInUse(build)) : 0.0f;
+    float rpm = 0.0f;
+    return entity && load(entity + rpmOffsetInUse(build), rpm) ? rpm : 0.0f;
 }
 
 int readVehicleGear() {
     int build = getGameVersion();
     uintptr_t entity = entityAddress(HudState.vehicle);
-    return entity ? load<int>(entity + gearOffsetInUse(build)) : 0;
+    int gear = 0;
+    return entity && load(entity + gearOffsetInUse(build), gear) ? gear : 0;
 }

@@ -3,7 +3,9 @@
 // The game keeps its entity pool behind a variable that one instruction loads
 // (mov r9, [rip + disp32]); scanEntityPool() finds that instruction in the game's image and
 // resolves the variable's address. entityAddress() then turns a handle into the entity's
-// memory through the pool, and the two readers pick the field offsets by game build.
+// memory through the pool, and the two readers pick the field offsets by game build. Every
+// read of the game's memory is guarded (readGameMemory): memory that cannot be read gives 0,
+// as a missing pool does.
 #pragma once
 
 #include <cstddef>

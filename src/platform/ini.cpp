@@ -174,7 +174,9 @@ std::string iniWriteString(std::string_view ini, std::string_view section, std::
         size_t from = place.key.hasEquals ? place.key.valueBegin : line.begin;
         std::string replacement(value);
         if (!place.key.hasEquals) replacement = std::string(place.key.name) + "=" + replacement;
-        if (ini.substr(from, line.contentEnd - from) == replacement) return std::string(ini);
+        // The value already there, blanks around it aside, stays as the player wrote it.
+        if (place.key.hasEquals && trim(ini.substr(from, line.contentEnd - from)) == value)
+            return std::string(ini);
         out.append(ini.substr(0, from));
         out.append(replacement);
         out.append(ini.substr(line.contentEnd));

@@ -11,7 +11,8 @@
 // removed; a blank value gives the default, a non-numeric one gives 0.
 //
 // Writing changes only what it must: an existing key's value, or one new line after the
-// section's last entry, or a new section at the end. Every other byte stays as it was.
+// section's last entry, or a new section at the end. Every other byte stays as it was, and
+// writing the value a key already holds (blanks around it aside) changes nothing at all.
 #pragma once
 
 #include <cstdint>

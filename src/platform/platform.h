@@ -19,6 +19,12 @@ bool profileWriteString(const char* section, const char* key, const char* value,
 uint32_t tickCount(); // GetTickCount
 bool keyHeld(int vk); // GetAsyncKeyState, the "held now" bit
 
+// A read of the game's memory that cannot fault: copies `size` bytes at `address` into
+// `out` and answers true, or answers false when any of them cannot be read (`out` then
+// holds nothing to use). The pointers the plugin follows come from the game and may lead
+// anywhere after a game update; a fault there would end the player's session.
+bool readGameMemory(uintptr_t address, void* out, size_t size);
+
 struct ImageRange {
     const unsigned char* base;
     size_t size;

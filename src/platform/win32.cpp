@@ -25,6 +25,16 @@ uint32_t tickCount() { return GetTickCount(); }
 
 bool keyHeld(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
+// The kernel copies and reports an unreadable page as a failed call, never as a fault in
+// this process; unlike a VirtualQuery beforehand, no other game thread can free the memory
+// between the check and the read.
+bool readGameMemory(uintptr_t address, void* out, size_t size) {
+    SIZE_T got = 0;
+    return ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(address), out, size,
+                             &got) &&
+           got == size;
+}
+
 ImageRange mainModuleImage() {
     ModuleInfo info{};
     if (!K32GetModuleInformation(GetCurrentProcess(), GetModuleHandleA(nullptr), &info,

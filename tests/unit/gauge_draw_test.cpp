@@ -111,8 +111,7 @@ class GaugeDrawTest : public WorldTest {
 
     void SetUp() override {
         WorldTest::SetUp();
-        simWorld().image = game.image;
-        simWorld().imageSize = sizeof game.image;
+        game.plant();
         scanEntityPool();
         game.put(0x0203, 3);
         setEngine(0.5f, 3);

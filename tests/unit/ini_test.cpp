@@ -23,6 +23,35 @@ TEST(Ini, WritesWhatWindowsWrites) {
     }
 }
 
+// Saving the value a key already holds leaves every byte as the player wrote it, blanks,
+// line ends and spelling included.
+TEST(Ini, WritingTheSameValueChangesNothing) {
+    const struct {
+        const char* why;
+        const char* content;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"trailing blanks", "[ZVKgauge]\r\nposx=8500  \r\nscale=1000\r\n", "posx", "8500"},
+        {"trailing tab", "[ZVKgauge]\r\nposx=8500\t\r\n", "posx", "8500"},
+        {"blanks around '='", "[ZVKgauge]\r\n  posx =  8500 \r\n", "posx", "8500"},
+        {"other spelling, LF lines", "[zvkgauge]\nPosX=8500   \n", "posx", "8500"},
+        {"last line without a line end", "[ZVKgauge]\r\nscale=1000 ", "scale", "1000"},
+        {"CR lines", "[ZVKgauge]\rfont=0  \rscale=1\r", "font", "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(iniWriteString(c.content, "ZVKgauge", c.key, c.value), c.content) << c.why;
+}
+
+// A different value still replaces the old one whole, blanks after it included.
+TEST(Ini, WritingANewValueReplacesTheOldOne) {
+    EXPECT_EQ(iniWriteString("[ZVKgauge]\r\nposx=8500  \r\n", "ZVKgauge", "posx", "9000"),
+              "[ZVKgauge]\r\nposx=9000\r\n");
+    // A quoted value is not the text the plugin writes, so it is replaced.
+    EXPECT_EQ(iniWriteString("[ZVKgauge]\r\nposx=\"8500\"\r\n", "ZVKgauge", "posx", "8500"),
+              "[ZVKgauge]\r\nposx=8500\r\n");
+}
+
 TEST(Ini, ParseNumbers) {
     const struct {
         const char* text;

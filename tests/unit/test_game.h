@@ -41,8 +41,21 @@ struct TestGame {
         plantAt(code);
         int32_t d = static_cast<int32_t>(poolVariableSlot - (code + 7));
         std::memcpy(code + 3, &d, 4);
+        plant();
+    }
+    ~TestGame() { simUnplantMemory(this); }
+    TestGame(const TestGame&) = delete;
+    TestGame& operator=(const TestGame&) = delete;
+
+    // The world's image and readable memory; again after a world reset.
+    void plant() {
         simWorld().image = image;
         simWorld().imageSize = sizeof image;
+        simPlantMemory(this, sizeof *this); // all of it is the game's memory, nothing more
+    }
+    uintptr_t end() const { return reinterpret_cast<uintptr_t>(this) + sizeof *this; }
+    void setEntity(int handle, uintptr_t entity) {
+        std::memcpy(items + (handle >> 8) * 32 + 8, &entity, sizeof entity);
     }
     void put(int handle, signed char flag) {
         int slot = handle >> 8;

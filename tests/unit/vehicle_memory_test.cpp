@@ -7,6 +7,7 @@
 #include "main/pattern_scan.h"
 #include "main/vehicle_memory.h"
 
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -184,6 +185,48 @@ TEST_F(VehicleMemoryTest, UnreadableSlotsReadZero) {
         EXPECT_EQ(entityAddress(c.handle), 0u) << c.why;
         EXPECT_EQ(readVehicleRpm(), 0.0f) << c.why;
         EXPECT_EQ(readVehicleGear(), 0) << c.why;
+    }
+}
+
+// A pointer of the walk that leads to memory the game never mapped reads as no vehicle,
+// whichever step it is, and nothing faults.
+TEST_F(VehicleMemoryTest, UnreadableMemoryReadsZero) {
+    const uintptr_t nowhere = 0x10;
+    const struct {
+        const char* why;
+        int handle;
+        void (*spoil)(TestGame& game, uintptr_t nowhere);
+    } cases[] = {
+        {"the pool variable leads nowhere", 0x0203,
+         [](TestGame& g, uintptr_t n) { std::memcpy(g.poolVariableSlot, &n, sizeof n); }},
+        {"the slot flags lead nowhere", 0x0203,
+         [](TestGame& g, uintptr_t n) { g.pool.flags = reinterpret_cast<signed char*>(n); }},
+        {"a slot far beyond the pool", 0x7FFFFF03, [](TestGame&, uintptr_t) {}},
+        {"a slot far below the pool", INT_MIN + 3, [](TestGame&, uintptr_t) {}},
+        {"the item storage leads nowhere", 0x0203,
+         [](TestGame& g, uintptr_t n) { g.pool.items = reinterpret_cast<unsigned char*>(n); }},
+        {"the entity leads nowhere", 0x0203,
+         [](TestGame& g, uintptr_t n) { g.setEntity(0x0203, n); }},
+        // The gear's four bytes straddle the end; the revolutions lie past it.
+        {"the fields run past the readable memory", 0x0203,
+         [](TestGame& g, uintptr_t) { g.setEntity(0x0203, g.end() - 0x7A0 - 2); }},
+    };
+    for (const auto& c : cases) {
+        TestGame game;
+        scanEntityPool();
+        game.put(0x0203, 3);
+        game.write(0x7D4, 0.9f, 3, 0x7A0);
+        if (c.handle != 0x0203) game.flags[0] = 3; // any readable flag must not matter
+        c.spoil(game, nowhere);
+        HudState.vehicle = c.handle;
+        EXPECT_EQ(readVehicleRpm(), 0.0f) << c.why;
+        EXPECT_EQ(readVehicleGear(), 0) << c.why;
+        if (c.handle < 1) continue; // on foot: the pass ends before any reading
+        simWorld().vehicle = c.handle;
+        HudState.rpm = 0.5f;
+        simBeginFrame(0);
+        updateFrame();
+        EXPECT_EQ(HudState.rpm, 0.0f) << c.why << ": the needle rests";
     }
 }
 

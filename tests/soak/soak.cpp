@@ -1,0 +1,666 @@
+// The garbage-world soak: frames of the whole plugin, script restarts included, against a
+// world that lies. Handles negative, huge or stale; vehicles that vanish between two
+// natives; speeds and health of every sign, NaN and infinite; an entity pool that changes
+// under the plugin and points anywhere; texture ids of 0 and of nothing; keys held and
+// released at random; a clock that jumps back and wraps; the settings file and the user's
+// images rewritten with valid and invalid content, or replaced by folders.
+//
+//   soak [--frames N] [--seed S]
+//
+// Built into the sanitizer build, so any fault or undefined behaviour ends the run. Checks,
+// on every frame, what must hold whatever the world says, and at the end that memory grew
+// only by what the plugin keeps by design: the board's records and what each script start
+// leaves allocated. Ends with "N passed, M failed", one count per property.
+#include "gauge/gauge_objects.h"
+#include "main/frame_update.h"
+#include "main/script_main.h"
+#include "menu/menu.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+#include "sim/world.h"
+#include "timing/past_times.h"
+#include "timing/perf_timer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's own count of live heap bytes (its allocator replaces malloc's).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+static size_t allocatedBytes() { return __sanitizer_get_current_allocated_bytes(); }
+#else
+#include <malloc.h>
+static size_t allocatedBytes() { return mallinfo2().uordblks; }
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mt19937_64 rng;
+
+uint64_t pick(uint64_t n) { return n ? rng() % n : 0; }
+bool chance(uint64_t oneIn) { return pick(oneIn) == 0; }
+template <typename T, size_t N> const T& anyOf(const T (&values)[N]) { return values[pick(N)]; }
+
+const float inf = std::numeric_limits<float>::infinity();
+const float nan = std::numeric_limits<float>::quiet_NaN();
+
+float wildFloat() {
+    static const float values[] = {nan,    -nan,   inf,     -inf,     1e30f,   -1e30f, -1.0f,
+                                   0.0f,   -0.0f,  1e-40f,  0.19f,    0.2f,    0.6f,   1.0f,
+                                   1.01f,  2.0f,   99.5f,   100.f,    549.0f,  551.0f, 849.0f,
+                                   851.0f, 1000.f, 3.4e38f, -3.4e38f, 123456.f};
+    if (chance(4)) {
+        uint32_t bits = static_cast<uint32_t>(rng());
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+    return anyOf(values);
+}
+
+int wildInt() {
+    static const int values[] = {0,
+                                 1,
+                                 2,
+                                 3,
+                                 -1,
+                                 -256,
+                                 255,
+                                 256,
+                                 0x0203,
+                                 0x7FFFFFFF,
+                                 static_cast<int>(0x80000000u),
+                                 15,
+                                 16,
+                                 0xFFFF,
+                                 0x10001};
+    return chance(3) ? static_cast<int>(rng()) : anyOf(values);
+}
+
+bool finite(std::initializer_list<float> values) {
+    for (float v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// Whether every float the world answers is finite. A draw may carry on what the game gave
+// (an infinite speed turns the airspeed needle without end, an infinite aspect goes to the
+// host as it came), so draws are checked only on frames where every answer was finite.
+bool worldFinite() {
+    const WorldState& w = simWorld();
+    return finite({w.speed, w.topSpeed, w.health, w.healthSecond, w.aspect, w.position[0],
+                   w.position[1], w.position[2]});
+}
+bool answeredNonFinite;
+
+// ---- The game's memory ---------------------------------------------------------------------
+
+struct EntityPool {
+    unsigned char* items;
+    signed char* flags;
+    int32_t unused;
+    int32_t itemSize;
+};
+
+constexpr int slots = 64, itemSize = 24;
+constexpr uintptr_t codeAt = 512, poolVariableAt = 64;
+
+// All of it planted in the world: the image with the instruction, the pool, the vehicle.
+struct GameMemory {
+    alignas(16) unsigned char image[1024];
+    EntityPool pool;
+    unsigned char items[slots * itemSize];
+    signed char flags[slots];
+    alignas(8) unsigned char vehicle[0x1000];
+};
+GameMemory* game;
+
+const unsigned char poolInstruction[14] = {0x4C, 0x8B, 0x0D, 0,    0,    0,    0,
+                                           0x44, 0x8B, 0xC1, 0x49, 0x8B, 0x41, 0x08};
+
+void setPoolVariable(uintptr_t value) {
+    std::memcpy(game->image + poolVariableAt, &value, sizeof value);
+}
+
+// A sound game: the instruction finds the variable, the variable the pool, slot 2 the
+// vehicle. The lies below then break any piece of it.
+void plantSoundGame() {
+    std::memset(game, 0, sizeof *game);
+    for (size_t i = 0; i < sizeof game->image; ++i)
+        game->image[i] = static_cast<unsigned char>(rng()); // code-like noise
+    unsigned char* code = game->image + codeAt;
+    std::memcpy(code, poolInstruction, sizeof poolInstruction);
+    int32_t displacement = static_cast<int32_t>(poolVariableAt) - static_cast<int32_t>(codeAt + 7);
+    std::memcpy(code + 3, &displacement, 4);
+    setPoolVariable(reinterpret_cast<uintptr_t>(&game->pool));
+    game->pool = {game->items, game->flags, 0, itemSize};
+    std::memset(game->flags, 0x80, sizeof game->flags);
+    game->flags[2] = 3;
+    unsigned char* entity = game->vehicle;
+    std::memcpy(game->items + 2 * itemSize + 8, &entity, sizeof entity);
+}
+
+uintptr_t wildAddress() {
+    const uintptr_t base = reinterpret_cast<uintptr_t>(game);
+    const uintptr_t values[] = {0,
+                                0x10,
+                                base + sizeof *game - 2, // straddles the end of the memory
+                                base - 8,
+                                reinterpret_cast<uintptr_t>(game->vehicle),
+                                reinterpret_cast<uintptr_t>(&game->pool),
+                                ~uintptr_t(0) - 3,
+                                uintptr_t(0x8000000000000000ull)};
+    return chance(3) ? static_cast<uintptr_t>(rng()) : anyOf(values);
+}
+
+void writeAt(unsigned char* at, const void* value, size_t size) { std::memcpy(at, value, size); }
+
+// One change to the game's memory, as another game thread or a game update might make it.
+void changeGameMemory() {
+    switch (pick(10)) {
+    case 0: setPoolVariable(wildAddress()); break;
+    case 1: setPoolVariable(reinterpret_cast<uintptr_t>(&game->pool)); break;
+    case 2: game->pool.items = reinterpret_cast<unsigned char*>(wildAddress()); break;
+    case 3: game->pool.flags = reinterpret_cast<signed char*>(wildAddress()); break;
+    case 4: game->pool.itemSize = chance(2) ? itemSize : wildInt(); break;
+    case 5: game->flags[pick(slots)] = static_cast<signed char>(rng()); break;
+    case 6: {
+        uintptr_t entity = chance(2) ? reinterpret_cast<uintptr_t>(game->vehicle) : wildAddress();
+        writeAt(game->items + pick(slots) * itemSize + 8, &entity, sizeof entity);
+        break;
+    }
+    case 7:
+    case 8: {
+        float rpm = wildFloat();
+        int gear = wildInt();
+        for (uintptr_t at : {0x7C8u, 0x7D4u}) writeAt(game->vehicle + at, &rpm, sizeof rpm);
+        for (uintptr_t at : {0x792u, 0x7A0u}) writeAt(game->vehicle + at, &gear, sizeof gear);
+        break;
+    }
+    default:
+        game->pool = {game->items, game->flags, 0, itemSize};
+        setPoolVariable(reinterpret_cast<uintptr_t>(&game->pool));
+        break;
+    }
+}
+
+// ---- The world's answers -------------------------------------------------------------------
+
+int wildHandle() {
+    const int values[] = {0x0203, 0x0203,  0x0204,     0,
+                          -1,     -0x0203, 0x7FFFFFFF, static_cast<int>(0x80000003u),
+                          0x3F03, 0x4003,  0x0283};
+    return chance(4) ? static_cast<int>(rng()) : anyOf(values);
+}
+
+unsigned wildKinds() {
+    static const unsigned values[] = {
+        KindCar,      KindMotorbike, KindBicycle,     KindBoat, KindHelicopter,     KindPlane,
+        KindQuadBike, KindTrain,     KindSubmersible, 0,        KindCar | KindPlane};
+    return chance(5) ? static_cast<unsigned>(rng()) & 0x1FF : anyOf(values);
+}
+
+// One lie about the game, between any two natives of a frame.
+void lie() {
+    WorldState& w = simWorld();
+    switch (pick(20)) {
+    case 0: w.vehicle = wildHandle(); break;
+    case 1: w.vehicleExists = !w.vehicleExists; break;
+    case 2: w.pedExists = chance(8) ? false : true; break;
+    case 3: w.playerActive = !chance(8); break;
+    case 4: w.pedInVehicle = !chance(6); break;
+    case 5: w.speed = wildFloat(); break;
+    case 6: w.topSpeed = wildFloat(); break;
+    case 7: w.health = wildFloat(); break;
+    case 8: w.healthSecond = wildFloat(); break;
+    case 9: w.kinds = wildKinds(); break;
+    case 10: w.model = chance(4) ? wildInt() : 0x1F2E3D4C; break;
+    case 11: w.viewMode = chance(2) ? 4 : wildInt(); break;
+    case 12: w.hudComponent[pick(32)] = chance(2); break;
+    case 13: w.gameBuild = wildInt(); break;
+    case 14: w.aspect = chance(2) ? 16.0f / 9.0f : wildFloat(); break;
+    case 15:
+        for (float& p : w.position) p = chance(2) ? p + 1.0f : wildFloat();
+        break;
+    case 16: w.ped = chance(4) ? wildHandle() : 0x0101; break;
+    case 17: w.player = chance(4) ? wildInt() : 1; break;
+    case 18:
+        w.engineRunning = chance(2);
+        w.stopped = chance(2);
+        w.lights = chance(2);
+        w.highBeams = chance(3);
+        w.control76 = chance(2) ? 0 : wildInt();
+        break;
+    default: changeGameMemory(); break;
+    }
+}
+
+// Between natives and before each game-version call: a lie now and then.
+void onCall(uint64_t) {
+    if (chance(40)) lie();
+    if (!worldFinite()) answeredNonFinite = true;
+}
+
+// ---- Files ---------------------------------------------------------------------------------
+
+const char* const settingsKeys[] = {"speed_units",
+                                    "enable_first_view",
+                                    "wait_for_car_name",
+                                    "transparency_percent",
+                                    "hide_hud_key",
+                                    "posx",
+                                    "posy",
+                                    "scale",
+                                    "enable_night_light",
+                                    "load_skin_id",
+                                    "enable_max_red_speed",
+                                    "update_hertz",
+                                    "counter_mileage",
+                                    "font",
+                                    "enable_bicycle",
+                                    "enable_bike",
+                                    "enable_boat",
+                                    "enable_car",
+                                    "enable_heli",
+                                    "enable_plane",
+                                    "enable_quadbike",
+                                    "enable_train",
+                                    "enable_submersible",
+                                    "menu_up_key",
+                                    "menu_down_key",
+                                    "menu_select_key",
+                                    "menu_back_key",
+                                    "menu_left_key",
+                                    "menu_right_key",
+                                    "rpm_offset",
+                                    "gear_offset"};
+constexpr size_t keyCount = sizeof settingsKeys / sizeof settingsKeys[0];
+
+std::string wildValueText() {
+    static const char* const values[] = {
+        "0",     "1",    "2",           "3",          "4",   "5",
+        "-1",    "28",   "40",          "100",        "150", "8500",
+        "10000", "1000", "2000",        "4294967295", "-5",  "99999999999",
+        "abc",   "0x10", "  7  ",       "\"5\"",      "",    "0b11",
+        "3.9",   "1e9",  "-2147483648", "2147483647", "113", "0 ; comment"};
+    return chance(5) ? std::to_string(static_cast<int64_t>(rng())) : anyOf(values);
+}
+
+std::string wildSettingsText() {
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    const char* end = anyOf(ends);
+    std::string text;
+    if (chance(3)) text += std::string("; written by hand") + end + end;
+    if (chance(10)) text += std::string("\xEF\xBB\xBF");
+    text += std::string(chance(8) ? "[zvkgauge]" : "[ZVKgauge]") + end;
+    for (size_t i = 0, n = pick(30); i < n; ++i) {
+        switch (pick(8)) {
+        case 0: text += end; break;
+        case 1: text += std::string(";") + settingsKeys[pick(keyCount)] + "=1" + end; break;
+        case 2: text += std::string("[Other]") + end + "posx=1" + end; break;
+        default:
+            text += std::string(chance(6) ? "  " : "") + settingsKeys[pick(keyCount)] +
+                    (chance(6) ? " = " : "=") + wildValueText() + (chance(6) ? "  " : "") + end;
+        }
+    }
+    if (chance(4)) text.resize(pick(text.size() + 1)); // cut anywhere, mid-line included
+    return text;
+}
+
+std::string randomBytes(size_t most) {
+    std::string bytes(pick(most + 1), '\0');
+    for (char& c : bytes) c = static_cast<char>(rng());
+    return bytes;
+}
+
+void removeAnything(const std::string& path) {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    removeAnything(path);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The settings file: valid content mostly, garbage sometimes, a folder of the same name
+// now and then.
+void rewriteSettingsFile() {
+    switch (pick(8)) {
+    case 0: removeAnything("ZVKgauge.ini"); break;
+    case 1: writeFile("ZVKgauge.ini", randomBytes(600)); break;
+    case 2:
+        removeAnything("ZVKgauge.ini");
+        fs::create_directory("ZVKgauge.ini");
+        break;
+    default: writeFile("ZVKgauge.ini", wildSettingsText()); break;
+    }
+}
+
+std::string sourceImage;
+
+// The user's images and the asset folder itself, read at the next script start.
+void rewriteUserFiles() {
+    const std::string folder = "custom_ZVKgauge";
+    if (chance(12)) {
+        removeAnything(folder);
+        writeFile(folder, "a file where the folder belongs");
+        return;
+    }
+    if (!fs::is_directory(folder)) {
+        removeAnything(folder);
+        fs::create_directory(folder);
+    }
+    const char* names[] = {"custom_background.png", "custom_skeleton.png",
+                           "custom_needle.png",     "custom_health_0.png",
+                           "custom_health_4.png",   "custom_background_night.png"};
+    std::string path = folder + "/" + anyOf(names);
+    switch (pick(5)) {
+    case 0: removeAnything(path); break;
+    case 1: writeFile(path, randomBytes(300)); break;
+    case 2: writeFile(path, sourceImage.substr(0, pick(sourceImage.size() + 1))); break;
+    case 3:
+        removeAnything(path);
+        fs::create_directory(path);
+        break;
+    default: writeFile(path, sourceImage); break;
+    }
+}
+
+// ---- What must hold whatever the world says ------------------------------------------------
+
+struct Property {
+    long failures = 0;
+    long firstFrame = -1;
+    std::string detail;
+};
+
+enum {
+    NoMisuse,
+    NoUnknownNative,
+    WaitInRange,
+    RevolutionsScreened,
+    OpacityIsANumber,
+    DrawsAreFinite,
+    SavedSettingReadsBack,
+    MemoryBounded,
+    PropertyCount
+};
+const char* const propertyNames[PropertyCount] = {
+    "the world saw no misuse of a native",
+    "every native called is known",
+    "the wait is 0 to 28 ms",
+    "the revolutions kept are 0 or 0.2 to 1",
+    "the opacity is a number",
+    "every draw has finite numbers",
+    "a setting saved by the menu reads back",
+    "memory grows only by the board's records and each start's allocations",
+};
+Property properties[PropertyCount];
+
+long frame;
+
+void fail(int which, const std::string& detail) {
+    Property& p = properties[which];
+    if (p.failures++ == 0) {
+        p.firstFrame = frame;
+        p.detail = detail;
+    }
+}
+
+long menuFrames; // frames the menu panel was drawn on: the keys do reach it
+
+void checkFrame() {
+    const FrameRecord& r = simFrame();
+    if (menuOpen) ++menuFrames;
+    if (!r.errors.empty()) fail(NoMisuse, r.errors.front());
+    if (!r.unknownNatives.empty()) fail(NoUnknownNative, std::to_string(r.unknownNatives[0]));
+    if (r.wait < 0 || r.wait > 28) fail(WaitInRange, "wait " + std::to_string(r.wait));
+    float rpm = HudState.rpm;
+    if (!(rpm == 0.0f || (rpm >= 0.2f && rpm <= 1.0f)))
+        fail(RevolutionsScreened, "rpm " + std::to_string(rpm));
+    if (std::isnan(hudOpacity)) fail(OpacityIsANumber, "hudOpacity NaN");
+    for (const Draw& d : r.draws) {
+        if (answeredNonFinite) break;
+        bool ok = true;
+        if (d.kind == DrawKind::Texture) {
+            const TextureDraw& t = d.texture;
+            ok = finite({t.sizeX, t.sizeY, t.centreX, t.centreY, t.posX, t.posY, t.rotation,
+                         t.aspect, t.r, t.g, t.b, t.a});
+        } else if (d.kind == DrawKind::Text) {
+            const TextDraw& t = d.text;
+            ok = finite({t.scaleX, t.scaleY, t.wrapMin, t.wrapMax, t.x, t.y});
+        } else if (d.kind == DrawKind::Rect) {
+            const RectDraw& t = d.rect;
+            ok = finite({t.x, t.y, t.width, t.height});
+        }
+        if (!ok) {
+            fail(DrawsAreFinite, d.kind == DrawKind::Texture ? "texture " + d.texture.path
+                                 : d.kind == DrawKind::Text  ? "text \"" + d.text.text + "\""
+                                                             : std::string("rectangle"));
+            break;
+        }
+    }
+}
+
+// ---- What the player does besides the keys -------------------------------------------------
+
+void menuAction() {
+    switch (pick(7)) {
+    case 0: {
+        const char* key = settingsKeys[pick(keyCount)];
+        int value = static_cast<int>(pick(3) == 0 ? pick(1000000000) : pick(30));
+        saveSetting(key, value);
+        if (fs::is_regular_file("ZVKgauge.ini")) {
+            uint32_t back = profileReadInt(settingsSection, key, -1, settingsPath);
+            if (back != static_cast<uint32_t>(value))
+                fail(SavedSettingReadsBack, std::string(key) + "=" + std::to_string(value) +
+                                                " read back as " + std::to_string(back));
+        }
+        break;
+    }
+    case 1: toggleTimer(); break;
+    case 2: showPastTimes = !showPastTimes; break;
+    case 3: {
+        // A menu key among the keys pressed, so the real menu opens and runs its entries.
+        static const int menuKeys[] = {0x71, 0x72, 0x73, 0x74};
+        saveSetting("hide_hud_key", static_cast<uint32_t>(anyOf(menuKeys)));
+        break;
+    }
+    case 4:
+        PerfTimer.startSpeed = static_cast<float>(pick(501));
+        PerfTimer.stopSpeed = static_cast<float>(pick(501));
+        break;
+    case 5: resetPastTimes(); break;
+    default: setDefaultTimerSpeeds(static_cast<int>(pick(4))); break;
+    }
+}
+
+// ---- The run -------------------------------------------------------------------------------
+
+struct Restart {};
+struct Stop {};
+
+long frames = 1000000;
+long restarts;
+
+void stepClock() {
+    uint32_t& clock = simWorld().clock;
+    switch (pick(1000)) {
+    case 0: clock -= static_cast<uint32_t>(pick(100000)); break;            // back
+    case 1: clock = 0xFFFFFFFFu - static_cast<uint32_t>(pick(2000)); break; // about to wrap
+    case 2: clock += 0x80000000u; break;
+    case 3: clock = 0; break;
+    default: clock += 16 + static_cast<uint32_t>(pick(13)); break;
+    }
+}
+
+void pressKeys() {
+    bool* held = simWorld().keyHeld;
+    if (chance(30)) std::memset(held, 0, 256);
+    // The keypad, the common menu keys, and anything.
+    static const int likely[] = {0x60, 0x62, 0x64, 0x65, 0x66, 0x68, 0x71, 0x72, 0x73, 0x74};
+    for (int i = 0, n = static_cast<int>(pick(3)); i < n; ++i) {
+        int vk = chance(2) ? anyOf(likely) : static_cast<int>(pick(256));
+        held[vk] = !held[vk];
+    }
+}
+
+bool calm; // no lies: while measuring what a start costs
+
+// After each frame: check it, then set up the next one.
+void onWait() {
+    checkFrame();
+    ++frame;
+    if (frame >= frames) throw Stop{};
+    simBeginFrame(static_cast<int>(frame));
+    answeredNonFinite = !worldFinite();
+    if (calm) return;
+    pressKeys();
+    stepClock();
+    if (chance(60)) menuAction();
+    if (chance(200)) rewriteSettingsFile();
+    if (chance(100)) rewriteUserFiles();
+    if (chance(50)) {
+        static const WorldState::TextureAnswer answers[] = {
+            WorldState::TextureAnswer::Next, WorldState::TextureAnswer::Next,
+            WorldState::TextureAnswer::Zero, WorldState::TextureAnswer::Unknown};
+        simWorld().textureAnswer = anyOf(answers);
+    }
+    if (chance(2500)) {
+        // A game update between two sessions: the code may move, the pool go anywhere.
+        plantSoundGame();
+        if (chance(3)) game->image[codeAt + 8] ^= 0xFF;
+        if (chance(3)) changeGameMemory();
+        throw Restart{};
+    }
+}
+
+size_t boardRecords() {
+    size_t n = 0;
+    for (auto it = pastTimes.begin(); it != pastTimes.end(); ++it) ++n;
+    return n;
+}
+
+// Runs the script from its start until the wait hook ends it; answers how it ended.
+bool runScript() {
+    try {
+        scriptMain();
+    } catch (const Restart&) {
+        ++restarts;
+        return true;
+    } catch (const Stop&) {
+        return false;
+    }
+    return false;
+}
+
+// What one script start leaves allocated, from three starts of one frame each in a calm
+// world: the menu tree and the textures the host keeps a name for.
+size_t bytesPerStart() {
+    long saved = frames;
+    size_t marks[3];
+    calm = true;
+    for (size_t& mark : marks) {
+        mark = allocatedBytes();
+        frames = frame + 1;
+        runScript();
+    }
+    calm = false;
+    frames = saved;
+    return marks[2] > marks[1] ? marks[2] - marks[1] : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    uint64_t seed = 20261216;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--frames")
+            frames = std::atol(argv[i + 1]);
+        else if (a == "--seed")
+            seed = std::strtoull(argv[i + 1], nullptr, 10);
+    }
+    rng.seed(seed);
+
+    std::string previous = fs::current_path().string();
+    char folderName[] = "/tmp/zvk-soak-XXXXXX";
+    if (!mkdtemp(folderName)) {
+        std::perror("soak: mkdtemp");
+        return 2;
+    }
+    fs::current_path(folderName);
+    {
+        std::ifstream in(ZVK_SOURCE_DIR "/docs/custom-skin/custom_needle.png", std::ios::binary);
+        sourceImage.assign(std::istreambuf_iterator<char>(in), {});
+    }
+
+    simReset();
+    game = new GameMemory;
+    plantSoundGame();
+    simPlantMemory(game, sizeof *game);
+    simWorld().image = game->image;
+    simWorld().imageSize = sizeof game->image;
+    simSetWaitHook(onWait);
+    onLibraryLoad();
+
+    auto start = std::chrono::steady_clock::now();
+    size_t perStart = bytesPerStart();
+    size_t baseline = allocatedBytes();
+    long restartsAtBaseline = restarts;
+    simSetCallHook(onCall);
+    size_t peak = baseline;
+    while (runScript()) peak = std::max(peak, allocatedBytes());
+    simSetCallHook(nullptr);
+    double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    // What may stay: each later start's share, every record on the board (a node, its unit
+    // text and the allocator's rounding), and a fixed margin for buffers that grow once.
+    size_t now = allocatedBytes();
+    size_t records = boardRecords();
+    size_t allowed = baseline + static_cast<size_t>(restarts - restartsAtBaseline) * perStart +
+                     records * 128 + 256 * 1024;
+    if (now > allowed)
+        fail(MemoryBounded, std::to_string(now - baseline) + " bytes more than at the start, " +
+                                "allowed " + std::to_string(allowed - baseline));
+
+    fs::current_path(previous);
+    removeAnything(folderName);
+
+    std::printf("soak: %ld frames, %ld script starts, seed %llu, %.1f s (%.1f us a frame)\n", frame,
+                restarts, static_cast<unsigned long long>(seed), elapsed,
+                elapsed * 1e6 / static_cast<double>(frame ? frame : 1));
+    std::printf("soak: allocated %zu bytes at the start, %zu at the end, %zu at most; %zu "
+                "board records, %zu bytes a start; the menu open on %ld frames\n",
+                baseline, now, peak, records, perStart, menuFrames);
+    int passed = 0, failed = 0;
+    for (int i = 0; i < PropertyCount; ++i) {
+        const Property& p = properties[i];
+        if (p.failures == 0) {
+            ++passed;
+            continue;
+        }
+        ++failed;
+        std::printf("FAILED: %s: %ld frames, first at frame %ld: %s\n", propertyNames[i],
+                    p.failures, p.firstFrame, p.detail.c_str());
+    }
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed ? 1 : 0;
+}
