@@ -1,16 +1,20 @@
-# The front door. Every target installs what is missing first (scripts/setup.sh), so a
-# fresh machine needs nothing by hand.
+# The front door. Every target first installs what it needs and no more
+# (scripts/setup.sh GROUP...), so a fresh machine needs nothing by hand.
 
 .PHONY: all setup test plugin bench art clean
 
+SETUP = bash scripts/setup.sh
+
 all: plugin
 
+# Everything any target needs.
 setup:
-	@bash scripts/setup.sh
+	@$(SETUP) base art
 
 # Everything CI runs: native unit tests, the same under ASan/UBSan, then the Windows build's
 # tests under Wine (the real plugin end to end). Ends with CTest's summary line.
-test: setup
+test:
+	@$(SETUP) base
 	cmake --preset native >/dev/null
 	cmake --build --preset native
 	ctest --preset native
@@ -21,7 +25,8 @@ test: setup
 	cmake --build --preset win64
 	ctest --preset win64
 
-plugin: setup
+plugin:
+	@$(SETUP) base
 	cmake --preset win64 >/dev/null
 	cmake --build --preset win64 --target ZVKgauge
 	mkdir -p dist
@@ -29,14 +34,16 @@ plugin: setup
 	@echo "wrote dist/ZVKgauge.asi"
 
 # Speed targets, printed, not asserted: the pattern scan against memchr.
-bench: setup
+bench:
+	@$(SETUP) base
 	cmake --preset native >/dev/null
 	cmake --build --preset native --target pattern_bench
 	./build/native/pattern_bench
 
 # Draws every gauge image again from tools/art/generate.py (resources/, docs/). The PNGs
 # are committed, so building never needs this.
-art: setup
+art:
+	@$(SETUP) art
 	python3 tools/art/generate.py
 
 clean:
