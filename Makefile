@@ -1,7 +1,7 @@
 # The front door. Every target first installs what it needs and no more
 # (scripts/setup.sh GROUP...), so a fresh machine needs nothing by hand.
 
-.PHONY: all setup test plugin bench art clean
+.PHONY: all setup test plugin bench art preview preview-golden clean
 
 SETUP = bash scripts/setup.sh
 
@@ -9,12 +9,12 @@ all: plugin
 
 # Everything any target needs.
 setup:
-	@$(SETUP) base art
+	@$(SETUP) base art preview
 
 # Everything CI runs: native unit tests, the same under ASan/UBSan, then the Windows build's
 # tests under Wine (the real plugin end to end). Ends with CTest's summary line.
 test:
-	@$(SETUP) base
+	@$(SETUP) base preview
 	cmake --preset native >/dev/null
 	cmake --build --preset native
 	ctest --preset native
@@ -45,6 +45,27 @@ bench:
 art:
 	@$(SETUP) art
 	python3 tools/art/generate.py
+
+# The renderer for skin authors, for Windows and for Linux, with the licences of the fonts
+# it carries.
+preview:
+	@$(SETUP) base preview
+	cmake --preset win64 >/dev/null
+	cmake --build --preset win64 --target zvk-preview
+	cmake --preset native >/dev/null
+	cmake --build --preset native --target zvk-preview
+	mkdir -p dist
+	cp build/win64/zvk-preview.exe build/native/zvk-preview build/win64/zvk-preview-licences.txt dist/
+	@echo "wrote dist/zvk-preview.exe, dist/zvk-preview and dist/zvk-preview-licences.txt"
+
+# Records the renderer's golden picture anew, after a change to the art or the renderer
+# that is meant to show (look at it before committing).
+preview-golden:
+	@$(SETUP) base preview
+	cmake --preset native >/dev/null
+	cmake --build --preset native --target zvk-preview
+	./build/native/zvk-preview --trace tools/preview/tests/golden/vantor_frame.jsonl \
+		--root . --out tools/preview/tests/golden/vantor_1920x1080.png
 
 clean:
 	rm -rf build dist

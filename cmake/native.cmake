@@ -28,3 +28,5 @@ gtest_discover_tests(unit_tests PROPERTIES LABELS unit
 # Not a test: `make bench` runs it and prints the ratio line.
 add_executable(pattern_bench tests/bench/pattern_bench.cpp)
 target_link_libraries(pattern_bench PRIVATE zvk_sim)
+
+include(cmake/preview.cmake)

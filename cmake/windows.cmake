@@ -118,3 +118,5 @@ target_include_directories(ini_differential PRIVATE src tests)
 target_link_options(ini_differential PRIVATE ${STATIC_RUNTIME})
 add_test(NAME e2e.ini_differential COMMAND ini_differential ${E2E_WORK}/ini)
 set_tests_properties(e2e.ini_differential PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
+
+include(cmake/preview.cmake)
