@@ -1,7 +1,7 @@
 # The front door. Every target first installs what it needs and no more
 # (scripts/setup.sh GROUP...), so a fresh machine needs nothing by hand.
 
-.PHONY: all setup test plugin bench art preview preview-golden clean
+.PHONY: all setup test plugin bench art demo preview preview-golden clean
 
 SETUP = bash scripts/setup.sh
 
@@ -45,6 +45,15 @@ bench:
 art:
 	@$(SETUP) art
 	python3 tools/art/generate.py
+
+# The real plugin under Wine on scripted drives, rendered to docs/demo (tools/preview/demo).
+demo:
+	@$(SETUP) base preview
+	cmake --preset win64 >/dev/null
+	cmake --build --preset win64 --target ZVKgauge zvk-sim
+	cmake --preset native >/dev/null
+	cmake --build --preset native --target zvk-preview
+	python3 tools/preview/demo/run_demo.py
 
 # The renderer for skin authors, for Windows and for Linux, with the licences of the fonts
 # it carries.
