@@ -17,10 +17,11 @@ endforeach()
 if(PREVIEW_MISSING)
     # The plugin builds without the renderer (make plugin installs no fonts); whatever
     # builds everything stops here, naming what to install.
+    string(REPLACE ";" " " PREVIEW_MISSING "${PREVIEW_MISSING}")
     add_custom_target(zvk-preview ALL
-        COMMAND ${CMAKE_COMMAND} -E echo "zvk-preview: missing ${PREVIEW_MISSING}; run"
-                " scripts/setup.sh base preview (libstb-dev fonts-liberation2 fonts-dancingscript)"
-        COMMAND ${CMAKE_COMMAND} -E false)
+        COMMAND ${CMAKE_COMMAND} -E echo "zvk-preview: missing ${PREVIEW_MISSING}: run scripts/setup.sh base preview (libstb-dev fonts-liberation2 fonts-dancingscript)"
+        COMMAND ${CMAKE_COMMAND} -E false
+        VERBATIM)
     return()
 endif()
 

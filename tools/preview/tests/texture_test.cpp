@@ -180,3 +180,25 @@ TEST(Rectangle, EdgesTakeThePixelsWhoseCentresLieInside) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Texture, AnAspectOtherThanThePicturesIsDrawnAsAskedAndWarnedAbout) {
+    // A run made for 16:9 drawn on a 2:1 picture: the square comes out 8 x 7.1, not 8 x 8.
+    TextureStore store;
+    store.add("w.png", makeTestImage(8, 8, [](int, int) {
+                  return std::array<int, 4>{255, 255, 255, 255};
+              }));
+    Rendered r = renderTest({textureDraw("w.png", 1, 0.25f, 0.25f, 0.5f, 0.5f, 0, 16.0f / 9)}, 32,
+                            16, store);
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_NE(r.warnings[0].find("aspect 1.778"), std::string::npos) << r.warnings[0];
+    const Placement& p = r.textures.at(0).placement;
+    EXPECT_FLOAT_EQ(p.width, 8.0f);
+    EXPECT_NEAR(p.height, 0.25f * 16 / 9 * 16, 1e-4) << "7.1 rows: sizeY x the aspect asked x H";
+    // With the matching aspect: no warning.
+    r = renderTest({textureDraw("w.png", 1, 0.25f, 0.25f, 0.5f, 0.5f, 0, 2.0f)}, 32, 16, store);
+    EXPECT_TRUE(r.warnings.empty());
+}
+
+} // namespace
