@@ -1,16 +1,20 @@
-# The front door. Every target installs what is missing first (scripts/setup.sh), so a
-# fresh machine needs nothing by hand.
+# The front door. Every target first installs what it needs and no more
+# (scripts/setup.sh GROUP...), so a fresh machine needs nothing by hand.
 
-.PHONY: all setup test plugin dist bench fuzz soak art clean
+.PHONY: all setup test plugin dist bench fuzz soak art demo preview preview-golden clean
+
+SETUP = bash scripts/setup.sh
 
 all: plugin
 
+# Everything any target needs.
 setup:
-	@bash scripts/setup.sh
+	@$(SETUP) base art preview fuzz
 
 # Everything CI runs: native unit tests, the same under ASan/UBSan, then the Windows build's
 # tests under Wine (the real plugin end to end). Ends with CTest's summary line.
-test: setup
+test:
+	@$(SETUP) base preview
 	cmake --preset native >/dev/null
 	cmake --build --preset native
 	ctest --preset native
@@ -21,22 +25,28 @@ test: setup
 	cmake --build --preset win64
 	ctest --preset win64
 
-plugin: setup
+plugin:
+	@$(SETUP) base
 	cmake --preset win64 >/dev/null
 	cmake --build --preset win64 --target ZVKgauge
 	mkdir -p dist
 	cp build/win64/ZVKgauge.asi dist/ZVKgauge.asi
 	@echo "wrote dist/ZVKgauge.asi"
 
-# What a player downloads: dist/ZVKgauge-<version>.zip, the same bytes for the same commit.
-dist: setup
+# What a player downloads: dist/ZVKgauge-<version>.zip, the same bytes for the same commit,
+# with the skin preview for Windows and the licences of the fonts it carries.
+dist:
+	@$(SETUP) base preview
 	cmake --preset win64 >/dev/null
-	cmake --build --preset win64 --target ZVKgauge
-	python3 tools/dist/make_dist.py --asi build/win64/ZVKgauge.asi --out dist
+	cmake --build --preset win64 --target ZVKgauge zvk-preview
+	python3 tools/dist/make_dist.py --asi build/win64/ZVKgauge.asi --out dist \
+		--preview build/win64/zvk-preview.exe \
+		--extra zvk-preview-licences.txt=build/win64/zvk-preview-licences.txt
 
 # Speed targets, printed, not asserted: the pattern scan against memchr, a shown frame
 # against the natives it calls, and the guarded read of game memory, two ways, under Wine.
-bench: setup
+bench:
+	@$(SETUP) base
 	cmake --preset native >/dev/null
 	cmake --build --preset native --target pattern_bench frame_bench
 	./build/native/pattern_bench
@@ -51,7 +61,8 @@ bench: setup
 # A crash input worth keeping is copied into tests/fuzz/corpus/<target>, which `make test`
 # replays.
 FUZZ_SECONDS ?= 180
-fuzz: setup
+fuzz:
+	@$(SETUP) base fuzz
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
 	@for t in ini pattern_scan png_check; do \
@@ -65,15 +76,47 @@ fuzz: setup
 
 # One million frames of the whole plugin against a lying world, under ASan and UBSan.
 SOAK_FRAMES ?= 1000000
-soak: setup
+soak:
+	@$(SETUP) base
 	cmake --preset native-sanitize >/dev/null
 	cmake --build --preset native-sanitize --target soak
 	./build/native-sanitize/soak --frames $(SOAK_FRAMES)
 
 # Draws every gauge image again from tools/art/generate.py (resources/, docs/). The PNGs
 # are committed, so building never needs this.
-art: setup
+art:
+	@$(SETUP) art
 	python3 tools/art/generate.py
+
+# The real plugin under Wine on scripted drives, rendered to docs/demo (tools/preview/demo).
+demo:
+	@$(SETUP) base preview
+	cmake --preset win64 >/dev/null
+	cmake --build --preset win64 --target ZVKgauge zvk-sim
+	cmake --preset native >/dev/null
+	cmake --build --preset native --target zvk-preview
+	python3 tools/preview/demo/run_demo.py
+
+# The renderer for skin authors, for Windows and for Linux, with the licences of the fonts
+# it carries.
+preview:
+	@$(SETUP) base preview
+	cmake --preset win64 >/dev/null
+	cmake --build --preset win64 --target zvk-preview
+	cmake --preset native >/dev/null
+	cmake --build --preset native --target zvk-preview
+	mkdir -p dist
+	cp build/win64/zvk-preview.exe build/native/zvk-preview build/win64/zvk-preview-licences.txt dist/
+	@echo "wrote dist/zvk-preview.exe, dist/zvk-preview and dist/zvk-preview-licences.txt"
+
+# Records the renderer's golden picture anew, after a change to the art or the renderer
+# that is meant to show (look at it before committing).
+preview-golden:
+	@$(SETUP) base preview
+	cmake --preset native >/dev/null
+	cmake --build --preset native --target zvk-preview
+	./build/native/zvk-preview --trace tools/preview/tests/golden/vantor_frame.jsonl \
+		--root . --out tools/preview/tests/golden/vantor_1920x1080.png
 
 clean:
 	rm -rf build dist

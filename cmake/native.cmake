@@ -35,6 +35,7 @@ target_link_libraries(pattern_bench PRIVATE zvk_sim)
 set(FRAME_BENCH_SOURCES ${PLUGIN_SOURCES} sim/world.cpp sim/native_platform.cpp src/platform/ini.cpp
                         tests/bench/bare_host.cpp tests/bench/frame_bench.cpp)
 add_executable(frame_bench ${FRAME_BENCH_SOURCES})
-target_include_directories(frame_bench PRIVATE src ${CMAKE_SOURCE_DIR} tests/unit ${ZVK_GENERATED})
+target_include_directories(frame_bench PRIVATE src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
 target_compile_definitions(frame_bench PRIVATE ZVK_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources")
 include(cmake/fuzz.cmake)
+include(cmake/preview.cmake)

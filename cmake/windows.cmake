@@ -137,6 +137,8 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME dist.package
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/dist/check_dist.py
                  --asi $<TARGET_FILE:ZVKgauge> --work ${CMAKE_CURRENT_BINARY_DIR}/dist-check
+                 --preview $<TARGET_FILE:zvk-preview>
+                 --licences ${CMAKE_CURRENT_BINARY_DIR}/zvk-preview-licences.txt
                  --objdump x86_64-w64-mingw32-objdump)
 set_tests_properties(dist.package PROPERTIES LABELS dist)
 
@@ -144,3 +146,5 @@ set_tests_properties(dist.package PROPERTIES LABELS dist)
 # costs each way.
 add_executable(guarded_read_bench tests/bench/guarded_read_bench.cpp)
 target_link_options(guarded_read_bench PRIVATE ${STATIC_RUNTIME})
+
+include(cmake/preview.cmake)

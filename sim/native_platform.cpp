@@ -1,14 +1,18 @@
-// The platform services for the native build: real files through the project's own INI
-// code, and the keys, clock, image and plugin file name from the world.
+// The platform services for the plugin's code outside the game: the native build, and the
+// skin preview on either system. Real files through the project's own INI code, and the
+// keys, clock, image and game memory from the world. Only the standard library, so the
+// same file serves Linux and Windows.
 #include "platform/platform.h"
 
 #include "platform/ini.h"
 #include "sim/world.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
-#include <unistd.h>
-#include <sys/stat.h>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 // Windows paths as the plugin writes them, for the local file system.
 static std::string localPath(const char* path) {
@@ -46,7 +50,9 @@ bool profileWriteString(const char* section, const char* key, const char* value,
     if (!f) return false;
     bool ok = std::fwrite(updated.data(), 1, updated.size(), f) == updated.size();
     ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), file.c_str()) != 0) {
+    std::error_code ec;
+    if (ok) fs::rename(temporary, file, ec); // replaces the old file on either system
+    if (!ok || ec) {
         std::remove(temporary.c_str());
         return false;
     }
@@ -72,6 +78,10 @@ ImageRange mainModuleImage() { return {simWorld().image, simWorld().imageSize}; 
 // The images the Windows build embeds, found through the same resource script, so the
 // native tests write exactly the bytes the plugin carries.
 ResourceBytes embeddedResource(int id) {
+#if !defined(ZVK_RESOURCE_DIR)
+    (void)id; // a program without the repository at hand has no built-in images
+    return {nullptr, 0};
+#else
     static std::map<int, std::string> loaded;
     auto it = loaded.find(id);
     if (it == loaded.end()) {
@@ -86,9 +96,13 @@ ResourceBytes embeddedResource(int id) {
         it = loaded.emplace(id, bytes).first;
     }
     return {it->second.data(), it->second.size()};
+#endif
 }
 
-void createFolder(const char* path) { mkdir(localPath(path).c_str(), 0755); }
+void createFolder(const char* path) {
+    std::error_code ec;
+    fs::create_directory(localPath(path), ec);
+}
 
 void writeWholeFile(const char* path, const void* data, size_t size) {
     FILE* f = std::fopen(localPath(path).c_str(), "wb");
@@ -107,17 +121,19 @@ bool fileReadable(const char* path) {
 FileRead readFileBytes(const char* path, std::string& out, size_t limit) {
     out.clear();
     std::string local = localPath(path);
-    struct stat info;
-    if (stat(local.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return FileRead::Missing;
-    if (static_cast<unsigned long long>(info.st_size) > limit) return FileRead::TooLarge;
+    std::error_code ec;
+    if (!fs::is_regular_file(local, ec)) return FileRead::Missing;
+    uintmax_t size = fs::file_size(local, ec);
+    if (ec) return FileRead::Missing;
+    if (size > limit) return FileRead::TooLarge;
     if (!readWholeFile(local, out)) return FileRead::Missing;
     return FileRead::Ok;
 }
 
 std::string absolutePath(const char* path) {
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd)) return localPath(path);
-    return std::string(cwd) + "/" + localPath(path);
+    std::error_code ec;
+    fs::path absolute = fs::absolute(localPath(path), ec);
+    return ec ? localPath(path) : absolute.string();
 }
 
 void appendToFile(const char* path, const std::string& text, bool truncate) {

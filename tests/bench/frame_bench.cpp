@@ -5,7 +5,7 @@
 //   "bench: frame ratio_to_bare_natives=R allocs_per_frame=A"
 // Targets: R at most 2.0, A = 0.
 #include "bare_host.h"
-#include "test_game.h"
+#include "sim/test_game.h"
 
 #include "gauge/gauge_objects.h"
 #include "main/frame_update.h"

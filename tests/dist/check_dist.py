@@ -2,7 +2,7 @@
 """Builds the release zip twice and checks what a player gets.
 
     python3 tests/dist/check_dist.py --asi build/win64/ZVKgauge.asi --work DIR
-            [--preview FILE] [--objdump x86_64-w64-mingw32-objdump]
+            [--preview FILE --licences FILE] [--objdump x86_64-w64-mingw32-objdump]
 
 Checks: the two zips are the same bytes; the list of files; the sample settings file is
 the repository's with Windows line ends; the plugin in the zip imports only the host's
@@ -39,7 +39,7 @@ def build(args, out):
     cmd = [sys.executable, os.path.join(ROOT, "tools", "dist", "make_dist.py"), "--asi", args.asi,
            "--out", out]
     if args.preview:
-        cmd += ["--preview", args.preview]
+        cmd += ["--preview", args.preview, "--extra", "zvk-preview-licences.txt=" + args.licences]
     return subprocess.run(cmd, check=True, capture_output=True, text=True).stdout.strip()
 
 
@@ -75,6 +75,7 @@ def main():
     ap.add_argument("--asi", required=True)
     ap.add_argument("--work", required=True)
     ap.add_argument("--preview")
+    ap.add_argument("--licences", help="the preview's font licences, shipped beside it")
     ap.add_argument("--objdump", default="x86_64-w64-mingw32-objdump")
     args = ap.parse_args()
 
@@ -101,8 +102,8 @@ def main():
     want = ["ZVKgauge.asi", "ZVKgauge.ini", "README.txt", "LICENSE", "CHANGELOG.md",
             "custom-kit.png"] + sorted(["custom-skin/README.md"] + ["custom-skin/" + k for k in KIT])
     if args.preview:
-        want.append("zvk-preview.exe")
-    check(names[:len(want)] == want, f"the files of the zip: {names}")
+        want += ["zvk-preview.exe", "zvk-preview-licences.txt"]
+    check(names == want, f"the files of the zip: {names}")
     check(all(i.date_time == z.infolist()[0].date_time for i in z.infolist()),
           "every entry carries the commit's time")
 
@@ -121,6 +122,10 @@ def main():
     others = {d.lower() for d in imports}
     check(others <= SYSTEM_DLLS, f"other imports only {sorted(SYSTEM_DLLS)}: {sorted(others)}")
     check(exported == 0, f"nothing exported, found {exported} names")
+    if args.preview:
+        imports, _ = pe_tables(args.objdump, z.read("zvk-preview.exe"))
+        others = {d.lower() for d in imports}
+        check(others <= SYSTEM_DLLS, f"the preview needs no DLL beside it: {sorted(others)}")
 
     print(f"dist: {checks - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0

@@ -1,6 +1,6 @@
 // The gauge on screen: the shared readouts (needle, health, gear) and each skin's draw
 // list, call by call, as one frame of the frame update issues it.
-#include "test_game.h"
+#include "sim/test_game.h"
 #include "test_support.h"
 
 #include "gauge/gauge_objects.h"

@@ -1,6 +1,6 @@
 // The pattern scan against brute force, with the buffer's ends against unreadable pages,
 // and the pool walk and field reads on in-memory images.
-#include "test_game.h"
+#include "sim/test_game.h"
 #include "test_support.h"
 
 #include "main/frame_update.h"

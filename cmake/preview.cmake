@@ -1,0 +1,117 @@
+# zvk-preview, the frame renderer (tools/preview): its library, the program, and its tests,
+# in the native build and, for skin authors on Windows, in the Windows build.
+
+set(PREVIEW_DIR ${CMAKE_SOURCE_DIR}/tools/preview)
+
+# The stand-in faces travel inside the program; their Debian packages bring them and
+# their licence (scripts/setup.sh preview).
+set(ZVK_FONT_SANS /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf)
+set(ZVK_FONT_SCRIPT /usr/share/fonts/opentype/dancingscript/DancingScript-Regular.otf)
+set(PREVIEW_MISSING "")
+foreach(need ${ZVK_FONT_SANS} ${ZVK_FONT_SCRIPT} /usr/include/stb/stb_truetype.h
+             /usr/include/nlohmann/json.hpp)
+    if(NOT EXISTS ${need})
+        list(APPEND PREVIEW_MISSING ${need})
+    endif()
+endforeach()
+if(PREVIEW_MISSING)
+    # The plugin builds without the renderer (make plugin installs no fonts); whatever
+    # builds everything stops here, naming what to install.
+    string(REPLACE ";" " " PREVIEW_MISSING "${PREVIEW_MISSING}")
+    add_custom_target(zvk-preview ALL
+        COMMAND ${CMAKE_COMMAND} -E echo "zvk-preview: missing ${PREVIEW_MISSING}: run scripts/setup.sh base preview (libstb-dev fonts-liberation2 fonts-dancingscript)"
+        COMMAND ${CMAKE_COMMAND} -E false
+        VERBATIM)
+    return()
+endif()
+
+# stb and the JSON reader from the system headers, without /usr/include on the path (the
+# Windows build must not see glibc's headers).
+set(PREVIEW_INC ${CMAKE_CURRENT_BINARY_DIR}/preview-inc)
+file(MAKE_DIRECTORY ${PREVIEW_INC})
+file(CREATE_LINK /usr/include/stb ${PREVIEW_INC}/stb SYMBOLIC)
+file(CREATE_LINK /usr/include/nlohmann ${PREVIEW_INC}/nlohmann SYMBOLIC)
+
+# The renderer: trace in, picture out. Knows the world's draw records, nothing of the plugin.
+add_library(preview_render STATIC
+    ${PREVIEW_DIR}/backdrop.cpp ${PREVIEW_DIR}/canvas.cpp ${PREVIEW_DIR}/compare.cpp
+    ${PREVIEW_DIR}/fonts.cpp ${PREVIEW_DIR}/image.cpp ${PREVIEW_DIR}/measure.cpp
+    ${PREVIEW_DIR}/render.cpp ${PREVIEW_DIR}/sheet.cpp ${PREVIEW_DIR}/stb_impl.cpp
+    ${PREVIEW_DIR}/text_layer.cpp ${PREVIEW_DIR}/texture_layer.cpp ${PREVIEW_DIR}/trace_read.cpp)
+target_include_directories(preview_render PUBLIC ${PREVIEW_DIR} ${CMAKE_SOURCE_DIR} ${PREVIEW_INC})
+set_source_files_properties(${PREVIEW_DIR}/fonts.cpp PROPERTIES
+    COMPILE_DEFINITIONS "ZVK_FONT_SANS=\"${ZVK_FONT_SANS}\";ZVK_FONT_SCRIPT=\"${ZVK_FONT_SCRIPT}\""
+    OBJECT_DEPENDS "${ZVK_FONT_SANS};${ZVK_FONT_SCRIPT}")
+set_source_files_properties(${PREVIEW_DIR}/stb_impl.cpp PROPERTIES COMPILE_OPTIONS -w)
+
+# The licences of what the program carries, to ship beside it.
+set(PREVIEW_LICENCES ${CMAKE_CURRENT_BINARY_DIR}/zvk-preview-licences.txt)
+file(WRITE ${PREVIEW_LICENCES}
+     "zvk-preview carries these fonts and this library inside it; their licences follow.\n\n"
+     "Liberation Sans (the stand-in for the game's font 0 and 4):\n\n")
+foreach(copyright fonts-liberation2 fonts-dancingscript nlohmann-json3-dev)
+    file(READ /usr/share/doc/${copyright}/copyright text)
+    if(copyright STREQUAL "fonts-dancingscript")
+        file(APPEND ${PREVIEW_LICENCES} "\n\nDancing Script (the stand-in for the game's font 1):\n\n")
+    elseif(copyright STREQUAL "nlohmann-json3-dev")
+        file(APPEND ${PREVIEW_LICENCES} "\n\nJSON for Modern C++ (reading traces):\n\n")
+    endif()
+    file(APPEND ${PREVIEW_LICENCES} "${text}")
+endforeach()
+
+# The program runs the plugin's own frame update for the Custom skin, in the simulated
+# world. Natively that is the zvk_sim library; for Windows the same code is built here
+# without the library entry (which would start the plugin at program start) and with the
+# world linked in, not imported from a DLL.
+add_executable(zvk-preview ${PREVIEW_DIR}/main.cpp ${PREVIEW_DIR}/plugin_frames.cpp)
+if(WIN32)
+    add_library(preview_world STATIC ${WORLD_SOURCES})
+    target_include_directories(preview_world PUBLIC src ${CMAKE_SOURCE_DIR})
+    set(PREVIEW_PLUGIN_SOURCES ${PLUGIN_SOURCES} sim/native_platform.cpp src/platform/ini.cpp)
+    list(REMOVE_ITEM PREVIEW_PLUGIN_SOURCES src/main/dll_main.cpp src/main/script_main.cpp
+                                            src/gauge/png_check.cpp)
+    add_library(preview_plugin STATIC ${PREVIEW_PLUGIN_SOURCES})
+    target_compile_definitions(preview_plugin PUBLIC ZVK_HOST_DEFINES)
+    target_include_directories(preview_plugin PUBLIC src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
+    target_link_libraries(preview_plugin PUBLIC preview_world)
+    target_link_libraries(zvk-preview PRIVATE preview_render preview_plugin)
+    target_link_options(zvk-preview PRIVATE ${STATIC_RUNTIME})
+else()
+    target_link_libraries(zvk-preview PRIVATE preview_render zvk_sim)
+endif()
+
+# ---- Tests ---------------------------------------------------------------------------------
+
+set(PREVIEW_OUT ${CMAKE_CURRENT_BINARY_DIR}/preview)
+file(MAKE_DIRECTORY ${PREVIEW_OUT})
+set(PREVIEW_GOLDEN ${PREVIEW_DIR}/tests/golden)
+if(WIN32)
+    set(PREVIEW_FIXTURE FIXTURES_REQUIRED wine)
+endif()
+
+# The golden Vantor frame at 1920x1080: the renderer against its recorded picture. After a
+# change to the art or to the renderer that is meant, `make preview-golden` records it anew.
+add_test(NAME preview.golden_vantor
+         COMMAND zvk-preview --trace ${PREVIEW_GOLDEN}/vantor_frame.jsonl
+                 --root ${CMAKE_SOURCE_DIR} --expect ${PREVIEW_GOLDEN}/vantor_1920x1080.png
+                 --diff ${PREVIEW_OUT}/vantor_golden_diff.png
+                 --out ${PREVIEW_OUT}/vantor_golden_fresh.png)
+# A skin author's one command, on the starter kit; and a folder that is not there.
+add_test(NAME preview.custom_kit
+         COMMAND zvk-preview --custom ${CMAKE_SOURCE_DIR}/docs/custom-skin
+                 --out ${PREVIEW_OUT}/custom_kit.png)
+set_tests_properties(preview.custom_kit PROPERTIES
+                     PASS_REGULAR_EXPRESSION "custom_needle.png: loaded.*wrote .*custom_kit.png")
+add_test(NAME preview.custom_missing_folder
+         COMMAND zvk-preview --custom ${PREVIEW_OUT}/no-such-folder --out ${PREVIEW_OUT}/none.png)
+set_tests_properties(preview.custom_missing_folder PROPERTIES
+                     PASS_REGULAR_EXPRESSION "no-such-folder\" is no folder")
+set_tests_properties(preview.golden_vantor preview.custom_kit preview.custom_missing_folder
+                     PROPERTIES LABELS preview ${PREVIEW_FIXTURE})
+
+if(NOT WIN32)
+    file(GLOB PREVIEW_UNIT_TESTS CONFIGURE_DEPENDS ${PREVIEW_DIR}/tests/*_test.cpp)
+    add_executable(preview_tests ${PREVIEW_UNIT_TESTS})
+    target_link_libraries(preview_tests PRIVATE preview_render GTest::gtest_main)
+    gtest_discover_tests(preview_tests PROPERTIES LABELS preview)
+endif()

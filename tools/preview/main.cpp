@@ -1,0 +1,376 @@
+// zvk-preview: the picture the game would show for a frame of the plugin's draws.
+//
+//   zvk-preview --trace run.jsonl [--frame N] [--out frame.png]    a frame of a zvk-sim trace
+//   zvk-preview --custom DIR [--out skin.png]                      a Custom skin, drawn by
+//                                                                  the plugin's own code
+//   zvk-preview --sheet OUT.png A.png=caption B.png=caption ...    pictures on one sheet
+//
+// See tools/preview/README.md, or run it with --help.
+#include "compare.h"
+#include "measure.h"
+#include "plugin_frames.h"
+#include "render.h"
+#include "sheet.h"
+#include "settings/settings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+static const char* const usage =
+    R"(zvk-preview: the picture the game would show for the gauge's draws.
+
+Frames of a trace written by zvk-sim:
+  zvk-preview --trace RUN.jsonl [--frame N] [--out FRAME.png]
+      --frame N         the frame to draw (default: the last one)
+      --shot N:FILE     draw frame N to FILE; may be given many times instead of --frame/--out
+      --map FROM=TO     where the trace's game folder lies here (default Z:\=/ under Wine)
+      --root DIR        folder for relative file names in the trace (default: current)
+      --expect GOLD.png compare with a recorded picture; exit 1 and say where they differ
+      --diff MAP.png    with --expect: write a map of the differing pixels
+
+A Custom skin, drawn by the plugin's own code, from a folder of your images:
+  zvk-preview --custom DIR [--out SKIN.png]
+      with none of the options below: a sheet of six pictures, engine off, idle and full
+      revolutions, by day and with the lights on (night background)
+      --rpm R           engine revolutions 0.2 (idle) to 1.0 (full); 0 turns the engine off
+      --speed V         speed in the unit shown (default 0)
+      --gear G          gear (default 1, or 4 above idle)
+      --night           lights on
+      --units U         kmh (default), mph or ms
+
+Pictures on one sheet:
+  zvk-preview --sheet OUT.png [--columns N] [--title TEXT] A.png[=caption] ...
+
+For every picture:
+  --size WxH            the screen (default 1920x1080; e.g. 2560x1080, 3440x1440, 3840x1080,
+                        1024x768, 3840x2160)
+  --crop gauge|screen   around the gauge, or the whole screen (default: screen for a trace,
+                        gauge for a Custom skin)
+  --fit W               shrink the picture to at most W pixels wide
+  --backdrop street|none  a dim street at dusk behind the gauge (default), or black
+  --measure             print where each text's ink falls: how much of it shows through the
+                        art above it, the cut-out around it, and its place in the art's pixels
+
+Facts about the game's drawing with low confidence, as this preview reads them: text size
+(em 0.046 x scale x screen height) and baseline (0.058 below y); the drop shadow's look
+(black, 1.5 px at 1080 lines); the stand-in faces (Liberation Sans, narrowed to 0.75 for
+font 4; Dancing Script for font 1); blending in stored values. All in render_facts.h.
+)";
+
+// The golden test's allowance: per-channel difference within which pixels count as equal,
+// and the share of pixels that may still differ (float rounding across compilers).
+constexpr int goldenTolerance = 8;
+constexpr double goldenAllowedShare = 0.00002;
+
+namespace {
+
+struct Shot {
+    int frame;
+    std::string out;
+};
+
+struct Options {
+    std::string trace, custom, sheet, out, expect, diff, root, title;
+    std::vector<Shot> shots;
+    std::vector<std::string> inputs; // --sheet pictures
+    int frame = lastFrame;
+    int width = 1920, height = 1080;
+    std::string crop;
+    int fit = 0, columns = 3;
+    bool measure = false;
+    Backdrop backdrop = Backdrop::Street;
+    PathMap paths = defaultPathMap();
+    // Custom skin scene, when any was given
+    bool scene = false, night = false;
+    float rpm = 0.2f, speed = 0.0f;
+    int gear = -1, units = SpeedUnitKmph;
+};
+
+[[noreturn]] void fail(int code, const std::string& message) {
+    std::fprintf(stderr, "zvk-preview: %s\n", message.c_str());
+    std::exit(code);
+}
+
+void warn(const std::string& message) {
+    std::fprintf(stderr, "zvk-preview: warning: %s\n", message.c_str());
+}
+
+int toInt(const std::string& text, const char* what) {
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end) fail(2, std::string(what) + ": \"" + text + "\" is no number");
+    return int(v);
+}
+
+float toFloat(const std::string& text, const char* what) {
+    char* end = nullptr;
+    float v = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end || !std::isfinite(v))
+        fail(2, std::string(what) + ": \"" + text + "\" is no number");
+    return v;
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    auto value = [&](int& i) -> std::string {
+        if (i + 1 >= argc) fail(2, std::string(argv[i]) + " needs a value");
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(usage, stdout);
+            std::exit(0);
+        } else if (a == "--trace")
+            o.trace = value(i);
+        else if (a == "--custom")
+            o.custom = value(i);
+        else if (a == "--sheet")
+            o.sheet = value(i);
+        else if (a == "--out")
+            o.out = value(i);
+        else if (a == "--frame")
+            o.frame = toInt(value(i), "--frame");
+        else if (a == "--shot") {
+            std::string s = value(i);
+            size_t colon = s.find(':');
+            if (colon == std::string::npos) fail(2, "--shot wants N:FILE, not \"" + s + "\"");
+            o.shots.push_back({toInt(s.substr(0, colon), "--shot"), s.substr(colon + 1)});
+        } else if (a == "--map") {
+            if (!addPathMapping(o.paths, value(i))) fail(2, "--map wants FROM=TO");
+        } else if (a == "--root")
+            o.root = value(i);
+        else if (a == "--expect")
+            o.expect = value(i);
+        else if (a == "--diff")
+            o.diff = value(i);
+        else if (a == "--size") {
+            std::string s = value(i);
+            size_t x = s.find('x');
+            if (x == std::string::npos) fail(2, "--size wants WxH, not \"" + s + "\"");
+            o.width = toInt(s.substr(0, x), "--size");
+            o.height = toInt(s.substr(x + 1), "--size");
+            if (o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384)
+                fail(2, "--size: " + s + " is no screen");
+        } else if (a == "--crop") {
+            o.crop = value(i);
+            if (o.crop != "gauge" && o.crop != "screen") fail(2, "--crop is gauge or screen");
+        } else if (a == "--fit")
+            o.fit = toInt(value(i), "--fit");
+        else if (a == "--columns")
+            o.columns = toInt(value(i), "--columns");
+        else if (a == "--title")
+            o.title = value(i);
+        else if (a == "--measure")
+            o.measure = true;
+        else if (a == "--backdrop") {
+            std::string b = value(i);
+            if (b != "street" && b != "none") fail(2, "--backdrop is street or none");
+            o.backdrop = b == "street" ? Backdrop::Street : Backdrop::None;
+        } else if (a == "--rpm")
+            o.rpm = toFloat(value(i), "--rpm"), o.scene = true;
+        else if (a == "--speed")
+            o.speed = toFloat(value(i), "--speed"), o.scene = true;
+        else if (a == "--gear")
+            o.gear = toInt(value(i), "--gear"), o.scene = true;
+        else if (a == "--night")
+            o.night = true, o.scene = true;
+        else if (a == "--units") {
+            std::string u = value(i);
+            if (u == "mph")
+                o.units = SpeedUnitMph;
+            else if (u == "kmh")
+                o.units = SpeedUnitKmph;
+            else if (u == "ms")
+                o.units = SpeedUnitMetres;
+            else
+                fail(2, "--units is kmh, mph or ms");
+        } else if (!o.sheet.empty() && a.rfind("--", 0) != 0)
+            o.inputs.push_back(a);
+        else
+            fail(2, "unknown argument \"" + a + "\" (see --help)");
+    }
+    const int modes = !o.trace.empty() + !o.custom.empty() + !o.sheet.empty();
+    if (modes != 1) fail(2, "give one of --trace, --custom or --sheet (see --help)");
+    return o;
+}
+
+// Around the gauge: everything drawn, with room for the eye, inside the screen.
+Box gaugeCrop(const Box& drawn, const Box& screen) {
+    if (drawn.empty()) return screen;
+    const int margin = std::max(16, std::max(drawn.width(), drawn.height()) / 8);
+    return intersect({drawn.x0 - margin, drawn.y0 - margin, drawn.x1 + margin, drawn.y1 + margin},
+                     screen);
+}
+
+Image finish(const Image& picture, const Box& crop, int fit) {
+    Image out = cropImage(picture, crop);
+    if (fit > 0 && out.width > fit) {
+        // The resizer works on RGBA; a screenshot is opaque.
+        Image rgba = makeImage(out.width, out.height, 4);
+        for (size_t i = 0, j = 0; i < out.pixels.size(); i += 3, j += 4) {
+            std::memcpy(&rgba.pixels[j], &out.pixels[i], 3);
+            rgba.pixels[j + 3] = 255;
+        }
+        const int h = std::max(1, int(std::lround(double(out.height) * fit / out.width)));
+        Image small = resizeImage(rgba, fit, h);
+        out = makeImage(fit, h, 3);
+        for (size_t i = 0, j = 0; i < out.pixels.size(); i += 3, j += 4)
+            std::memcpy(&out.pixels[i], &small.pixels[j], 3);
+    }
+    return out;
+}
+
+void save(const std::string& file, const Image& image) {
+    if (!savePng(file, image)) fail(3, "cannot write \"" + file + "\"");
+    std::printf("wrote %s (%dx%d)\n", file.c_str(), image.width, image.height);
+}
+
+RenderOptions renderOptions(const Options& o) {
+    RenderOptions r;
+    r.width = o.width;
+    r.height = o.height;
+    r.backdrop = o.backdrop;
+    r.paths = o.paths;
+    r.root = o.root;
+    return r;
+}
+
+void report(const Rendered& r, bool measure, const std::string& label) {
+    for (const std::string& w : r.warnings) warn(w);
+    if (measure)
+        std::printf("%s:\n%s", label.c_str(), describeMeasurements(measureTexts(r)).c_str());
+}
+
+int runTrace(Options& o) {
+    std::string trace;
+    if (!readFile(o.trace, trace)) fail(3, "cannot read the trace \"" + o.trace + "\"");
+    if (o.shots.empty()) o.shots.push_back({o.frame, o.out.empty() ? "frame.png" : o.out});
+    if (!o.expect.empty() && o.shots.size() != 1) fail(2, "--expect compares one frame");
+    TextureStore store;
+    for (const Shot& shot : o.shots) {
+        TraceFrame frame;
+        std::string error;
+        if (!findTraceFrame(trace, shot.frame, frame, error)) fail(3, o.trace + ": " + error);
+        Rendered r = renderFrame(frame.draws, renderOptions(o), store);
+        report(r, o.measure, "frame " + std::to_string(frame.frame));
+        const Box crop =
+            o.crop == "gauge" ? gaugeCrop(drawnBounds(r), r.canvas.bounds()) : r.canvas.bounds();
+        const Image picture = finish(canvasToImage(r.canvas), crop, o.fit);
+        if (!o.expect.empty()) {
+            Image golden;
+            if (!loadPng(o.expect, golden, error))
+                fail(3, "cannot read the recorded picture \"" + o.expect + "\": " + error);
+            const Difference d = compareImages(picture, golden, goldenTolerance);
+            if (!o.diff.empty()) save(o.diff, differenceMap(picture, golden, goldenTolerance));
+            if (!closeEnough(d, goldenAllowedShare)) {
+                std::printf("frame %d against %s: %s\n", frame.frame, o.expect.c_str(),
+                            describeDifference(d, goldenTolerance).c_str());
+                if (!o.out.empty()) save(o.out, picture);
+                return 1;
+            }
+            std::printf("frame %d matches %s: %s\n", frame.frame, o.expect.c_str(),
+                        describeDifference(d, goldenTolerance).c_str());
+            if (!o.out.empty()) save(o.out, picture);
+            continue;
+        }
+        save(shot.out, picture);
+    }
+    return 0;
+}
+
+// What the display unit shows for v: a speed a hair above v / factor, so that the plugin's
+// truncation of speed x factor gives v and not v - 1.
+float metresPerSecond(float shown, int units) {
+    const float factor = units == SpeedUnitMph ? 2.23694f : units == SpeedUnitKmph ? 3.6f : 1.0f;
+    return shown > 0 ? (shown + 0.05f) / factor : 0.0f;
+}
+
+int runCustom(Options& o) {
+    CustomSkinSession session;
+    std::string error;
+    if (!openCustomSkin(o.custom, o.units, session, error)) fail(3, error);
+    for (const std::string& note : session.notes) std::printf("  %s\n", note.c_str());
+
+    struct Cell {
+        GaugeScene scene;
+        std::string caption;
+    };
+    std::vector<Cell> cells;
+    const float aspect = float(o.width) / float(o.height);
+    const float fullSpeed = o.units == SpeedUnitMph ? 75 : o.units == SpeedUnitKmph ? 120 : 33;
+    if (o.scene) {
+        GaugeScene s;
+        s.engineOn = o.rpm > 0;
+        s.rpm = o.rpm;
+        s.speed = metresPerSecond(o.speed, o.units);
+        s.gear = o.gear >= 0 ? o.gear : (o.rpm > 0.25f ? 4 : 1);
+        s.lights = o.night;
+        cells.push_back({s, ""});
+    } else {
+        for (bool lights : {false, true}) {
+            const char* light = lights ? ", lights on" : "";
+            cells.push_back(
+                {{false, 0.0f, 0.0f, 1, lights, aspect}, std::string("engine off") + light});
+            cells.push_back({{true, 0.2f, 0.0f, 1, lights, aspect}, std::string("idle") + light});
+            cells.push_back({{true, 1.0f, metresPerSecond(fullSpeed, o.units), 4, lights, aspect},
+                             std::string("full revolutions") + light});
+        }
+    }
+    TextureStore store;
+    std::vector<Rendered> frames;
+    Box drawn;
+    for (Cell& c : cells) {
+        c.scene.screenAspect = aspect;
+        frames.push_back(renderFrame(drawGaugeScene(c.scene), renderOptions(o), store));
+        report(frames.back(), o.measure, c.caption.empty() ? "frame" : c.caption);
+        drawn = unite(drawn, drawnBounds(frames.back()));
+    }
+    closeCustomSkin(session);
+
+    // One crop for all, so the pictures line up on the sheet.
+    const Box screen{0, 0, o.width, o.height};
+    const Box crop = o.crop == "screen" ? screen : gaugeCrop(drawn, screen);
+    const std::string out = o.out.empty() ? "custom-skin.png" : o.out;
+    if (cells.size() == 1) {
+        save(out, finish(canvasToImage(frames[0].canvas), crop, o.fit));
+        return 0;
+    }
+    std::vector<SheetCell> sheet;
+    for (size_t i = 0; i < cells.size(); ++i)
+        sheet.push_back({finish(canvasToImage(frames[i].canvas), crop, o.fit), cells[i].caption});
+    char title[200];
+    std::snprintf(title, sizeof title, "Custom skin: %s, at the default size on a %dx%d screen",
+                  o.custom.c_str(), o.width, o.height);
+    save(out, makeSheet(sheet, 3, title));
+    return 0;
+}
+
+int runSheet(const Options& o) {
+    if (o.inputs.empty()) fail(2, "--sheet needs pictures to put on it");
+    std::vector<SheetCell> cells;
+    for (const std::string& input : o.inputs) {
+        const size_t eq = input.find('=');
+        SheetCell cell;
+        const std::string file = input.substr(0, eq);
+        if (eq != std::string::npos) cell.caption = input.substr(eq + 1);
+        std::string error;
+        if (!loadPng(file, cell.image, error)) fail(3, "cannot read \"" + file + "\": " + error);
+        cells.push_back(std::move(cell));
+    }
+    save(o.sheet, makeSheet(cells, o.columns, o.title));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o = parse(argc, argv);
+    if (!o.trace.empty()) return runTrace(o);
+    if (!o.custom.empty()) return runCustom(o);
+    return runSheet(o);
+}

@@ -1,0 +1,114 @@
+#include "plugin_frames.h"
+
+#include "gauge/gauge_objects.h"
+#include "gauge/readouts.h"
+#include "main/frame_update.h"
+#include "main/hud_state.h"
+#include "main/vehicle_memory.h"
+#include "settings/settings.h"
+#include "sim/test_game.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace fs = std::filesystem;
+
+// ---- The game's memory, for the revolutions and the gear ---------------------------------
+
+// The code pattern the plugin scans for and the pool holding the vehicle, as the tests
+// plant them, so the revolutions and the gear come from the plugin's own memory read.
+static TestGame* memory;
+
+static void plantGameMemory() {
+    static TestGame game;
+    memory = &game;
+    game.plant();
+    const int vehicle = simWorld().vehicle;
+    game.put(vehicle, static_cast<signed char>(vehicle & 0xFF));
+}
+
+static void setVehicleMemory(float rpm, int gear) {
+    const int build = simWorld().gameBuild;
+    memory->write(rpmOffset(build), rpm, gear, gearOffset(build));
+}
+
+// ---- The session ----------------------------------------------------------------------------
+
+static fs::path freshFolder() {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (;;) {
+        fs::path p = fs::temp_directory_path() / ("zvk-preview-" + std::to_string(random()));
+        if (fs::create_directory(p)) return p;
+    }
+}
+
+bool openCustomSkin(const std::string& dir, int speedUnits, CustomSkinSession& session,
+                    std::string& error) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        error = "\"" + dir + "\" is no folder";
+        return false;
+    }
+    const fs::path game = freshFolder();
+    fs::create_directory(game / "custom_ZVKgauge");
+    for (const char* name : customSkinFiles)
+        if (fs::exists(fs::path(dir) / name))
+            fs::copy_file(fs::path(dir) / name, game / "custom_ZVKgauge" / name, ec);
+    session.gameFolder = game.string();
+    session.previousFolder = fs::current_path().string();
+    fs::current_path(game);
+    std::ofstream(game / "ZVKgauge.ini", std::ios::binary)
+        << "[ZVKgauge]\r\nload_skin_id=4\r\nspeed_units=" << speedUnits << "\r\n";
+
+    simReset();
+    plantGameMemory();
+    scanEntityPool();
+    resetSettingsDefaults();
+    loadSettings();
+    customSkin = makeCustomSkin();
+    session.notes.clear();
+    for (const char* name : customSkinFiles) {
+        const std::string file = std::string(assetFolder) + "\\" + name;
+        const PngCheck check = checkUserImage(file.c_str());
+        session.notes.push_back(std::string(name) + ": " +
+                                (check == PngCheck::Sound ? "loaded"
+                                 : check == PngCheck::Missing
+                                     ? "missing, so that layer is left out"
+                                     : std::string("not loaded, ") + pngCheckReason(check)));
+    }
+    return true;
+}
+
+std::vector<Draw> drawGaugeScene(const GaugeScene& scene) {
+    WorldState& w = simWorld();
+    w.engineRunning = scene.engineOn;
+    w.rpm = scene.engineOn ? scene.rpm : 0.0f;
+    w.gear = scene.gear;
+    w.speed = scene.speed;
+    w.stopped = scene.speed == 0.0f;
+    w.lights = scene.lights;
+    w.aspect = scene.screenAspect;
+    setVehicleMemory(w.rpm, w.gear);
+    // Each scene from the start of a drive: faded in from nothing, the needle from 0.
+    hudOpacity = 0.0f;
+    needleValue = 0.0f;
+    healthLevel = 4;
+    HudState = HudStateRecord{};
+    // 0.8 at 0.02 a frame fades in within 40 frames; the needle is within a hundredth
+    // of its place after 30.
+    constexpr int settleFrames = 60;
+    for (int frame = 0; frame < settleFrames; ++frame) {
+        simBeginFrame(frame);
+        updateFrame();
+    }
+    return simFrame().draws;
+}
+
+void closeCustomSkin(CustomSkinSession& session) {
+    std::error_code ec;
+    fs::current_path(session.previousFolder, ec);
+    fs::remove_all(session.gameFolder, ec);
+}

@@ -1,0 +1,87 @@
+#include "render.h"
+
+#include "backdrop.h"
+#include "render_facts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+static void drawRectangle(Canvas& canvas, const RectDraw& r) {
+    const float W = float(canvas.width), H = float(canvas.height);
+    // Pixels whose centres lie inside: from ceil(edge - 0.5) up to, not including, the far
+    // edge's.
+    const float left = (r.x - r.width / 2) * W, right = (r.x + r.width / 2) * W;
+    const float top = (r.y - r.height / 2) * H, bottom = (r.y + r.height / 2) * H;
+    const Box box = intersect({int(std::ceil(left - 0.5f)), int(std::ceil(top - 0.5f)),
+                               int(std::ceil(right - 0.5f)), int(std::ceil(bottom - 0.5f))},
+                              canvas.bounds());
+    const float a = std::clamp(r.a, 0, 255) / 255.0f;
+    const float c[3] = {std::clamp(r.r, 0, 255) / 255.0f, std::clamp(r.g, 0, 255) / 255.0f,
+                        std::clamp(r.b, 0, 255) / 255.0f};
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) blendOver(canvas.at(x, y), c[0], c[1], c[2], a);
+}
+
+Rendered renderFrame(const std::vector<Draw>& draws, const RenderOptions& options,
+                     TextureStore& store) {
+    Rendered out;
+    const size_t warnedBefore = store.warnings().size();
+    out.canvas = makeCanvas(options.width, options.height);
+    if (options.backdrop == Backdrop::Street) paintDuskStreet(out.canvas);
+    out.transmittance.assign(size_t(options.width) * options.height, 1.0f);
+
+    // The game's own rectangles and texts first, as issued.
+    std::vector<const TextureDraw*> textures;
+    for (const Draw& d : draws) {
+        if (d.kind == DrawKind::Rect) drawRectangle(out.canvas, d.rect);
+        if (d.kind == DrawKind::Text) {
+            TextMask mask = rasteriseText(d.text, options.width, options.height);
+            drawTextMask(out.canvas, mask);
+            out.texts.push_back({d.text, std::move(mask)});
+        }
+        if (d.kind == DrawKind::Texture) textures.push_back(&d.texture);
+    }
+
+    // Then the textures above them, lowest level first; equal levels in issue order.
+    static_assert(facts::texturesAboveTexts);
+    std::stable_sort(
+        textures.begin(), textures.end(),
+        [](const TextureDraw* a, const TextureDraw* b) { return a->level < b->level; });
+    const float aspect = float(options.width) / float(options.height);
+    bool aspectWarned = false;
+    for (const TextureDraw* t : textures) {
+        if (t->path.empty()) continue; // an id the host never handed out: nothing to draw
+        if (!aspectWarned && std::fabs(t->aspect - aspect) > 0.01f * aspect) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "the plugin passed aspect %.4g, the picture's is %.4g: textures are "
+                          "drawn as the plugin asked, so squares come out stretched",
+                          double(t->aspect), double(aspect));
+            out.warnings.push_back(text);
+            aspectWarned = true;
+        }
+        RenderedTexture r;
+        r.draw = *t;
+        r.file = localFile(t->path, options.paths, options.root);
+        r.placement = placeTexture(*t, options.width, options.height);
+        const SampledImage* image = store.shown(r.file, r.placement.width, r.placement.height);
+        if (!image) continue;
+        const Image* original = store.original(r.file);
+        r.imageWidth = original->width;
+        r.imageHeight = original->height;
+        const float colour[4] = {t->r, t->g, t->b, std::clamp(t->a, 0.0f, 1.0f)};
+        drawTextureLayer(out.canvas, *image, r.placement, colour, &out.transmittance);
+        out.textures.push_back(std::move(r));
+    }
+    out.warnings.insert(out.warnings.end(), store.warnings().begin() + warnedBefore,
+                        store.warnings().end());
+    return out;
+}
+
+Box drawnBounds(const Rendered& rendered) {
+    Box box;
+    for (const RenderedTexture& t : rendered.textures) box = unite(box, uprightBounds(t.placement));
+    for (const RenderedText& t : rendered.texts) box = unite(box, t.mask.inkBox());
+    return intersect(box, rendered.canvas.bounds());
+}

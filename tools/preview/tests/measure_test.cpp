@@ -1,0 +1,77 @@
+// Measuring where texts fall against the art, and comparing pictures for the golden test.
+#include "compare.h"
+#include "measure.h"
+#include "preview_test_support.h"
+
+namespace {
+
+// An opaque 100 x 100 frame with a clear window x 30..70, y 40..60.
+Image frameWithWindow() {
+    return makeTestImage(100, 100, [](int x, int y) {
+        const bool window = x >= 30 && x < 70 && y >= 40 && y < 60;
+        return window ? std::array<int, 4>{0, 0, 0, 0} : std::array<int, 4>{40, 40, 40, 255};
+    });
+}
+
+TEST(Measure, TextInACutOutShowsWholeWithItsRoomOnEachSide) {
+    TextureStore store;
+    store.add("frame.png", frameWithWindow());
+    // The art fills a 400 x 400 screen 1:1 x 4; the window is x 120..280, y 160..240.
+    Rendered r = renderTest({textDraw("88", 0.5f, 0.458f, 1.0f, {255, 255, 255}),
+                             textureDraw("frame.png", 1, 1, 1, 0.5f, 0.5f)},
+                            400, 400, store);
+    std::vector<TextPlacementReport> m = measureTexts(r);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NEAR(m[0].shows, 1.0f, 0.01f);
+    ASSERT_TRUE(m[0].inCutOut);
+    ASSERT_TRUE(m[0].enclosed);
+    EXPECT_EQ(m[0].cutOut.x0, 120);
+    EXPECT_EQ(m[0].cutOut.x1, 280);
+    EXPECT_EQ(m[0].cutOut.y0, 160);
+    EXPECT_EQ(m[0].cutOut.y1, 240);
+    EXPECT_TRUE(m[0].onArt);
+    EXPECT_NEAR(m[0].artX0, m[0].ink.x0 / 4.0f, 0.01f) << "in the art's own pixels";
+    EXPECT_NE(describeMeasurements(m).find("room left"), std::string::npos);
+}
+
+TEST(Measure, TextUnderTheArtOrInTheOpen) {
+    TextureStore store;
+    store.add("frame.png", frameWithWindow());
+    // The art shown 200 pixels wide at (200, 280): x 100..300, y 180..380.
+    Rendered r = renderTest({textDraw("88", 0.5f, 0.1f, 1.0f, {255, 255, 255}),
+                             textureDraw("frame.png", 1, 0.5f, 0.5f, 0.5f, 0.7f),
+                             textDraw("88", 0.5f, 0.5f, 1.0f, {255, 255, 255})},
+                            400, 400, store);
+    std::vector<TextPlacementReport> m = measureTexts(r);
+    ASSERT_EQ(m.size(), 2u);
+    // Above the art: nothing covers it, and no art encloses it.
+    EXPECT_NEAR(m[0].shows, 1.0f, 0.01f);
+    EXPECT_FALSE(m[0].onArt);
+    // The second sits on the frame's opaque rim: hidden, and no cut-out.
+    EXPECT_LT(m[1].shows, 0.05f);
+    EXPECT_FALSE(m[1].inCutOut);
+}
+
+TEST(Compare, CountsAndLocatesPixelsBeyondTheTolerance) {
+    Image a = makeImage(10, 10, 3), b = makeImage(10, 10, 3);
+    b.at(3, 4)[1] = 8;   // within a tolerance of 8
+    b.at(7, 2)[0] = 9;   // beyond
+    b.at(8, 6)[2] = 200; // beyond, the worst
+    Difference d = compareImages(a, b, 8);
+    EXPECT_EQ(d.differing, 2);
+    EXPECT_EQ(d.worst, 200);
+    EXPECT_EQ(d.worstX, 8);
+    EXPECT_EQ(d.worstY, 6);
+    EXPECT_EQ(d.where.x0, 7);
+    EXPECT_EQ(d.where.x1, 9);
+    EXPECT_EQ(d.where.y0, 2);
+    EXPECT_EQ(d.where.y1, 7);
+    EXPECT_TRUE(closeEnough(d, 0.02));
+    EXPECT_FALSE(closeEnough(d, 0.01));
+    EXPECT_NE(describeDifference(d, 8).find("within x 7..8 y 2..6"), std::string::npos)
+        << describeDifference(d, 8);
+    EXPECT_EQ(differenceMap(a, b, 8).at(8, 6)[0], 255);
+    EXPECT_FALSE(compareImages(a, makeImage(10, 11, 3), 8).sameSize);
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "texture_layer.h"
+
+#include "render_facts.h"
+
+#include <cmath>
+
+Placement placeTexture(const TextureDraw& d, int W, int H) {
+    Placement p;
+    p.width = facts::textureWidthPx(d.sizeX, float(W));
+    p.height = facts::textureHeightPx(d.sizeY, d.aspect, float(H));
+    p.pivotX = d.posX * W;
+    p.pivotY = d.posY * H;
+    p.centreX = d.centreX;
+    p.centreY = d.centreY;
+    p.rotation = d.rotation;
+    return p;
+}
+
+// Picture pixels (u, v) to screen pixels, and back: turn by the rotation about the pivot.
+static void turn(const Placement& p, double& c, double& s) {
+    double a = double(p.rotation) * facts::turnRadians;
+    c = std::cos(a);
+    s = std::sin(a);
+}
+
+Box placementBounds(const Placement& p) {
+    double c, s;
+    turn(p, c, s);
+    const double u0 = -p.centreX * p.width, u1 = u0 + p.width;
+    const double v0 = -p.centreY * p.height, v1 = v0 + p.height;
+    double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+    for (double u : {u0, u1})
+        for (double v : {v0, v1}) {
+            // Clockwise on a screen whose y grows downwards.
+            double x = p.pivotX + u * c - v * s, y = p.pivotY + u * s + v * c;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    return {int(std::floor(minX)), int(std::floor(minY)), int(std::ceil(maxX)),
+            int(std::ceil(maxY))};
+}
+
+Box uprightBounds(const Placement& p) {
+    Placement upright = p;
+    upright.rotation = 0;
+    return placementBounds(upright);
+}
+
+void screenToImage(const Placement& p, float x, float y, int imageWidth, int imageHeight,
+                   float& imageX, float& imageY) {
+    double c, s;
+    turn(p, c, s);
+    const double dx = x - p.pivotX, dy = y - p.pivotY;
+    const double u = dx * c + dy * s, v = -dx * s + dy * c;
+    imageX = float((u / p.width + p.centreX) * imageWidth);
+    imageY = float((v / p.height + p.centreY) * imageHeight);
+}
+
+const Image* TextureStore::original(const std::string& file) {
+    auto it = originals_.find(file);
+    if (it != originals_.end()) return &it->second;
+    if (failed_.count(file)) return nullptr;
+    Image image;
+    std::string error;
+    if (!loadPng(file, image, error)) {
+        failed_[file] = true;
+        warnings_.push_back("texture \"" + file + "\" not drawn: " + error);
+        return nullptr;
+    }
+    return &originals_.emplace(file, std::move(image)).first->second;
+}
+
+static SampledImage premultiply(const Image& image) {
+    SampledImage s;
+    s.width = image.width;
+    s.height = image.height;
+    s.rgba.resize(image.pixels.size());
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        float a = image.pixels[i + 3] / 255.0f;
+        for (int k = 0; k < 3; ++k) s.rgba[i + k] = image.pixels[i + k] / 255.0f * a;
+        s.rgba[i + 3] = a;
+    }
+    return s;
+}
+
+const SampledImage* TextureStore::shown(const std::string& file, float width, float height) {
+    const Image* image = original(file);
+    if (!image) return nullptr;
+    // Downscaled to the shown size first, so the bilinear turn that follows reads texels
+    // about one screen pixel apart and no stroke falls between two samples.
+    int w = std::max(1, int(std::lround(width))), h = std::max(1, int(std::lround(height)));
+    bool shrink = w < image->width || h < image->height;
+    if (!shrink) w = image->width, h = image->height;
+    auto key = std::make_pair(file, (long long)w << 32 | (long long)h);
+    auto it = shown_.find(key);
+    if (it != shown_.end()) return &it->second;
+    SampledImage s = premultiply(shrink ? resizeImage(*image, w, h) : *image);
+    return &shown_.emplace(key, std::move(s)).first->second;
+}
+
+void drawTextureLayer(Canvas& canvas, const SampledImage& image, const Placement& p,
+                      const float colour[4], std::vector<float>* transmittance) {
+    if (p.width <= 0 || p.height <= 0 || image.width == 0 || image.height == 0) return;
+    Box box = intersect(placementBounds(p), canvas.bounds());
+    double c, s;
+    turn(p, c, s);
+    const double texelsX = image.width / double(p.width), texelsY = image.height / double(p.height);
+    auto texel = [&](int x, int y) -> const float* {
+        static const float clear[4] = {0, 0, 0, 0};
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return clear;
+        return &image.rgba[(size_t(y) * image.width + x) * 4];
+    };
+    for (int py = box.y0; py < box.y1; ++py)
+        for (int px = box.x0; px < box.x1; ++px) {
+            // The pixel's centre, turned back into the picture.
+            const double dx = px + 0.5 - p.pivotX, dy = py + 0.5 - p.pivotY;
+            const double u = dx * c + dy * s + p.centreX * p.width;
+            const double v = -dx * s + dy * c + p.centreY * p.height;
+            const double fx = u * texelsX - 0.5, fy = v * texelsY - 0.5;
+            if (fx <= -1.0 || fy <= -1.0 || fx >= image.width || fy >= image.height) continue;
+            const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+            const float ax = float(fx - x0), ay = float(fy - y0);
+            const float *t00 = texel(x0, y0), *t10 = texel(x0 + 1, y0);
+            const float *t01 = texel(x0, y0 + 1), *t11 = texel(x0 + 1, y0 + 1);
+            float v4[4];
+            for (int k = 0; k < 4; ++k)
+                v4[k] = (t00[k] * (1 - ax) + t10[k] * ax) * (1 - ay) +
+                        (t01[k] * (1 - ax) + t11[k] * ax) * ay;
+            const float a = v4[3] * colour[3];
+            if (a <= 0.0f) continue;
+            blendPremultiplied(canvas.at(px, py), v4[0] * colour[0] * colour[3],
+                               v4[1] * colour[1] * colour[3], v4[2] * colour[2] * colour[3], a);
+            if (transmittance) (*transmittance)[size_t(py) * canvas.width + px] *= 1.0f - a;
+        }
+}

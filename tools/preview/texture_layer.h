@@ -1,0 +1,60 @@
+// Texture requests onto the screen: where one lands (placement), the image at the size it
+// is shown (a store that decodes each file once and keeps each shown size), and the
+// drawing itself with bilinear sampling about the pivot.
+#pragma once
+
+#include "canvas.h"
+#include "sim/world.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Premultiplied RGBA, floats 0..1.
+struct SampledImage {
+    int width = 0, height = 0;
+    std::vector<float> rgba;
+};
+
+// Where a request lands, in screen pixels.
+struct Placement {
+    float width = 0, height = 0;    // the unturned picture's size
+    float pivotX = 0, pivotY = 0;   // the pivot's screen position
+    float centreX = 0, centreY = 0; // the pivot, as fractions of the picture
+    float rotation = 0;             // turns, clockwise
+};
+Placement placeTexture(const TextureDraw& draw, int screenWidth, int screenHeight);
+// The pixels the turned picture can touch.
+Box placementBounds(const Placement& p);
+// The pixels the picture would cover unturned: where a gauge layer lies, whatever its
+// needle's angle.
+Box uprightBounds(const Placement& p);
+// A screen point in the picture's own pixels, for a picture `imageWidth` x `imageHeight`.
+void screenToImage(const Placement& p, float x, float y, int imageWidth, int imageHeight,
+                   float& imageX, float& imageY);
+
+class TextureStore {
+  public:
+    // The file's image brought to the shown size (downscaled when larger, kept when not),
+    // or nullptr when the file cannot be read or decoded; each such file is warned about
+    // once in warnings().
+    const SampledImage* shown(const std::string& file, float width, float height);
+    // The file's decoded image, or nullptr.
+    const Image* original(const std::string& file);
+    // An image given by hand under a file name, as if decoded from it.
+    void add(const std::string& file, Image image) { originals_[file] = std::move(image); }
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
+  private:
+    std::map<std::string, Image> originals_;
+    std::map<std::string, bool> failed_;
+    std::map<std::pair<std::string, long long>, SampledImage> shown_;
+    std::vector<std::string> warnings_;
+};
+
+// Draws the picture with colour (r, g, b, a) multiplying it. When `transmittance` is given
+// (one float per screen pixel), each pixel's value is multiplied by 1 - the layer's
+// opacity there, so it ends as the share of what lies below that still shows.
+void drawTextureLayer(Canvas& canvas, const SampledImage& image, const Placement& p,
+                      const float colour[4], std::vector<float>* transmittance);
