@@ -214,7 +214,7 @@ static int run(const Options& opt) {
     }
     if (!seedFiles(scenario.files, source)) return 2;
     if (scenario.plantPattern) plantPattern();
-    plantVehicle(scenario.staleGeneration, scenario.unmappedPool);
+    plantVehicle(scenario.plant);
 
     FILE* trace = nullptr;
     if (!opt.trace.empty() && !(trace = std::fopen(windowsPath(opt.trace).c_str(), "wb"))) {
@@ -290,7 +290,7 @@ static int run(const Options& opt) {
             return 2;
         }
         if (frame > 0) simWorld().clock += clockStep;
-        plantVehicle(scenario.staleGeneration, scenario.unmappedPool);
+        plantVehicle(scenario.plant);
         simBeginFrame(frame);
         SwitchToFiber(scriptFiber);
         finishFrame();

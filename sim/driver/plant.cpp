@@ -84,9 +84,9 @@ static void* unmappedAddress() {
     return reinterpret_cast<void*>(0x10); // the first page is never mapped
 }
 
-void plantVehicle(bool staleGeneration, bool unmappedPool) {
+void plantVehicle(const PlantOptions& options) {
     const WorldState& w = simWorld();
-    plantedPool = unmappedPool ? unmappedAddress() : &pool;
+    plantedPool = options.unmappedPool ? unmappedAddress() : &pool;
     std::memset(items, 0, sizeof items);
     // Free slots carry a negative flag, as in the game.
     std::memset(flags, 0x80, sizeof flags);
@@ -96,13 +96,18 @@ void plantVehicle(bool staleGeneration, bool unmappedPool) {
     std::memset(vehicleMemory, 0, vehiclePage);
 
     bool early = w.gameBuild <= 3;
-    std::memcpy(vehicleMemory + (early ? 0x7C8 : 0x7D4), &w.rpm, 4);
-    std::memcpy(vehicleMemory + (early ? 0x792 : 0x7A0), &w.gear, 4);
+    int rpmAt = options.rpmOffset >= 0 ? options.rpmOffset : early ? 0x7C8 : 0x7D4;
+    int gearAt = options.gearOffset >= 0 ? options.gearOffset : early ? 0x792 : 0x7A0;
+    if (static_cast<size_t>(rpmAt) + 4 <= vehiclePage)
+        std::memcpy(vehicleMemory + rpmAt, &w.rpm, 4);
+    if (static_cast<size_t>(gearAt) + 4 <= vehiclePage)
+        std::memcpy(vehicleMemory + gearAt, &w.gear, 4);
 
     int slot = w.vehicle >> 8;
     if (w.vehicle < 1 || slot >= slotCount) return;
     int generation = w.vehicle & 0xFF;
-    flags[slot] = static_cast<signed char>(staleGeneration ? (generation + 1) & 0x7F : generation);
+    flags[slot] =
+        static_cast<signed char>(options.staleGeneration ? (generation + 1) & 0x7F : generation);
     unsigned char* entity = vehicleMemory;
     std::memcpy(items + slot * itemSize + 8, &entity, sizeof entity);
 }

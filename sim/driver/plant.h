@@ -7,10 +7,17 @@
 
 // Writes the pattern into the image; without this call the scan finds nothing.
 void plantPattern();
-// Puts the world's vehicle into the pool with revolutions and gear at the offsets of the
-// world's game build. A stale generation leaves the slot's flag one off the handle's; an
-// unmapped pool leaves the variable pointing at memory that is not mapped at all.
-void plantVehicle(bool staleGeneration, bool unmappedPool);
+// How the vehicle is planted. A stale generation leaves the slot's flag one off the
+// handle's; an unmapped pool leaves the variable pointing at memory that is not mapped at
+// all; an offset of 0 or more puts that field there instead of at the build's offset, as a
+// game update would move it.
+struct PlantOptions {
+    bool staleGeneration = false;
+    bool unmappedPool = false;
+    int rpmOffset = -1, gearOffset = -1;
+};
+// Puts the world's vehicle into the pool with revolutions and gear at their offsets.
+void plantVehicle(const PlantOptions& options);
 
 // The plugin reads game memory through ReadProcessMemory; the driver's stand-in for it
 // notes each read that lies in the vehicle's memory before passing it on.

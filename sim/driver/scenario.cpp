@@ -34,10 +34,13 @@ Scenario loadScenario(const std::string& path) {
     }
     if (j.contains("memory")) {
         const json& m = j["memory"];
-        refuseUnknown(m, {"pattern", "staleGeneration", "unmappedPool"}, "memory");
+        refuseUnknown(m, {"pattern", "staleGeneration", "unmappedPool", "rpmOffset", "gearOffset"},
+                      "memory");
         s.plantPattern = m.value("pattern", true);
-        s.staleGeneration = m.value("staleGeneration", false);
-        s.unmappedPool = m.value("unmappedPool", false);
+        s.plant.staleGeneration = m.value("staleGeneration", false);
+        s.plant.unmappedPool = m.value("unmappedPool", false);
+        s.plant.rpmOffset = m.value("rpmOffset", -1);
+        s.plant.gearOffset = m.value("gearOffset", -1);
     }
     s.clockStep = j.value("clockStep", 28u);
     s.golden = j.value("golden", std::string());

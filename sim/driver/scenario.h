@@ -2,6 +2,8 @@
 // trace must show. The format is described in sim/README.md.
 #pragma once
 
+#include "plant.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -13,8 +15,7 @@ struct Scenario {
     bool hasSettings = false;
     std::string settingsText; // the lines joined with CRLF
     bool plantPattern = true;
-    bool staleGeneration = false;
-    bool unmappedPool = false; // the pool variable points at memory that is not mapped
+    PlantOptions plant; // how the vehicle's memory is laid out
     uint32_t clockStep = 28;
     std::string golden; // a committed trace to compare with, relative to the repository
     // Files put into the game folder before the plugin loads: name -> {"text": ...} or

@@ -42,7 +42,8 @@ static void memory(std::string& out, int build) {
              "and the gear shows 1 or R",
              image.size);
     } else {
-        line(out, "memory: pattern found, the vehicle pool at game+0x%zX",
+        line(out, "memory: pattern found at game+0x%zX, the vehicle pool's variable at game+0x%zX",
+             static_cast<size_t>(entityPoolInstruction - image.base),
              static_cast<size_t>(entityPoolPattern.address - image.base));
     }
     line(out, "memory: revolutions at 0x%zX (%s), gear at 0x%zX (%s)",

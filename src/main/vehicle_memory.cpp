@@ -14,19 +14,28 @@ MemoryPattern entityPoolPattern = {
     nullptr,
 };
 
-const unsigned char* resolveEntityPool(const unsigned char* image, size_t size) {
-    const unsigned char* match =
-        findPatternIn(image, size, entityPoolPattern.bytes, entityPoolPattern.mask);
-    if (!match) return nullptr;
-    // Bytes 3..6 are the displacement, relative to the end of the 7-byte instruction.
+const unsigned char* entityPoolInstruction;
+
+static const unsigned char* findInstruction(const unsigned char* image, size_t size) {
+    return findPatternIn(image, size, entityPoolPattern.bytes, entityPoolPattern.mask);
+}
+
+// Bytes 3..6 of the instruction are the displacement, relative to its end (7 bytes on).
+static const unsigned char* poolVariable(const unsigned char* instruction) {
+    if (!instruction) return nullptr;
     int32_t displacement;
-    std::memcpy(&displacement, match + 3, sizeof displacement);
-    return match + 7 + displacement;
+    std::memcpy(&displacement, instruction + 3, sizeof displacement);
+    return instruction + 7 + displacement;
+}
+
+const unsigned char* resolveEntityPool(const unsigned char* image, size_t size) {
+    return poolVariable(findInstruction(image, size));
 }
 
 void scanEntityPool() {
     ImageRange image = mainModuleImage();
-    entityPoolPattern.address = resolveEntityPool(image.base, image.size);
+    entityPoolInstruction = findInstruction(image.base, image.size);
+    entityPoolPattern.address = poolVariable(entityPoolInstruction);
 }
 
 // The parts of the game's pool that are read: its first 24 bytes, and in an item the entity.

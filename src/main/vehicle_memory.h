@@ -18,6 +18,8 @@ struct MemoryPattern {
 };
 
 extern MemoryPattern entityPoolPattern;
+// Where the last scan found the instruction, or null; the start report names it.
+extern const unsigned char* entityPoolInstruction;
 
 // The pattern's first match in an image and the address its displacement points to, or
 // null. Pure: the image is any buffer.

@@ -6,6 +6,7 @@
 #include "main/frame_update.h"
 #include "main/pattern_scan.h"
 #include "main/vehicle_memory.h"
+#include "settings/settings.h"
 
 #include <climits>
 #include <cstring>
@@ -254,5 +255,27 @@ TEST_F(VehicleMemoryTest, FrameKeepsOnlyPlausibleRevolutions) {
         simBeginFrame(0);
         updateFrame();
         EXPECT_FLOAT_EQ(HudState.rpm, c.kept) << c.reading;
+    }
+}
+
+// rpm_offset and gear_offset move the reads only when they name 1 to 0x3FFF; anything else,
+// a missing key included, reads exactly as without them.
+TEST_F(VehicleMemoryTest, PlayerOffsetsOverrideTheBuildTable) {
+    const struct {
+        int stored; // -1: no key
+        uintptr_t rpmAt, gearAt;
+    } cases[] = {{-1, 0x7D4, 0x7A0}, {0, 0x7D4, 0x7A0},      {0x500, 0x500, 0x500 + 0x40},
+                 {1, 1, 1 + 0x40},   {0x4000, 0x7D4, 0x7A0}, {-5, 0x7D4, 0x7A0}};
+    for (const auto& c : cases) {
+        TestGame game;
+        scanEntityPool();
+        game.put(0x0203, 3);
+        game.write(c.rpmAt, 0.55f, 4, c.gearAt);
+        HudState.vehicle = 0x0203;
+        Settings.rpm_offset = c.stored;
+        Settings.gear_offset =
+            c.stored == -1 || !offsetOverride(c.stored) ? c.stored : c.stored + 0x40;
+        EXPECT_FLOAT_EQ(readVehicleRpm(), 0.55f) << c.stored;
+        EXPECT_EQ(readVehicleGear(), 4) << c.stored;
     }
 }

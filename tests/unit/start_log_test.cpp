@@ -1,0 +1,104 @@
+// ZVKgauge.log: emptied at library load, one block per script start, nothing per frame,
+// and never a reason for the plugin to stop.
+#include "sim/test_game.h"
+#include "test_support.h"
+
+#include "main/script_main.h"
+#include "settings/settings.h"
+
+#include <filesystem>
+
+namespace {
+struct StopScript {};
+int waitsLeft;
+
+void stopAfterWaits() {
+    if (--waitsLeft <= 0) throw StopScript{};
+}
+
+void runScript(int frames) {
+    waitsLeft = frames;
+    simSetWaitHook(stopAfterWaits);
+    try {
+        scriptMain();
+    } catch (const StopScript&) {
+    }
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+} // namespace
+
+using StartLogTest = WorldTest;
+
+TEST_F(StartLogTest, LoadEmptiesItAndEachStartAddsOneBlock) {
+    writeFile("ZVKgauge.log", "an old log from yesterday\r\n");
+    TestGame game;
+    onLibraryLoad();
+    std::string log = readFile("ZVKgauge.log");
+    EXPECT_EQ(log.find("an old log"), std::string::npos) << "emptied at load";
+    EXPECT_EQ(log.rfind("ZVK:Speedometer ", 0), 0u) << log;
+    EXPECT_EQ(count(log, "library loaded, game build 4\r\n"), 1u) << log;
+
+    runScript(50);
+    runScript(50);
+    log = readFile("ZVKgauge.log");
+    EXPECT_EQ(count(log, "script started, game build 4\r\n"), 2u) << log;
+    EXPECT_EQ(count(log, "textures 1-4: "), 3u) << "one list per construction";
+    EXPECT_EQ(count(log, "custom skin: "), 18u) << "nine files a start";
+    // A start of one frame and one of 300 add blocks of one size: frames add nothing.
+    const size_t before = log.size();
+    runScript(1);
+    const size_t oneFrame = readFile("ZVKgauge.log").size() - before;
+    runScript(300);
+    EXPECT_EQ(readFile("ZVKgauge.log").size() - before - oneFrame, oneFrame);
+}
+
+TEST_F(StartLogTest, NamesWhatAPlayerNeedsToKnow) {
+    const struct {
+        const char* what;
+        std::string file; // "" for no settings file
+        bool pattern;
+        std::vector<std::string> says, never;
+    } cases[] = {
+        {"no file, no key, no pattern",
+         "",
+         false,
+         {"settings: no ZVKgauge.ini in the game folder: every setting at its default\r\n",
+          "warning: the menu has no key: set hide_hud_key in ZVKgauge.ini (113 is F2)\r\n",
+          "memory: the pattern was not found in the game's 512 bytes"},
+         {"ignored"}},
+        {"a key and offsets of the player's",
+         "[ZVKgauge]\r\nhide_hud_key=113\r\nrpm_offset=0x900\r\ngear_offset=16384\r\n",
+         true,
+         {"settings: ZVKgauge.ini found in the game folder\r\n", "  hide_hud_key=113 ",
+          "memory: pattern found at game+0x12C, the vehicle pool's variable at game+0x40\r\n",
+          "memory: revolutions at 0x900 (from ZVKgauge.ini), gear at 0x7A0 (for this build)\r\n",
+          "memory: gear_offset=16384 ignored: not from 1 to 0x3FFF\r\n"},
+         {"warning"}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove("ZVKgauge.ini");
+        if (!c.file.empty()) writeFile("ZVKgauge.ini", c.file);
+        TestGame game;
+        if (!c.pattern) game.image[300] = 0x90;
+        onLibraryLoad();
+        runScript(1);
+        const std::string log = readFile("ZVKgauge.log");
+        for (const std::string& s : c.says)
+            EXPECT_NE(log.find(s), std::string::npos) << c.what << ": " << s << "\n" << log;
+        for (const std::string& s : c.never)
+            EXPECT_EQ(log.find(s), std::string::npos) << c.what << ": " << s << "\n" << log;
+    }
+}
+
+TEST_F(StartLogTest, AFolderInItsPlaceIsSkipped) {
+    std::filesystem::create_directory("ZVKgauge.log");
+    onLibraryLoad();
+    runScript(3);
+    EXPECT_TRUE(std::filesystem::is_directory("ZVKgauge.log"));
+    EXPECT_EQ(frame().wait, 28) << "the script runs on";
+}
