@@ -28,6 +28,9 @@ bool keyHeld(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 // The kernel copies and reports an unreadable page as a failed call, never as a fault in
 // this process; unlike a VirtualQuery beforehand, no other game thread can free the memory
 // between the check and the read.
+// FIXME: under Wine (and so Proton) each call is a round trip to the wine server, about
+// 150 us, so a frame's ten reads cost about 1.5 ms there; on Windows a call is a few us.
+// A VirtualQuery check with a page cache costs about 1.4 us a frame but can race a free.
 bool readGameMemory(uintptr_t address, void* out, size_t size) {
     SIZE_T got = 0;
     return ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(address), out, size,

@@ -1003,6 +1003,27 @@ drawn only while the gauge has no images.
 
 ![The four skins and the airspeed dial at the default settings, with their texts](../default-frames.png)
 
+## See your skin without the game
+
+The release zip holds `zvk-preview.exe`, which draws your skin with the plugin's own code in
+a simulated game, so you need not start the game after every brush stroke. Put your nine
+images in a folder and run, in a command window:
+
+```
+zvk-preview.exe --custom my-skin --out skin.png
+```
+
+`skin.png` shows six pictures at the default size on a 1920 x 1080 screen: the engine off,
+idling and at full revolutions, by day and with the lights on, each with the gear, the
+speed and the unit where the gauge draws them. It also says, file by file, whether the
+game will load your image (`loaded`, `missing, so that layer is left out`, or what is
+wrong with it, such as `cut off` for a half-copied file).
+
+One picture instead: `--rpm 0.9 --speed 140 --gear 5 --night`; another screen:
+`--size 2560x1080`; `--measure` prints how much of each text shows through your images
+and how much room it has. Keep `zvk-preview-licences.txt` beside the program when you pass
+it on. On Linux the same program builds with `make preview` (see `tools/preview/README.md`).
+
 These images were made by `tools/art/generate.py`; change its palette to make your own
 variant the same way.
 """
