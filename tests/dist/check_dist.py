@@ -115,6 +115,11 @@ def main():
           "the player's README names the version")
     check("copy only ZVKgauge.asi" in readme, "the README says an upgrade copies only the .asi")
     check(z.read("ZVKgauge.asi") == open(args.asi, "rb").read(), "the plugin is the build's")
+    asi = z.read("ZVKgauge.asi")
+    # The version resource's string: its name, NUL and padding, then the value, in UTF-16.
+    field = re.escape("FileVersion".encode("utf-16-le")) + rb"(?:\x00\x00)+" + re.escape(
+        version.encode("utf-16-le"))
+    check(re.search(field, asi) is not None, "the plugin's file properties name the version")
 
     imports, exported = pe_tables(args.objdump, z.read("ZVKgauge.asi"))
     host = imports.pop("ScriptHookV.dll", [])
