@@ -6,6 +6,7 @@
 // reloads, so memory always equals the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The menu's navigation keys when the file names none: the numeric keypad.
@@ -53,6 +54,41 @@ enum SpeedUnit { SpeedUnitMph = 0, SpeedUnitKmph = 1, SpeedUnitMetres = 2 };
 extern SettingsRecord Settings;
 
 constexpr const char* settingsPath = ".\\ZVKgauge.ini";
+
+// Every key loadSettings reads, in its order: the 23 of the settings file, then the
+// optional navigation keys and memory offsets.
+constexpr const char* settingsKeys[] = {"speed_units",
+                                        "enable_first_view",
+                                        "wait_for_car_name",
+                                        "transparency_percent",
+                                        "hide_hud_key",
+                                        "posx",
+                                        "posy",
+                                        "scale",
+                                        "enable_night_light",
+                                        "load_skin_id",
+                                        "enable_max_red_speed",
+                                        "update_hertz",
+                                        "counter_mileage",
+                                        "font",
+                                        "enable_bicycle",
+                                        "enable_bike",
+                                        "enable_boat",
+                                        "enable_car",
+                                        "enable_heli",
+                                        "enable_plane",
+                                        "enable_quadbike",
+                                        "enable_train",
+                                        "enable_submersible",
+                                        "menu_up_key",
+                                        "menu_down_key",
+                                        "menu_select_key",
+                                        "menu_back_key",
+                                        "menu_left_key",
+                                        "menu_right_key",
+                                        "rpm_offset",
+                                        "gear_offset"};
+constexpr size_t settingsKeyCount = sizeof settingsKeys / sizeof settingsKeys[0];
 constexpr const char* settingsSection = "ZVKgauge";
 
 void loadSettings();

@@ -49,6 +49,12 @@ void drawElapsedLine() {
     drawHudText(leftChars(formatFixed(elapsedSeconds()), 5) + "s", 0.5f, 0.9f, 0.7f, 255, 255, 255);
 }
 
+// Both directions wait for the vehicle to reach Start.
+void stepSet() {
+    drawPhaseText("~r~SET");
+    if (PerfTimer.speed >= PerfTimer.startSpeed) restartClock(TimerPhase::Ready);
+}
+
 // Done is final: the time stays frozen and only the first pass after arming records it.
 void stepDone() {
     drawPhaseText("~b~TIME");
@@ -61,10 +67,7 @@ void runAccelerationTimer() {
     readFrame();
     PerfTimerState& t = PerfTimer;
     switch (t.phase) {
-    case TimerPhase::Set:
-        drawPhaseText("~r~SET");
-        if (t.speed >= t.startSpeed) restartClock(TimerPhase::Ready);
-        break;
+    case TimerPhase::Set: stepSet(); break;
     case TimerPhase::Ready:
         drawPhaseText("~g~READY");
         // Timing starts on the frame the vehicle stops standing still.
@@ -84,10 +87,7 @@ void runDecelerationTimer() {
     readFrame();
     PerfTimerState& t = PerfTimer;
     switch (t.phase) {
-    case TimerPhase::Set:
-        drawPhaseText("~r~SET");
-        if (t.speed >= t.startSpeed) restartClock(TimerPhase::Ready);
-        break;
+    case TimerPhase::Set: stepSet(); break;
     case TimerPhase::Ready:
         drawPhaseText("~g~READY");
         // Timing starts on the first frame at or below Start.

@@ -6,6 +6,7 @@
 // value a key already holds leaves the file byte for byte.
 #include "fuzz_check.h"
 #include "platform/ini.h"
+#include "settings/settings.h"
 
 #include <cstdint>
 #include <string>
@@ -13,29 +14,6 @@
 #include <vector>
 
 namespace {
-const char* const settingsKeys[] = {"speed_units",
-                                    "enable_first_view",
-                                    "wait_for_car_name",
-                                    "transparency_percent",
-                                    "hide_hud_key",
-                                    "posx",
-                                    "posy",
-                                    "scale",
-                                    "enable_night_light",
-                                    "load_skin_id",
-                                    "enable_max_red_speed",
-                                    "update_hertz",
-                                    "counter_mileage",
-                                    "font",
-                                    "enable_bicycle",
-                                    "enable_bike",
-                                    "enable_boat",
-                                    "enable_car",
-                                    "enable_heli",
-                                    "enable_plane",
-                                    "enable_quadbike",
-                                    "enable_train",
-                                    "enable_submersible"};
 const char* const section = "ZVKgauge";
 
 // Lines with their line ends, split as the profile functions split them: CRLF, LF or CR.
@@ -127,7 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     iniReadInt(file, "", "", 0);
     iniReadInt(file, "[", "=", 0);
 
-    constexpr size_t keyCount = sizeof settingsKeys / sizeof settingsKeys[0];
     for (const char* key : settingsKeys) {
         iniReadInt(file, section, key, -1);
 
@@ -145,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t seed = fnv1a(file);
     for (uint32_t round = 0; round < 4; ++round) {
         uint32_t mixed = (seed ^ round * 2654435761u) * 2246822519u;
-        const char* key = settingsKeys[(mixed >> 8) % keyCount];
+        const char* key = settingsKeys[(mixed >> 8) % settingsKeyCount];
         static const uint32_t widths[] = {10u,      100u,      1000u,      10000u,     100000u,
                                           1000000u, 10000000u, 100000000u, 1000000000u};
         std::string value = std::to_string((mixed >> 4) % widths[mixed % 9]);

@@ -258,39 +258,6 @@ void onCall(uint64_t) {
 
 // ---- Files ---------------------------------------------------------------------------------
 
-const char* const settingsKeys[] = {"speed_units",
-                                    "enable_first_view",
-                                    "wait_for_car_name",
-                                    "transparency_percent",
-                                    "hide_hud_key",
-                                    "posx",
-                                    "posy",
-                                    "scale",
-                                    "enable_night_light",
-                                    "load_skin_id",
-                                    "enable_max_red_speed",
-                                    "update_hertz",
-                                    "counter_mileage",
-                                    "font",
-                                    "enable_bicycle",
-                                    "enable_bike",
-                                    "enable_boat",
-                                    "enable_car",
-                                    "enable_heli",
-                                    "enable_plane",
-                                    "enable_quadbike",
-                                    "enable_train",
-                                    "enable_submersible",
-                                    "menu_up_key",
-                                    "menu_down_key",
-                                    "menu_select_key",
-                                    "menu_back_key",
-                                    "menu_left_key",
-                                    "menu_right_key",
-                                    "rpm_offset",
-                                    "gear_offset"};
-constexpr size_t keyCount = sizeof settingsKeys / sizeof settingsKeys[0];
-
 std::string wildValueText() {
     static const char* const values[] = {
         "0",     "1",    "2",           "3",          "4",   "5",
@@ -311,10 +278,10 @@ std::string wildSettingsText() {
     for (size_t i = 0, n = pick(30); i < n; ++i) {
         switch (pick(8)) {
         case 0: text += end; break;
-        case 1: text += std::string(";") + settingsKeys[pick(keyCount)] + "=1" + end; break;
+        case 1: text += std::string(";") + settingsKeys[pick(settingsKeyCount)] + "=1" + end; break;
         case 2: text += std::string("[Other]") + end + "posx=1" + end; break;
         default:
-            text += std::string(chance(6) ? "  " : "") + settingsKeys[pick(keyCount)] +
+            text += std::string(chance(6) ? "  " : "") + settingsKeys[pick(settingsKeyCount)] +
                     (chance(6) ? " = " : "=") + wildValueText() + (chance(6) ? "  " : "") + end;
         }
     }
@@ -463,7 +430,7 @@ void checkFrame() {
 void menuAction() {
     switch (pick(7)) {
     case 0: {
-        const char* key = settingsKeys[pick(keyCount)];
+        const char* key = settingsKeys[pick(settingsKeyCount)];
         int value = static_cast<int>(pick(3) == 0 ? pick(1000000000) : pick(30));
         saveSetting(key, value);
         if (fs::is_regular_file("ZVKgauge.ini")) {

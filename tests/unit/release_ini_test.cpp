@@ -45,39 +45,8 @@ TEST_F(ReleaseIniTest, LoadsToTheDocumentedValues) {
 
 TEST(ReleaseIni, DocumentsEveryKeyAndKeepsCommentsOnTheirOwnLines) {
     const std::string text = sample();
-    const char* keys[] = {"speed_units",
-                          "enable_first_view",
-                          "wait_for_car_name",
-                          "transparency_percent",
-                          "hide_hud_key",
-                          "posx",
-                          "posy",
-                          "scale",
-                          "enable_night_light",
-                          "load_skin_id",
-                          "enable_max_red_speed",
-                          "update_hertz",
-                          "counter_mileage",
-                          "font",
-                          "enable_bicycle",
-                          "enable_bike",
-                          "enable_boat",
-                          "enable_car",
-                          "enable_heli",
-                          "enable_plane",
-                          "enable_quadbike",
-                          "enable_train",
-                          "enable_submersible",
-                          "menu_up_key",
-                          "menu_down_key",
-                          "menu_select_key",
-                          "menu_back_key",
-                          "menu_left_key",
-                          "menu_right_key",
-                          "rpm_offset",
-                          "gear_offset"};
     // Set, or shown commented out where its absence is the default.
-    for (const char* key : keys) {
+    for (const char* key : settingsKeys) {
         bool set = text.find(std::string("\n") + key + "=") != std::string::npos;
         bool shown = text.find(std::string("\n;") + key + "=") != std::string::npos;
         EXPECT_TRUE(set || shown) << key;
