@@ -31,16 +31,18 @@ Rendered renderFrame(const std::vector<Draw>& draws, const RenderOptions& option
     if (options.backdrop == Backdrop::Street) paintDuskStreet(out.canvas);
     out.transmittance.assign(size_t(options.width) * options.height, 1.0f);
 
-    // The game's own rectangles and texts first, as issued.
+    // The game's own rectangles first, then its texts above them, each in issue order.
+    static_assert(facts::textsAboveRectangles);
     std::vector<const TextureDraw*> textures;
     for (const Draw& d : draws) {
         if (d.kind == DrawKind::Rect) drawRectangle(out.canvas, d.rect);
-        if (d.kind == DrawKind::Text) {
-            TextMask mask = rasteriseText(d.text, options.width, options.height);
-            drawTextMask(out.canvas, mask);
-            out.texts.push_back({d.text, std::move(mask)});
-        }
         if (d.kind == DrawKind::Texture) textures.push_back(&d.texture);
+    }
+    for (const Draw& d : draws) {
+        if (d.kind != DrawKind::Text) continue;
+        TextMask mask = rasteriseText(d.text, options.width, options.height);
+        drawTextMask(out.canvas, mask);
+        out.texts.push_back({d.text, std::move(mask)});
     }
 
     // Then the textures above them, lowest level first; equal levels in issue order.

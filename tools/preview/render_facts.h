@@ -40,6 +40,12 @@ constexpr bool texturesAboveTexts = true;
 
 // Centre (x W, y H), size (w W, h H), colour 0..255 with alpha. [high, facts] Hard edges:
 // a pixel is inside when its centre is. [med, ours: a plain quad without multisampling]
+// Every text lies above every rectangle of the same frame, whatever the order of the
+// requests; rectangles among themselves, and texts among themselves, in issue order.
+// [med, ours: the menu draws each line's text before its background and the highlight
+// after all lines, black text on it when selected, a layout that reads only so; the host's
+// sample menus issue their texts before their rectangles too]
+constexpr bool textsAboveRectangles = true;
 
 // ---- Texts -----------------------------------------------------------------------------
 

@@ -8,12 +8,15 @@ demo.json beside this file says what to draw: the skins (settings and files), th
 (a scenario and the frames to take from it), the runs (a drive with each of some skins at
 one screen size, the world's aspect set to match), and the sheets made of the frames,
 which land in docs/demo/. Each run is rendered as soon as it has run, from its own folder.
-Frames go to build/demo/frames/, where the texts fall at each screen shape to
+Frames go to build/demo/frames/; where the texts fall on the art at each screen shape
+(the runs marked "measure", the drive's "measure" saying which shots) goes to
 docs/demo/text-placement.txt.
 """
 import argparse
 import json
+import math
 import os
+import re
 import subprocess
 import sys
 import time
@@ -63,6 +66,97 @@ def scenario_for(demo, drive, skin, size):
     return scenario
 
 
+# One line of zvk-preview --measure, for example
+#   "~r~4": ink x 1624..1637 y 857..875 px, 100% shows; in the 1416x1416 art x 673..730 y 443..521;
+#   cut-out x 1611..1653 y 847..881, room left 13 right 16 top 10 bottom 6 px
+MEASURE_LINE = re.compile(
+    r'^"(?P<text>.*)": ink x (?P<x0>-?\d+)\.\.(?P<x1>-?\d+) y (?P<y0>-?\d+)\.\.(?P<y1>-?\d+) px, '
+    r'(?P<shows>\d+)% shows; (?:in the (?P<aw>\d+)x(?P<ah>\d+) art x (?P<ax0>-?\d+)\.\.(?P<ax1>-?\d+) '
+    r'y (?P<ay0>-?\d+)\.\.(?P<ay1>-?\d+)|off the art); (?P<where>.*)$')
+ROOM = re.compile(r"cut-out x (-?\d+)\.\.(-?\d+) y (-?\d+)\.\.(-?\d+), "
+                  r"room left (-?\d+) right (-?\d+) top (-?\d+) bottom (-?\d+) px")
+COLOUR_CODE = re.compile(r"~[a-z]~")
+
+
+def measurements_by_frame(output):
+    """The renderer's --measure output, frame by frame: {frame: [match, ...]}."""
+    frames, current = {}, None
+    for text in output.splitlines():
+        header = re.match(r"^frame (-?\d+):$", text)
+        if header:
+            current = frames.setdefault(int(header.group(1)), [])
+        elif current is not None and text.startswith('"'):
+            m = MEASURE_LINE.match(text)
+            if not m:
+                fail(f"cannot read the renderer's measurement: {text}")
+            current.append(m)
+    return frames
+
+
+def text_role(text, roles):
+    plain = COLOUR_CODE.sub("", text).strip()
+    if plain.endswith(" km") or plain.endswith(" miles"):
+        return "mileage"
+    return roles.get(plain, "unit")
+
+
+def where(m, holes):
+    """The hole around the text's middle, lettered so that texts sharing one show it, and
+    the ink's room in it (negative: the ink crosses the hole's edge by that much)."""
+    room = ROOM.search(m["where"])
+    if room:
+        letter = holes.setdefault(room.groups()[:4], "ABCDEFGH"[len(holes)])
+        return f"framed hole {letter}", "{:>4} {:>4} {:>4} {:>4}".format(*room.groups()[4:])
+    if m["where"].startswith("in the open"):
+        return "see-through, not framed", ""
+    return "under opaque art", ""
+
+
+def placement_table(demo, placement):
+    shapes = {(16, 9): "16:9", (64, 27): "21:9", (32, 9): "32:9", (4, 3): "4:3"}
+    header = ("shape  skin    text     ink on screen, px         shows  {also:>7}  "
+              "in the art's pixels        where                    room l/r/t/b px")
+    lines = []
+    notes = set()
+    for name, size, skin, drive, measured in placement:
+        spec = drive["measure"]
+        frame_of = {shot["shot"]: shot["frame"] for shot in drive["shots"]}
+        place = measured.get(frame_of[spec["shot"]], [])
+        also = {text_role(m["text"], spec["texts"]): m
+                for m in measured.get(frame_of[spec["also"]], [])}
+        notes.add(spec["alsoWhat"])
+        g = math.gcd(size[0], size[1])
+        shape = shapes.get((size[0] // g, size[1] // g), f"{size[0]}x{size[1]}")
+        holes = {}
+        for m in place:
+            role = text_role(m["text"], spec["texts"])
+            hole, room = where(m, holes)
+            ink = f"{m['x0']}..{m['x1']} x {m['y0']}..{m['y1']}"
+            art = f"{m['ax0']}..{m['ax1']} x {m['ay0']}..{m['ay1']}" if m["aw"] else "off the art"
+            other = also.get(role)
+            other = f"{other['shows']}%" if other else "-"
+            lines.append(f"{shape:<6} {skin or name:<7} {role:<8} {ink:<25} {m['shows']:>4}%  {other:>7}  "
+                         f"{art:<26} {hole:<24} {room}".rstrip())
+        lines.append("")
+    also_what = " and ".join(sorted(notes))
+    return (
+        "Where each skin's texts fall on its art, at 16:9 and on wide and narrow screens.\n"
+        "Drawn by make demo (tools/preview/demo/run_demo.py) from zvk-preview --measure, on the\n"
+        "cruise at 90 km/h in fourth gear with 12.4 km on the mileage counter, at the default\n"
+        "place and size.\n\n"
+        "  ink on screen   the box of the text's ink in screen pixels (x0..x1 x y0..y1)\n"
+        "  shows           how much of the ink shows through the art drawn above it, with the\n"
+        "                  needle at idle, clear of every text\n"
+        f"  {'cruise':<15} the same with {also_what}\n"
+        "  in the art      the ink's box in the pixels of the skin's background image\n"
+        "  where           at the ink's middle: a see-through hole framed all round by art (a\n"
+        "                  letter names each hole of a picture: texts with the same letter share\n"
+        "                  one), a see-through region open to the outside, or opaque art over it\n"
+        "  room            from the ink to the hole's edge (left, right, top, bottom); negative\n"
+        "                  where the ink crosses the edge\n\n"
+        + header.format(also="cruise") + "\n\n" + "\n".join(lines).rstrip() + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--only", nargs="*", help="run ids to draw (default: all, and the sheets)")
@@ -105,6 +199,7 @@ def main():
         for shot in drive["shots"]:
             key = (shot.get("crop", "gauge"), shot.get("fit", 0))
             groups.setdefault(key, []).append(shot)
+        measured = {}  # frame -> the renderer's measurement lines
         for (crop, fit), group in groups.items():
             command = [args.preview, "--trace", trace, "--size", f"{size[0]}x{size[1]}", "--crop", crop]
             if fit:
@@ -118,17 +213,14 @@ def main():
                 shots[f"{name}/{shot['shot']}"] = (file, shot.get("caption", ""))
             out = run(command, log)
             if measure:
-                placement.append(f"{name} at {size[0]}x{size[1]}:\n" +
-                                 "".join(l + "\n" for l in out.splitlines() if l.startswith('"')))
+                measured.update(measurements_by_frame(out))
+        if measured:
+            placement.append((name, size, skin, drive, measured))
         print(f"demo: {name:<14} {size[0]}x{size[1]}: run {t1 - t0:.1f} s, render {time.time() - t1:.1f} s")
 
     if placement:
         with open(os.path.join(DOCS, "text-placement.txt"), "w") as f:
-            f.write("Where each skin's texts fall at 16:9 and at the wide and narrow screens\n"
-                    "(zvk-preview --measure, on the cruise at 90 km/h in fourth gear):\n"
-                    "the ink's box on screen, how much of it shows through the art above it, its place\n"
-                    "in the art's own pixels, and the see-through cut-out around it with the room left.\n\n")
-            f.write("\n".join(placement))
+            f.write(placement_table(demo, placement))
 
     if args.only:
         return
@@ -145,8 +237,6 @@ def main():
         command += [f"{file}={caption}" for file, caption in cells]
         run(command, log)
     print(f"demo: wrote {len(demo['sheets'])} pictures to docs/demo in {time.time() - started:.0f} s")
-    for item in demo.get("todo", []):
-        print("demo: still to come:", item)
 
 
 if __name__ == "__main__":

@@ -106,6 +106,17 @@ TEST(Text, DropShadowOnlyWhenItsFirstArgumentIsAboveZero) {
     }
 }
 
+TEST(Text, LiesAboveARectangleIssuedAfterIt) {
+    // The menu's selected line: its black text first, then the white highlight over it.
+    TextureStore store;
+    Rendered r = renderTest(
+        {textDraw("MMMM", 0.5f, 0.3f, 4.0f, black), rectDraw(0.5f, 0.5f, 1, 1, white, 180)}, 800,
+        400, store);
+    const Box ink = r.texts[0].mask.inkBox();
+    EXPECT_EQ(solidColourIn(r, ink.x0, ink.x1), black);
+    EXPECT_EQ(pixel(r, 2, 2), (Rgb{180, 180, 180})) << "the highlight around it";
+}
+
 TEST(Text, HiddenUnderAnOpaqueTexture) {
     TextureStore store;
     store.add(
