@@ -107,7 +107,7 @@ def main():
     check(all(i.date_time == z.infolist()[0].date_time for i in z.infolist()),
           "every entry carries the commit's time")
 
-    ini = open(os.path.join(ROOT, "release", "ZVKgauge.ini"), "rb").read()
+    ini = open(os.path.join(ROOT, "tools", "dist", "ZVKgauge.ini"), "rb").read()
     check(z.read("ZVKgauge.ini") == ini.replace(b"\n", b"\r\n"),
           "the sample settings file is the repository's, with Windows line ends")
     readme = z.read("README.txt").decode()

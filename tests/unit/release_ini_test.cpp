@@ -10,7 +10,7 @@
 
 namespace {
 std::string sample() {
-    std::ifstream in(ZVK_SOURCE_DIR "/release/ZVKgauge.ini", std::ios::binary);
+    std::ifstream in(ZVK_SOURCE_DIR "/tools/dist/ZVKgauge.ini", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 } // namespace

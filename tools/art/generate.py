@@ -747,8 +747,8 @@ def gauge_frame(skin, files, opacity, units, gear, speed, mileage):
     x, y = POS, POS
     drawn = []  # in call order; all of them lie under every texture
 
-    def t(spec, s, rgb=(255, 255, 255)):
-        drawn.append(game_text(s, x + spec.dx, y + spec.top, spec.scale, rgb, text_a))
+    def t(place, s, rgb=(255, 255, 255)):
+        drawn.append(game_text(s, x + place.dx, y + place.top, place.scale, rgb, text_a))
 
     layers = []
     if skin in ("vantor", "custom"):

@@ -41,11 +41,11 @@ def crlf(data):
 
 def entries(asi, preview, extras, version, date):
     """(name in the zip, bytes), in the order a player reads them."""
-    readme = read(os.path.join(ROOT, "release", "README.txt"))
+    readme = read(os.path.join(ROOT, "tools", "dist", "README.txt"))
     readme = readme.replace(b"@VERSION@", version.encode()).replace(b"@DATE@", date.encode())
     out = [
         ("ZVKgauge.asi", read(asi)),
-        ("ZVKgauge.ini", crlf(read(os.path.join(ROOT, "release", "ZVKgauge.ini")))),
+        ("ZVKgauge.ini", crlf(read(os.path.join(ROOT, "tools", "dist", "ZVKgauge.ini")))),
         ("README.txt", crlf(readme)),
         ("LICENSE", crlf(read(os.path.join(ROOT, "LICENSE")))),
         ("CHANGELOG.md", read(os.path.join(ROOT, "CHANGELOG.md"))),

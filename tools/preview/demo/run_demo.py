@@ -119,17 +119,17 @@ def placement_table(demo, placement):
     lines = []
     notes = set()
     for name, size, skin, drive, measured in placement:
-        spec = drive["measure"]
+        measure = drive["measure"]
         frame_of = {shot["shot"]: shot["frame"] for shot in drive["shots"]}
-        place = measured.get(frame_of[spec["shot"]], [])
-        also = {text_role(m["text"], spec["texts"]): m
-                for m in measured.get(frame_of[spec["also"]], [])}
-        notes.add(spec["alsoWhat"])
+        place = measured.get(frame_of[measure["shot"]], [])
+        also = {text_role(m["text"], measure["texts"]): m
+                for m in measured.get(frame_of[measure["also"]], [])}
+        notes.add(measure["alsoWhat"])
         g = math.gcd(size[0], size[1])
         shape = shapes.get((size[0] // g, size[1] // g), f"{size[0]}x{size[1]}")
         holes = {}
         for m in place:
-            role = text_role(m["text"], spec["texts"])
+            role = text_role(m["text"], measure["texts"])
             hole, room = where(m, holes)
             ink = f"{m['x0']}..{m['x1']} x {m['y0']}..{m['y1']}"
             art = f"{m['ax0']}..{m['ax1']} x {m['ay0']}..{m['ay1']}" if m["aw"] else "off the art"
