@@ -7,6 +7,7 @@ set(PREVIEW_DIR ${CMAKE_SOURCE_DIR}/tools/preview)
 # their licence (scripts/setup.sh preview).
 set(ZVK_FONT_SANS /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf)
 set(ZVK_FONT_SCRIPT /usr/share/fonts/opentype/dancingscript/DancingScript-Regular.otf)
+set(ZVK_PREVIEW_BUILDS FALSE) # whether the renderer's libraries and fonts are there
 set(PREVIEW_MISSING "")
 foreach(need ${ZVK_FONT_SANS} ${ZVK_FONT_SCRIPT} /usr/include/stb/stb_truetype.h
              /usr/include/nlohmann/json.hpp)
@@ -63,6 +64,7 @@ endforeach()
 # world. Natively that is the zvk_sim library; for Windows the same code is built here
 # without the library entry (which would start the plugin at program start) and with the
 # world linked in, not imported from a DLL.
+set(ZVK_PREVIEW_BUILDS TRUE)
 add_executable(zvk-preview ${PREVIEW_DIR}/main.cpp ${PREVIEW_DIR}/plugin_frames.cpp)
 if(WIN32)
     add_library(preview_world STATIC ${WORLD_SOURCES})

@@ -129,22 +129,26 @@ target_link_options(ini_differential PRIVATE ${STATIC_RUNTIME})
 add_test(NAME e2e.ini_differential COMMAND ini_differential ${E2E_WORK}/ini)
 set_tests_properties(e2e.ini_differential PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
 
+include(cmake/preview.cmake)
+
 # ---- The release -----------------------------------------------------------------------------
 
 # Builds the zip twice and checks what a player gets: the files, the plugin's imports and
-# exports, the same bytes from the same commit.
+# exports, the same bytes from the same commit. The skin preview rides along where its
+# libraries are installed (make plugin installs only what the plugin needs).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(DIST_PREVIEW "")
+if(ZVK_PREVIEW_BUILDS)
+    set(DIST_PREVIEW --preview $<TARGET_FILE:zvk-preview>
+                     --licences ${CMAKE_CURRENT_BINARY_DIR}/zvk-preview-licences.txt)
+endif()
 add_test(NAME dist.package
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/dist/check_dist.py
                  --asi $<TARGET_FILE:ZVKgauge> --work ${CMAKE_CURRENT_BINARY_DIR}/dist-check
-                 --preview $<TARGET_FILE:zvk-preview>
-                 --licences ${CMAKE_CURRENT_BINARY_DIR}/zvk-preview-licences.txt
-                 --objdump x86_64-w64-mingw32-objdump)
+                 ${DIST_PREVIEW} --objdump x86_64-w64-mingw32-objdump)
 set_tests_properties(dist.package PROPERTIES LABELS dist)
 
 # Not a test: `make bench` runs it under Wine and prints what a guarded read of game memory
 # costs each way.
 add_executable(guarded_read_bench tests/bench/guarded_read_bench.cpp)
 target_link_options(guarded_read_bench PRIVATE ${STATIC_RUNTIME})
-
-include(cmake/preview.cmake)

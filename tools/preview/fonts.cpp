@@ -7,13 +7,23 @@
 
 // The font files go into the program's read-only data as they are; the build passes their
 // paths (ZVK_FONT_SANS, ZVK_FONT_SCRIPT) and rebuilds this file when they change.
+// The section is named with its flags for each object format (a bare ".rodata" becomes a
+// writable data section in a Windows image). ELF can return to the section it was in; the
+// Windows assembler cannot, and top-level code there goes back to .text.
+#if defined(_WIN32)
+#define ZVK_READ_ONLY_BEGIN ".section .rdata,\"dr\"\n"
+#define ZVK_READ_ONLY_END ".text\n"
+#else
+#define ZVK_READ_ONLY_BEGIN ".pushsection .rodata,\"a\"\n"
+#define ZVK_READ_ONLY_END ".popsection\n"
+#endif
 #define ZVK_EMBED(name, file)                                                                      \
-    __asm__(".section .rodata\n.balign 16\n.globl " #name "\n" #name ":\n.incbin \"" file          \
-            "\"\n.globl " #name "End\n" #name "End:\n.byte 0\n.text\n")
+    __asm__(ZVK_READ_ONLY_BEGIN ".balign 16\n.globl " #name "\n" #name ":\n.incbin \"" file        \
+                                "\"\n.byte 0\n" ZVK_READ_ONLY_END)
 ZVK_EMBED(zvkFontSans, ZVK_FONT_SANS);
 ZVK_EMBED(zvkFontScript, ZVK_FONT_SCRIPT);
-extern "C" const unsigned char zvkFontSans[], zvkFontSansEnd[];
-extern "C" const unsigned char zvkFontScript[], zvkFontScriptEnd[];
+extern "C" const unsigned char zvkFontSans[];
+extern "C" const unsigned char zvkFontScript[];
 
 static Face load(const unsigned char* data, const char* name, float widthFactor) {
     Face face{};

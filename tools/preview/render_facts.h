@@ -2,8 +2,9 @@
 // on, each with where it comes from and how sure we are. Correcting one is a change here
 // and nowhere else. W and H are the screen's width and height in pixels.
 //
-// Sources: "facts" is ../shared/render-facts.md (public descriptions of the game's drawing
-// functions); "ours" is a reading we picked where the facts are silent or low.
+// Sources: "facts" are public descriptions of the game's drawing functions, as the team
+// gathered them with a confidence for each; "ours" is a reading we picked where they are
+// silent or unsure.
 #pragma once
 
 #include <cmath>

@@ -3,10 +3,19 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <cmath>
+#include <stdexcept>
 
 using json = nlohmann::json;
 
-static float f(const json& v) { return v.get<float>(); }
+// A number a renderer can place: finite, and within a span that leaves every pixel sum in
+// range. Traces are the driver's, but a hand-edited one must not crash the renderer.
+static float f(const json& v) {
+    float value = v.get<float>();
+    if (!std::isfinite(value) || std::fabs(value) > 1e4f)
+        throw std::runtime_error("a number out of range in the trace: " + v.dump());
+    return value;
+}
 
 static Draw drawFromJson(const json& d) {
     Draw draw;
@@ -33,6 +42,8 @@ static Draw drawFromJson(const json& d) {
         t.x = f(d.at("pos")[0]), t.y = f(d.at("pos")[1]);
         t.font = d.at("font").get<int>();
         t.scaleX = f(d.at("scale")[0]), t.scaleY = f(d.at("scale")[1]);
+        // A glyph is sized before it is clipped: a text taller than some screens is refused.
+        if (std::fabs(t.scaleY) > 100.0f) throw std::runtime_error("a text scale out of range");
         const json& c = d.at("colour");
         t.r = c[0].get<int>(), t.g = c[1].get<int>(), t.b = c[2].get<int>(), t.a = c[3].get<int>();
         if (d.contains("wrap")) t.wrapMin = f(d["wrap"][0]), t.wrapMax = f(d["wrap"][1]);

@@ -218,12 +218,12 @@ def main():
             placement.append((name, size, skin, drive, measured))
         print(f"demo: {name:<14} {size[0]}x{size[1]}: run {t1 - t0:.1f} s, render {time.time() - t1:.1f} s")
 
+    # A partial run would leave the table with only its own rows.
+    if args.only:
+        return
     if placement:
         with open(os.path.join(DOCS, "text-placement.txt"), "w") as f:
             f.write(placement_table(demo, placement))
-
-    if args.only:
-        return
     for sheet in demo["sheets"]:
         if "shotsOf" in sheet:
             cells = [(file, caption) for key, (file, caption) in shots.items()
