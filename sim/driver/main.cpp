@@ -116,14 +116,9 @@ static SHORT WINAPI simGetAsyncKeyState(int vk) {
 }
 static DWORD WINAPI simGetTickCount() { return simWorld().clock; }
 
-// The plugin's guarded reads of game memory: noted when they touch the vehicle, then done
-// by the real call, which fails quietly on memory that is not there.
 static BOOL WINAPI simReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T size,
                                         SIZE_T* done) {
-    noteVehicleRead(address);
-    BOOL ok = ReadProcessMemory(process, address, buffer, size, done);
-    if (!ok) noteRefusedRead();
-    return ok;
+    return plantedReadProcessMemory(process, address, buffer, size, done);
 }
 
 // ---- Fibers -------------------------------------------------------------------------------

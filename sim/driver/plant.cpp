@@ -45,20 +45,38 @@ static unsigned char items[slotCount * itemSize];
 static signed char flags[slotCount];
 static EntityPool pool{items, flags, 0, itemSize};
 
-// One page of its own, so that reads of it are told from reads of anything else.
+// Pages of their own, room for every offset a player may set (up to 0x3FFF), kept
+// unreadable between the plugin's guarded reads: a read that bypasses them faults, and the
+// run fails naming the fault.
 static unsigned char* vehicleMemory;
-constexpr size_t vehiclePage = 0x1000;
 static std::vector<unsigned> vehicleReads;
+
+static void protectVehicle(DWORD access) {
+    DWORD old;
+    VirtualProtect(vehicleMemory, vehicleBytes, access, &old);
+}
 
 static int refusedReads;
 
-void noteVehicleRead(const void* address) {
-    auto* a = static_cast<const unsigned char*>(address);
-    if (vehicleMemory && a >= vehicleMemory && a < vehicleMemory + vehiclePage)
-        vehicleReads.push_back(static_cast<unsigned>(a - vehicleMemory));
+// Whether [address, address + size) touches the vehicle's memory; its first byte there is
+// noted as an offset.
+static bool noteVehicleRead(const void* address, size_t size) {
+    auto a = reinterpret_cast<uintptr_t>(address);
+    auto v = reinterpret_cast<uintptr_t>(vehicleMemory);
+    if (!vehicleMemory || size == 0 || a >= v + vehicleBytes || a + size <= v) return false;
+    vehicleReads.push_back(static_cast<unsigned>(a > v ? a - v : 0));
+    return true;
 }
 
-void noteRefusedRead() { ++refusedReads; }
+BOOL plantedReadProcessMemory(HANDLE process, const void* address, void* buffer, SIZE_T size,
+                              SIZE_T* done) {
+    const bool vehicle = noteVehicleRead(address, size);
+    if (vehicle) protectVehicle(PAGE_READWRITE);
+    BOOL ok = ReadProcessMemory(process, address, buffer, size, done);
+    if (vehicle) protectVehicle(PAGE_NOACCESS);
+    if (!ok) ++refusedReads;
+    return ok;
+}
 
 int takeRefusedReads() {
     int n = refusedReads;
@@ -92,16 +110,17 @@ void plantVehicle(const PlantOptions& options) {
     std::memset(flags, 0x80, sizeof flags);
     if (!vehicleMemory)
         vehicleMemory = static_cast<unsigned char*>(
-            VirtualAlloc(nullptr, vehiclePage, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    std::memset(vehicleMemory, 0, vehiclePage);
+            VirtualAlloc(nullptr, vehicleBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    protectVehicle(PAGE_READWRITE);
+    std::memset(vehicleMemory, 0, vehicleBytes);
 
     bool early = w.gameBuild <= 3;
     int rpmAt = options.rpmOffset >= 0 ? options.rpmOffset : early ? 0x7C8 : 0x7D4;
     int gearAt = options.gearOffset >= 0 ? options.gearOffset : early ? 0x792 : 0x7A0;
-    if (static_cast<size_t>(rpmAt) + 4 <= vehiclePage)
-        std::memcpy(vehicleMemory + rpmAt, &w.rpm, 4);
-    if (static_cast<size_t>(gearAt) + 4 <= vehiclePage)
-        std::memcpy(vehicleMemory + gearAt, &w.gear, 4);
+    std::memcpy(vehicleMemory + rpmAt, &w.rpm, 4); // the scenario keeps both within reach
+    std::memcpy(vehicleMemory + gearAt, &w.gear, 4);
+
+    protectVehicle(PAGE_NOACCESS);
 
     int slot = w.vehicle >> 8;
     if (w.vehicle < 1 || slot >= slotCount) return;

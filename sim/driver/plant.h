@@ -3,6 +3,8 @@
 // that points to an entity pool holding the scenario's vehicle.
 #pragma once
 
+#include <windows.h>
+
 #include <vector>
 
 // Writes the pattern into the image; without this call the scan finds nothing.
@@ -19,11 +21,15 @@ struct PlantOptions {
 // Puts the world's vehicle into the pool with revolutions and gear at their offsets.
 void plantVehicle(const PlantOptions& options);
 
-// The plugin reads game memory through ReadProcessMemory; the driver's stand-in for it
-// notes each read that lies in the vehicle's memory before passing it on.
-void noteVehicleRead(const void* address);
-// The offsets read since the last call, in order.
+// The vehicle's memory: room for every offset a player may set, 0x3FFF and its 4 bytes.
+constexpr size_t vehicleBytes = 0x5000;
+
+// The plugin's guarded read of game memory, standing in for its ReadProcessMemory: notes a
+// read that touches the vehicle's memory and opens it for that read only, then does the
+// real call, which fails quietly on memory that is not there.
+BOOL plantedReadProcessMemory(HANDLE process, const void* address, void* buffer, SIZE_T size,
+                              SIZE_T* done);
+// The vehicle offsets read since the last call, in order.
 std::vector<unsigned> takeVehicleReads();
-// Reads the real call refused (memory not readable), and their count since the last call.
-void noteRefusedRead();
+// The reads refused since the last call (memory not readable).
 int takeRefusedReads();

@@ -41,6 +41,9 @@ Scenario loadScenario(const std::string& path) {
         s.plant.unmappedPool = m.value("unmappedPool", false);
         s.plant.rpmOffset = m.value("rpmOffset", -1);
         s.plant.gearOffset = m.value("gearOffset", -1);
+        for (int offset : {s.plant.rpmOffset, s.plant.gearOffset})
+            if (offset > 0x3FFF)
+                throw std::runtime_error("memory offsets reach 0x3FFF at most, as the plugin's");
     }
     s.clockStep = j.value("clockStep", 28u);
     s.golden = j.value("golden", std::string());

@@ -138,12 +138,7 @@ class GaugeDrawTest : public WorldTest {
             if (d.kind == DrawKind::Texture) t.push_back(d);
         return t;
     }
-    std::vector<std::string> texts() {
-        std::vector<std::string> t;
-        for (const Draw& d : frame().draws)
-            if (d.kind == DrawKind::Text) t.push_back(d.text.text);
-        return t;
-    }
+    std::vector<std::string> texts() { return frameTexts(); }
 };
 } // namespace
 

@@ -30,18 +30,8 @@ class MenuTest : public WorldTest {
     // A new tree, the menu shut, the timer, board and mileage as at start, and the settings
     // from a file that names only the menu key.
     void freshStart() {
-        resetSettingsForTest();
-        menuOpen = false;
-        menuSlide = 0.2f;
-        currentMenu = nullptr;
-        lastKeyTick = 0;
-        rootMenu.selectedIndex = 0;
+        resetPluginStateForTest();
         buildMenuTree();
-        PerfTimer = PerfTimerState{};
-        showPastTimes = 0;
-        pastTimes.clear();
-        latestIndex = 0;
-        MileageCounter = MileageCounterState{};
         writeFile("ZVKgauge.ini", menuKeyFile);
         loadSettings();
     }

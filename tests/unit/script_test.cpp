@@ -7,24 +7,12 @@
 #include "settings/settings.h"
 
 namespace {
-struct StopScript {};
-int waitsLeft;
 std::vector<int> waits;
 
-// Leaves scriptMain's endless loop after a given number of frames.
-void stopAfterWaits() {
-    waits.push_back(simFrame().wait);
-    if (--waitsLeft <= 0) throw StopScript{};
-}
-
+// The waits scriptMain asks for over `frames` frames.
 void runFrames(int frames) {
     waits.clear();
-    waitsLeft = frames;
-    simSetWaitHook(stopAfterWaits);
-    try {
-        scriptMain();
-    } catch (const StopScript&) {
-    }
+    runScriptFrames(frames, [] { waits.push_back(simFrame().wait); });
 }
 } // namespace
 
@@ -72,16 +60,10 @@ TEST_F(ScriptTest, EveryStartResetsTheDefaultsButNotTheOpacity) {
 
 TEST_F(ScriptTest, RateChangedInMemoryAppliesFromTheNextWait) {
     waits.clear();
-    waitsLeft = 3;
-    simSetWaitHook([] {
+    runScriptFrames(3, [] {
         waits.push_back(simFrame().wait);
         Settings.update_hertz = 20;
-        if (--waitsLeft <= 0) throw StopScript{};
     });
-    try {
-        scriptMain();
-    } catch (const StopScript&) {
-    }
     EXPECT_EQ(waits, (std::vector<int>{28, 8, 8}));
 }
 

@@ -9,21 +9,7 @@
 #include <filesystem>
 
 namespace {
-struct StopScript {};
-int waitsLeft;
-
-void stopAfterWaits() {
-    if (--waitsLeft <= 0) throw StopScript{};
-}
-
-void runScript(int frames) {
-    waitsLeft = frames;
-    simSetWaitHook(stopAfterWaits);
-    try {
-        scriptMain();
-    } catch (const StopScript&) {
-    }
-}
+void runScript(int frames) { runScriptFrames(frames); }
 
 size_t count(const std::string& text, const std::string& part) {
     size_t n = 0;

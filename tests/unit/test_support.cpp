@@ -1,7 +1,15 @@
 #include "test_support.h"
 
+#include "gauge/gauge_objects.h"
+#include "gauge/readouts.h"
 #include "main/frame_update.h"
+#include "main/script_main.h"
+#include "main/vehicle_memory.h"
+#include "menu/menu.h"
 #include "settings/settings.h"
+#include "timing/mileage.h"
+#include "timing/past_times.h"
+#include "timing/perf_timer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +33,7 @@ void WorldTest::SetUp() {
     char pattern[] = "/tmp/zvk-test-XXXXXX";
     folder = mkdtemp(pattern);
     fs::current_path(folder);
-    resetSettingsForTest();
-    hudOpacity = 0.0f;
-    HudState = HudStateRecord{};
+    resetPluginStateForTest();
 }
 
 void WorldTest::TearDown() {
@@ -52,8 +58,59 @@ std::vector<uint64_t> WorldTest::nativeHashes() {
     return hashes;
 }
 
+void resetPluginStateForTest() {
+    resetSettingsForTest();
+    hudOpacity = 0.0f;
+    HudState = HudStateRecord{};
+    menuOpen = false;
+    menuSlide = 0.2f;
+    currentMenu = nullptr;
+    lastKeyTick = 0;
+    rootMenu.selectedIndex = 0;
+    PerfTimer = PerfTimerState{};
+    resetPastTimes();
+    showPastTimes = 0;
+    MileageCounter = MileageCounterState{};
+    needleValue = needleRotation = screenAspect = 0.0f;
+    healthLevel = 4;
+    entityPoolPattern.address = nullptr;
+    entityPoolInstruction = nullptr;
+    vantorSkin = VantorSkin{};
+    mirelSkin = MirelSkin{};
+    modernSkin = ModernSkin{};
+    customSkin = CustomSkin{};
+    airspeedGauge = AirspeedGauge{};
+}
+
 void resetSettingsForTest() {
     resetSettingsDefaults();
     Settings.speedFactor = 0.0f;
     loadSettings();
+}
+
+namespace {
+struct StopScript {};
+int framesLeft;
+std::function<void()> eachFrame;
+} // namespace
+
+void runScriptFrames(int frames, const std::function<void()>& afterFrame) {
+    framesLeft = frames;
+    eachFrame = afterFrame;
+    simSetWaitHook([] {
+        if (eachFrame) eachFrame();
+        if (--framesLeft <= 0) throw StopScript{};
+    });
+    try {
+        scriptMain();
+    } catch (const StopScript&) {
+    }
+    simSetWaitHook(nullptr);
+}
+
+std::vector<std::string> frameTexts() {
+    std::vector<std::string> out;
+    for (const Draw& d : simFrame().draws)
+        if (d.kind == DrawKind::Text) out.push_back(d.text.text);
+    return out;
 }

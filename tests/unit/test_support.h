@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,3 +32,14 @@ class WorldTest : public ::testing::Test {
 
 // The settings as a fresh script start leaves them with no file at all.
 void resetSettingsForTest();
+// Every global of the plugin as the library has it at load (the settings as above), so no
+// test sees what an earlier one left: the menu, the timer, the board, the mileage, the
+// needle, the memory scan and the texture ids.
+void resetPluginStateForTest();
+
+// Runs scriptMain for `frames` frames. `afterFrame` runs inside each frame's scriptWait, when
+// the frame's record is complete: it may read simFrame() and set up the next frame.
+void runScriptFrames(int frames, const std::function<void()>& afterFrame = {});
+
+// This frame's texts, in draw order.
+std::vector<std::string> frameTexts();

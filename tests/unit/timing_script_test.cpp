@@ -9,37 +9,21 @@
 #include <map>
 
 namespace {
-struct StopScript {};
-
-// Runs scriptMain for as many frames as `frames` has entries; entry i runs after frame i
+// Runs scriptMain for as many frames as `script` has entries; entry i runs after frame i
 // has been drawn, with that frame's texts, and prepares the next one.
-std::vector<std::function<void(const std::vector<std::string>&)>> frames;
-size_t frameAt;
-
-std::vector<std::string> frameTexts() {
-    std::vector<std::string> out;
-    for (const Draw& d : simFrame().draws)
-        if (d.kind == DrawKind::Text) out.push_back(d.text.text);
-    return out;
-}
-
-void afterFrame() {
-    std::vector<std::string> t = frameTexts();
-    simBeginFrame(0);
-    simWorld().clock += 28;
-    frames[frameAt++](t);
-    if (frameAt == frames.size()) throw StopScript{};
-}
-
 void runScript(std::vector<std::function<void(const std::vector<std::string>&)>> script) {
+    static std::vector<std::function<void(const std::vector<std::string>&)>> frames;
+    static size_t frameAt;
     frames = std::move(script);
     frameAt = 0;
-    simSetWaitHook(afterFrame);
     simBeginFrame(0);
-    try {
-        scriptMain();
-    } catch (const StopScript&) {
-    }
+    runScriptFrames(static_cast<int>(frames.size()), [] {
+        std::vector<std::string> t = frameTexts();
+        simBeginFrame(0);
+        simWorld().clock += 28;
+        frames[frameAt++](t);
+    });
+    EXPECT_EQ(frameAt, frames.size()) << "every frame of the script ran";
 }
 
 bool has(const std::vector<std::string>& texts, const std::string& text) {

@@ -18,24 +18,13 @@ class TimingTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        PerfTimer = PerfTimerState{};
-        resetPastTimes();
-        showPastTimes = 0;
-        MileageCounter = MileageCounterState{};
-        menuOpen = false;
-        // No pool: the gear reads 0, so the gear text is "1" standing and "R" rolling.
-        entityPoolPattern.address = nullptr;
+        // No pool (as reset): the gear reads 0, so the gear text is "1" standing and "R"
+        // rolling.
         HudState.ped = simWorld().ped;
         HudState.vehicle = simWorld().vehicle;
     }
 
-    // This frame's texts, in draw order.
-    static std::vector<std::string> texts() {
-        std::vector<std::string> out;
-        for (const Draw& d : simFrame().draws)
-            if (d.kind == DrawKind::Text) out.push_back(d.text.text);
-        return out;
-    }
+    static std::vector<std::string> texts() { return frameTexts(); }
     static const TextDraw* findText(const std::string& text) {
         for (const Draw& d : simFrame().draws)
             if (d.kind == DrawKind::Text && d.text.text == text) return &d.text;
