@@ -16,9 +16,12 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "dist"))
+from make_dist import commit_time  # noqa: E402  the packer's own idea of the commit's time
 HOST_IMPORTS = {
     "?scriptRegister@@YAXPEAUHINSTANCE__@@P6AXXZ@Z",
     "?scriptWait@@YAXK@Z",
@@ -104,8 +107,9 @@ def main():
     if args.preview:
         want += ["zvk-preview.exe", "zvk-preview-licences.txt"]
     check(names == want, f"the files of the zip: {names}")
-    check(all(i.date_time == z.infolist()[0].date_time for i in z.infolist()),
-          "every entry carries the commit's time")
+    when = time.gmtime(commit_time())[:6]
+    when = when[:5] + (when[5] // 2 * 2,)  # zip times have two-second steps
+    check(all(i.date_time == when for i in z.infolist()), "every entry carries the commit's time")
 
     ini = open(os.path.join(ROOT, "tools", "dist", "ZVKgauge.ini"), "rb").read()
     check(z.read("ZVKgauge.ini") == ini.replace(b"\n", b"\r\n"),

@@ -366,6 +366,7 @@ enum {
     DrawsAreFinite,
     SavedSettingReadsBack,
     MemoryBounded,
+    MenuReached,
     PropertyCount
 };
 const char* const propertyNames[PropertyCount] = {
@@ -377,6 +378,7 @@ const char* const propertyNames[PropertyCount] = {
     "every draw has finite numbers",
     "a setting saved by the menu reads back",
     "memory grows only by the board's records and each start's allocations",
+    "the keys opened the real menu (else the run proves nothing of it)",
 };
 Property properties[PropertyCount];
 
@@ -617,6 +619,7 @@ int main(int argc, char** argv) {
     std::printf("soak: allocated %zu bytes at the start, %zu at the end, %zu at most; %zu "
                 "board records, %zu bytes a start; the menu open on %ld frames\n",
                 baseline, now, peak, records, perStart, menuFrames);
+    if (frame >= 5000 && menuFrames == 0) fail(MenuReached, "the menu never opened");
     int passed = 0, failed = 0;
     for (int i = 0; i < PropertyCount; ++i) {
         const Property& p = properties[i];

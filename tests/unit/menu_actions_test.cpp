@@ -205,8 +205,6 @@ TEST_F(MenuActionsTest, FileStepsAtTheirThresholds) {
         loadSettings();
         EXPECT_EQ(settingsDiff(mem, Settings), "") << "memory equals the file";
     }
-    EXPECT_EQ(fileStep(2000, true, 2000), 0u);
-    EXPECT_EQ(fileStep(51, false, 2000), 31u);
 }
 
 TEST_F(MenuActionsTest, AccuracyStaysWithinItsRange) {

@@ -5,6 +5,8 @@
 #include "main/hud_state.h"
 #include "menu/menu_draw.h"
 
+#include "zvk_version.h"
+
 namespace {
 // One expected draw: a rectangle (centre, size, colour) or a text (position, scale, shade).
 struct Want {
@@ -71,7 +73,8 @@ class MenuDrawTest : public MenuTest {
 
 std::vector<Want> header(float x, const std::string& title) {
     return {rect(x, 0.1f, 0.15f, 0.085f, 30, 30, 100, 220),
-            text("ZVK:Speedometer", x, 0.088f, 0.4f), text("by QORA v2.5.5", x, 0.1285f, 0.16f),
+            text("ZVK:Speedometer", x, 0.088f, 0.4f),
+            text("by QORA v" ZVK_VERSION, x, 0.1285f, 0.16f),
             rect(x, 0.166f, 0.15f, 0.0425f, 10, 10, 50, 200), text(title, x, 0.155f, 0.35f)};
 }
 Want background(float x, int n) {

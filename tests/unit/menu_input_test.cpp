@@ -3,7 +3,7 @@
 
 using MenuInputTest = MenuTest;
 
-TEST_F(MenuInputTest, WithoutAMenuKeyNothingOpensAndNoKeyIsRead) {
+TEST_F(MenuInputTest, WithoutAMenuKeyNothingOpensAndNoKeyActs) {
     writeFile("ZVKgauge.ini", "[ZVKgauge]\r\n");
     loadSettings();
     for (int vk = 0; vk < 256; ++vk) simWorld().keyHeld[vk] = true;

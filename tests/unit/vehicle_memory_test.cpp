@@ -262,20 +262,22 @@ TEST_F(VehicleMemoryTest, FrameKeepsOnlyPlausibleRevolutions) {
 // a missing key included, reads exactly as without them.
 TEST_F(VehicleMemoryTest, PlayerOffsetsOverrideTheBuildTable) {
     const struct {
-        int stored; // -1: no key
+        int rpmStored, gearStored; // -1: no key
         uintptr_t rpmAt, gearAt;
-    } cases[] = {{-1, 0x7D4, 0x7A0}, {0, 0x7D4, 0x7A0},      {0x500, 0x500, 0x500 + 0x40},
-                 {1, 1, 1 + 0x40},   {0x4000, 0x7D4, 0x7A0}, {-5, 0x7D4, 0x7A0}};
+    } cases[] = {
+        {-1, -1, 0x7D4, 0x7A0},    {0, 0, 0x7D4, 0x7A0},           {0x500, 0x540, 0x500, 0x540},
+        {1, 0x3FF, 1, 0x3FF},      {0x4000, 0x4000, 0x7D4, 0x7A0}, {-5, 70000, 0x7D4, 0x7A0},
+        {0x600, -1, 0x600, 0x7A0},
+    };
     for (const auto& c : cases) {
         TestGame game;
         scanEntityPool();
         game.put(0x0203, 3);
         game.write(c.rpmAt, 0.55f, 4, c.gearAt);
         HudState.vehicle = 0x0203;
-        Settings.rpm_offset = c.stored;
-        Settings.gear_offset =
-            c.stored == -1 || !offsetOverride(c.stored) ? c.stored : c.stored + 0x40;
-        EXPECT_FLOAT_EQ(readVehicleRpm(), 0.55f) << c.stored;
-        EXPECT_EQ(readVehicleGear(), 4) << c.stored;
+        Settings.rpm_offset = c.rpmStored;
+        Settings.gear_offset = c.gearStored;
+        EXPECT_FLOAT_EQ(readVehicleRpm(), 0.55f) << c.rpmStored;
+        EXPECT_EQ(readVehicleGear(), 4) << c.gearStored;
     }
 }
