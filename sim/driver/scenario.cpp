@@ -3,6 +3,7 @@
 #include "sim/world.h"
 
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 using nlohmann::json;
@@ -73,6 +74,17 @@ static unsigned kindBit(const std::string& name) {
     for (const auto& [n, bit] : names)
         if (name == n) return bit;
     throw std::runtime_error("unknown vehicle kind \"" + name + "\"");
+}
+
+// A float, or one JSON cannot hold: "nan", "inf" or "-inf", as a game that lies may answer.
+static float numberOrName(const json& value, const char* field) {
+    if (!value.is_string()) return value.get<float>();
+    const std::string name = value.get<std::string>();
+    if (name == "nan") return std::numeric_limits<float>::quiet_NaN();
+    if (name == "inf") return std::numeric_limits<float>::infinity();
+    if (name == "-inf") return -std::numeric_limits<float>::infinity();
+    throw std::runtime_error(std::string(field) + ": \"" + name +
+                             "\" is no number (\"nan\", \"inf\" and \"-inf\" are)");
 }
 
 void applyWorld(const json& j) {
@@ -149,7 +161,7 @@ void applyWorld(const json& j) {
     get("control76", w.control76);
     if (j.contains("position"))
         for (int i = 0; i < 3; ++i) w.position[i] = j["position"].at(i).get<float>();
-    get("aspect", w.aspect);
+    if (j.contains("aspect")) w.aspect = numberOrName(j["aspect"], "aspect");
     get("gameBuild", w.gameBuild);
     get("rpm", w.rpm);
     get("gear", w.gear);

@@ -19,13 +19,14 @@ void writeResourceFile(int id, const char* name) {
     if (image.data) writeWholeFile(name, image.data, image.size);
 }
 
-int loadTexture(const char* name) {
-    if (!fileReadable(name)) return 0;
-    // The very file that was written and checked, wherever the plugin itself was loaded
-    // from: a loader may keep plugins in a subfolder of the game folder.
+// The very file that was written and checked, wherever the plugin itself was loaded from:
+// a loader may keep plugins in a subfolder of the game folder.
+static int createTextureOf(const char* name) {
     std::string path = absolutePath(name);
     return createTexture(path.c_str());
 }
+
+int loadTexture(const char* name) { return fileReadable(name) ? createTextureOf(name) : 0; }
 
 PngCheck checkUserImage(const char* name) {
     std::string bytes;
@@ -37,8 +38,11 @@ PngCheck checkUserImage(const char* name) {
     return checkPngFile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
-int loadUserTexture(const char* name) {
-    return checkUserImage(name) == PngCheck::Sound ? loadTexture(name) : 0;
+bool loadUserTexture(const char* name, int& texture) {
+    texture = 0;
+    if (checkUserImage(name) != PngCheck::Sound) return false;
+    texture = createTextureOf(name);
+    return true;
 }
 
 // The built-in image `id`, written out and loaded.
@@ -47,11 +51,6 @@ static int builtIn(int id) {
         std::string(assetFolder) + "\\ZVKgauge_rc" + std::to_string(id - 100) + ".temp";
     writeResourceFile(id, name.c_str());
     return loadTexture(name.c_str());
-}
-
-static int userImage(const char* file) {
-    std::string name = std::string(assetFolder) + "\\" + file;
-    return loadUserTexture(name.c_str());
 }
 
 // ---- The objects, in their resource order ---------------------------------------------------
@@ -100,10 +99,22 @@ int& customSkinField(CustomSkin& skin, int file) {
     }
 }
 
+bool& customSkinLoaded(CustomSkin& skin, int file) {
+    switch (file) {
+    case 0: return skin.backgroundLoaded;
+    case 1: return skin.skeletonLoaded;
+    case 7: return skin.needleLoaded;
+    case 8: return skin.backgroundNightLoaded;
+    default: return skin.healthLoaded[file - 2];
+    }
+}
+
 CustomSkin makeCustomSkin() {
     CustomSkin s{};
-    for (int file = 0; file < customSkinFileCount; ++file)
-        customSkinField(s, file) = userImage(customSkinFiles[file]);
+    for (int file = 0; file < customSkinFileCount; ++file) {
+        std::string name = std::string(assetFolder) + "\\" + customSkinFiles[file];
+        customSkinLoaded(s, file) = loadUserTexture(name.c_str(), customSkinField(s, file));
+    }
     return s;
 }
 

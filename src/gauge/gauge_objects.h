@@ -22,6 +22,11 @@ struct ModernSkin {
 struct CustomSkin { // the Vantor layout, from the user's files
     int background, backgroundNight, skeleton, needle;
     int health[5];
+    // Whether each field's file passed the check and went to the host. Only those layers
+    // are drawn: a missing file has no texture, and id 0 may be another image's.
+    bool backgroundLoaded = false, backgroundNightLoaded = false, skeletonLoaded = false,
+         needleLoaded = false;
+    bool healthLoaded[5] = {};
 };
 struct AirspeedGauge {
     int dial, needle;
@@ -40,6 +45,7 @@ constexpr const char* assetFolder = "custom_ZVKgauge";
 constexpr int customSkinFileCount = 9;
 extern const char* const customSkinFiles[customSkinFileCount];
 int& customSkinField(CustomSkin& skin, int file);
+bool& customSkinLoaded(CustomSkin& skin, int file);
 
 // Writes the embedded image `id` to `name` (relative to the game folder), replacing it.
 void writeResourceFile(int id, const char* name);
@@ -50,9 +56,9 @@ int loadTexture(const char* name);
 // file cut off by a broken copy is caught; a file above maxUserImageBytes is TooLarge.
 constexpr size_t maxUserImageBytes = 64u << 20;
 PngCheck checkUserImage(const char* name);
-// As loadTexture, for a user's file: 0 too when checkUserImage finds fault with it, since
-// the host's loader ends the game on an image it cannot decode.
-int loadUserTexture(const char* name);
+// As loadTexture, for a user's file: false, and no texture, when checkUserImage finds
+// fault with it, since the host's loader ends the game on an image it cannot decode.
+bool loadUserTexture(const char* name, int& texture);
 
 VantorSkin makeVantorSkin();
 MirelSkin makeMirelSkin();

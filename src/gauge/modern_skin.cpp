@@ -7,7 +7,7 @@
 
 // The gear and the digits carry a fixed part in their size (+ 0.2), so at a small scale
 // they shrink less than the dial.
-void drawModernSkin() {
+TextPlace drawModernSkin() {
     static const char* const labels[] = {"~o~MPH", "~o~KMH", "~o~m/s"};
     const ModernSkin& skin = modernSkin;
     const SettingsRecord& s = Settings;
@@ -20,7 +20,10 @@ void drawModernSkin() {
     const float lift = s.scale * 0.005f - 0.005f;
     drawHudText(HudState.speedText, s.posx, lift + (s.posy - 0.0435f), s.scale * 1.2f + 0.2f, 255,
                 255, 255);
-    if (s.speed_units < 0 || s.speed_units > 2) return;
+    // Below the gear, which comes down towards it as the gauge grows.
+    const TextPlace mileage = mileagePlace(0.09f);
+    if (s.speed_units < 0 || s.speed_units > 2) return mileage;
     drawHudText(labels[s.speed_units], s.posx, lift + (s.posy - 0.047f), s.scale * 0.3f, 250, 20,
                 100);
+    return mileage;
 }

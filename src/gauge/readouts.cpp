@@ -8,15 +8,37 @@
 #include "main/vehicle_memory.h"
 #include "settings/settings.h"
 
+#include <cmath>
+
 float screenAspect = 0.0f;
+float aspectFactor = 1.0f;
 float needleValue = 0.0f;
 float needleRotation = 0.0f;
 int healthLevel = 4;
 
-void readScreenAspect() { screenAspect = callNative<float>(Native::screenAspect, 0); }
+bool aspectOfAScreen(float aspect) {
+    return std::isfinite(aspect) && aspect >= 0.5f && aspect <= 8.0f;
+}
+
+float aspectFactorFor(float aspect, int correction) {
+    // A lying or half-initialised screen gets the sizes as they always were.
+    if (correction == 0 || !aspectOfAScreen(aspect)) return 1.0f;
+    const float wide = 16.0f / 9.0f;
+    return wide / aspect; // x / x is exactly 1: a 16:9 screen draws every value as before
+}
+
+void readScreenAspect() {
+    screenAspect = callNative<float>(Native::screenAspect, 0);
+    aspectFactor = aspectFactorFor(screenAspect, Settings.aspect_correction);
+}
+
+TextPlace mileagePlace(float offset) {
+    const SettingsRecord& s = Settings;
+    return {s.posx, s.posy + offset * s.scale, 0.5f * s.scale};
+}
 
 void drawGaugeLayer(int texture, int level, float rotation) {
-    const float size = Settings.scale * 0.17f;
+    const float size = Settings.scale * 0.17f * aspectFactor;
     drawTexture(texture, 0, level, 100, size, size, 0.5f, 0.5f, Settings.posx, Settings.posy,
                 rotation, screenAspect, 1.0f, 1.0f, 1.0f, hudOpacity);
 }

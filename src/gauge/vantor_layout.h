@@ -3,13 +3,25 @@
 // Vantor skin's own.
 #pragma once
 
+#include "gauge/readouts.h"
+
 // Needle constants of the Vantor scale (0 to 9 over about 220 degrees).
 constexpr float vantorRest = 10.8f, vantorSlope = 0.006993007f, vantorOffset = 0.618f;
 
-void drawVantorGearText();  // "~r~" and the gear, in the top box
-void drawVantorSpeedText(); // the speed text, in the centre box
-void drawVantorUnitLabel(); // "mph", "km/h" or "m/s" below it; nothing for another unit
+void drawVantorGearText();      // "~r~" and the gear, in the top box
+void drawVantorSpeedText();     // the speed text, in the centre box
+void drawVantorUnitLabel();     // "mph", "km/h" or "m/s" below it; nothing for another unit
+TextPlace vantorMileagePlace(); // in the box below the unit label
 
-// Background (the night one when night applies), scale face, needle, health bar, in this
-// order, on their levels.
-void drawVantorLayers(int background, int backgroundNight, int skeleton, int needle, int health);
+// One layer's texture, and whether it loaded: a Custom skin layer whose file is missing is
+// left out, since id 0 may be another image's.
+struct GaugeLayer {
+    int texture;
+    bool loaded;
+};
+constexpr GaugeLayer shown(int texture) { return {texture, true}; }
+
+// Background (the night one when night applies and it loaded), scale face, needle, health
+// bar, in this order, on their levels; a layer that did not load is not drawn.
+void drawVantorLayers(GaugeLayer background, GaugeLayer backgroundNight, GaugeLayer skeleton,
+                      GaugeLayer needle, GaugeLayer health);

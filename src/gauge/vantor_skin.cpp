@@ -7,50 +7,65 @@
 #include "settings/settings.h"
 
 // Every position is computed in single precision exactly as the layout was first written:
-// the bracketed terms are 0 at scale 1.0 and move a readout as the gauge grows.
+// the bracketed terms are 0 at scale 1.0 and move a readout as the gauge grows. Horizontal
+// offsets and widths are then taken times aspectFactor, which is exactly 1 on 16:9.
 
 void drawVantorGearText() {
     const SettingsRecord& s = Settings;
-    drawHudText("~r~" + gearText(), s.posx - 0.0007f, s.posy - 0.069f - (s.scale * 0.07f - 0.07f),
-                s.scale * 0.5f, 255, 255, 255);
+    const float k = aspectFactor;
+    drawHudText("~r~" + gearText(), s.posx - 0.0007f * k,
+                s.posy - 0.069f - (s.scale * 0.07f - 0.07f), s.scale * 0.5f, 255, 255, 255);
 }
 
 void drawVantorSpeedText() {
     const SettingsRecord& s = Settings;
-    drawHudText(HudState.speedText, s.posx - 0.0011f, s.posy - 0.03f - (s.scale * 0.03f - 0.03f),
-                s.scale * 0.85f, 255, 255, 255);
+    const float k = aspectFactor;
+    drawHudText(HudState.speedText, s.posx - 0.0011f * k,
+                s.posy - 0.03f - (s.scale * 0.03f - 0.03f), s.scale * 0.85f, 255, 255, 255);
 }
 
 void drawVantorUnitLabel() {
     // The skin's own unit names: "km/h" where unitName() says "kmph".
     static const char* const labels[] = {"mph", "km/h", "m/s"};
     const SettingsRecord& s = Settings;
+    const float k = aspectFactor;
     if (s.speed_units < 0 || s.speed_units > 2) return;
-    drawHudText(labels[s.speed_units], s.posx - 0.002f, s.posy + 0.03f + (s.scale * 0.03f - 0.03f),
-                s.scale * 0.4f, 255, 255, 255);
+    drawHudText(labels[s.speed_units], s.posx - 0.002f * k,
+                s.posy + 0.03f + (s.scale * 0.03f - 0.03f), s.scale * 0.4f, 255, 255, 255);
 }
 
-void drawVantorLayers(int background, int backgroundNight, int skeleton, int needle, int health) {
+TextPlace vantorMileagePlace() { return mileagePlace(0.08f); }
+
+static void drawLayer(GaugeLayer layer, int level, float rotation) {
+    if (layer.loaded) drawGaugeLayer(layer.texture, level, rotation);
+}
+
+void drawVantorLayers(GaugeLayer background, GaugeLayer backgroundNight, GaugeLayer skeleton,
+                      GaugeLayer needle, GaugeLayer health) {
     // Asked first: the light native fills its two flags before the background is chosen.
     const bool night = nightApplies();
-    drawGaugeLayer(night ? backgroundNight : background, levelBackground, 0.0f);
-    drawGaugeLayer(skeleton, levelFace, 0.0f);
-    drawGaugeLayer(needle, levelNeedle, needleRotation);
-    drawGaugeLayer(health, levelHealth, 0.0f);
+    // Without a night picture the day one stays up: a lit car keeps its gauge.
+    drawLayer(night && backgroundNight.loaded ? backgroundNight : background, levelBackground,
+              0.0f);
+    drawLayer(skeleton, levelFace, 0.0f);
+    drawLayer(needle, levelNeedle, needleRotation);
+    drawLayer(health, levelHealth, 0.0f);
 }
 
-void drawVantorSkin() {
+TextPlace drawVantorSkin() {
     const VantorSkin& skin = vantorSkin;
     const SettingsRecord& s = Settings;
     updateHealthLevel();
     updateNeedle(vantorRest, vantorSlope, vantorOffset);
     readScreenAspect();
-    drawBackingRect(s.posx, s.posy - 0.05f - (s.scale * 0.055f - 0.055f), s.scale * 0.023f,
+    const float k = aspectFactor;
+    drawBackingRect(s.posx, s.posy - 0.05f - (s.scale * 0.055f - 0.055f), s.scale * 0.023f * k,
                     s.scale * 0.035f);
     drawVantorGearText();
-    drawVantorLayers(skin.background, skin.backgroundNight, skin.skeleton, skin.needle,
-                     skin.health[healthLevel]);
-    drawBackingRect(s.posx, s.posy, s.scale * 0.065f, s.scale * 0.059f);
+    drawVantorLayers(shown(skin.background), shown(skin.backgroundNight), shown(skin.skeleton),
+                     shown(skin.needle), shown(skin.health[healthLevel]));
+    drawBackingRect(s.posx, s.posy, s.scale * 0.065f * k, s.scale * 0.059f);
     drawVantorSpeedText();
     drawVantorUnitLabel();
+    return vantorMileagePlace();
 }

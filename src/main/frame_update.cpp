@@ -51,6 +51,19 @@ static void runTimers() {
         runDecelerationTimer();
 }
 
+// Aircraft get the airspeed dial whatever the skin, and no engine reading. Returns where the
+// drawn gauge keeps its mileage text; with no gauge, the old fixed place.
+static TextPlace drawGauge(int model) {
+    bool plane = callNative<int>(Native::isPlane, model) != 0;
+    bool helicopter = callNative<int>(Native::isHelicopter, model) != 0;
+    if (plane || helicopter) return drawAirspeedGauge();
+
+    float rpm = readVehicleRpm();
+    HudState.rpm = rpm >= 0.2f && rpm <= 1.0f ? rpm : 0.0f; // NaN fails both tests
+    SkinDraw draw = skinForId(Settings.load_skin_id);
+    return draw ? draw() : fixedMileagePlace;
+}
+
 void updateFrame() {
     HudStateRecord& h = HudState;
     h.player = callNative<int>(Native::playerId);
@@ -69,15 +82,7 @@ void updateFrame() {
     if (showPastTimes && menuOpen) drawPastTimesBoard();
     if (Settings.counter_mileage) runMileageCounter();
 
-    // Aircraft get the airspeed dial whatever the skin, and no engine reading.
-    bool plane = callNative<int>(Native::isPlane, model) != 0;
-    bool helicopter = callNative<int>(Native::isHelicopter, model) != 0;
-    if (plane || helicopter) {
-        drawAirspeedGauge();
-        return;
-    }
-
-    float rpm = readVehicleRpm();
-    h.rpm = rpm >= 0.2f && rpm <= 1.0f ? rpm : 0.0f; // NaN fails both tests
-    if (SkinDraw draw = skinForId(Settings.load_skin_id)) draw();
+    // The mileage text lies in the frame of the gauge drawn below, so it comes after it.
+    const TextPlace mileage = drawGauge(model);
+    if (Settings.counter_mileage) drawMileageText(mileage);
 }

@@ -1,7 +1,9 @@
 #include "main/start_log.h"
 
 #include "gauge/gauge_objects.h"
+#include "gauge/readouts.h"
 #include "host/host.h"
+#include "host/natives.h"
 #include "main/vehicle_memory.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -113,6 +115,21 @@ static void settingsRead(std::string& out) {
                   "(113 is F2)");
 }
 
+// The gauge's width factor for the screen the game reports now; a window resized later is
+// followed frame by frame.
+static void screen(std::string& out) {
+    const float aspect = callNative<float>(Native::screenAspect, 0);
+    const int correction = Settings.aspect_correction;
+    const float k = aspectFactorFor(aspect, correction);
+    const char* why = correction == 0
+                          ? "aspect_correction=0: the gauge's width follows the screen's"
+                      : !aspectOfAScreen(aspect)
+                          ? "no screen's aspect: the gauge is drawn as on 16:9"
+                          : "aspect_correction on: the gauge keeps its 16:9 shape and size";
+    line(out, "screen: aspect %.3f, gauge widths x %.3f (%s)", static_cast<double>(aspect),
+         static_cast<double>(k), why);
+}
+
 void logLibraryLoad() {
     std::string out;
     const int build = getGameVersion();
@@ -127,6 +144,7 @@ void logScriptStart() {
     const int build = getGameVersion();
     header(out, "script started", build);
     settingsRead(out);
+    screen(out);
     memory(out, build);
     textures(out);
     customFiles(out);

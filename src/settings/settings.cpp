@@ -57,6 +57,7 @@ void loadSettings() {
     // a refused one.
     s.rpm_offset = readKey("rpm_offset", -1);
     s.gear_offset = readKey("gear_offset", -1);
+    s.aspect_correction = readKey("aspect_correction", 1);
 
     if (s.update_hertz > 28) s.update_hertz = 28;
     if (s.update_hertz < 0) s.update_hertz = 0;

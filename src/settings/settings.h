@@ -1,7 +1,7 @@
 // The settings record and its INI file ".\ZVKgauge.ini", section "ZVKgauge".
 //
-// loadSettings() reads all 23 keys, then the optional menu navigation keys and memory
-// offsets, into Settings,
+// loadSettings() reads all 23 keys, then the optional menu navigation keys, memory
+// offsets and aspect correction, into Settings,
 // clamps update_hertz to 0..28 and derives speedFactor. saveSetting() writes one key and
 // reloads, so memory always equals the file.
 #pragma once
@@ -41,6 +41,10 @@ struct SettingsRecord {
     // offsetOverride. -1: the key is missing.
     int rpm_offset = -1, gear_offset = -1;
 
+    // Nonzero (the default): the gauge keeps its 16:9 shape and size on every screen
+    // (aspectFactor, gauge/readouts.h). 0: its widths follow the screen's, as they used to.
+    int aspect_correction = 1;
+
     int hideSpeedo = 0;       // memory only: the menu's "Hide speedo"
     float speedFactor = 0.0f; // metres per second to the display unit
 };
@@ -56,7 +60,7 @@ extern SettingsRecord Settings;
 constexpr const char* settingsPath = ".\\ZVKgauge.ini";
 
 // Every key loadSettings reads, in its order: the 23 of the settings file, then the
-// optional navigation keys and memory offsets.
+// optional navigation keys, memory offsets and aspect correction.
 constexpr const char* settingsKeys[] = {"speed_units",
                                         "enable_first_view",
                                         "wait_for_car_name",
@@ -87,7 +91,8 @@ constexpr const char* settingsKeys[] = {"speed_units",
                                         "menu_left_key",
                                         "menu_right_key",
                                         "rpm_offset",
-                                        "gear_offset"};
+                                        "gear_offset",
+                                        "aspect_correction"};
 constexpr size_t settingsKeyCount = sizeof settingsKeys / sizeof settingsKeys[0];
 constexpr const char* settingsSection = "ZVKgauge";
 

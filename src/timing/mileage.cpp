@@ -34,10 +34,13 @@ void runMileageCounter() {
 
     const bool km = Settings.speed_units == SpeedUnitKmph;
     float value = m.totalMetres * (km ? 0.001f : 0.000621371f);
-    drawHudText(leftChars(formatFixed(value), 4) + (km ? " km" : " miles"), 0.85f, 0.93f, 0.5f, 255,
-                255, 255);
+    m.text = leftChars(formatFixed(value), 4) + (km ? " km" : " miles");
 
     m.lastPosition = pedPosition();
+}
+
+void drawMileageText(const TextPlace& place) {
+    drawHudText(MileageCounter.text, place.x, place.y, place.size, 255, 255, 255);
 }
 
 void resetMileageCounter() {

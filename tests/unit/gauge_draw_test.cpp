@@ -18,7 +18,12 @@ namespace {
 const VantorSkin vantorIds{101, 109, 102, 108, {103, 104, 105, 106, 107}};
 const MirelSkin mirelIds{110, 112, 111};
 const ModernSkin modernIds{113, 114};
-const CustomSkin customIds{201, 209, 202, 208, {203, 204, 205, 206, 207}};
+// Every file of the player's found and loaded.
+CustomSkin loadedCustom(CustomSkin ids) {
+    for (int file = 0; file < customSkinFileCount; ++file) customSkinLoaded(ids, file) = true;
+    return ids;
+}
+const CustomSkin customIds = loadedCustom({201, 209, 202, 208, {203, 204, 205, 206, 207}});
 const AirspeedGauge airspeedIds{115, 116};
 
 // At the default fade target, 80 x 0.01 in single precision.
@@ -290,37 +295,64 @@ TEST_F(GaugeDrawTest, UnitLabelsAndDialsByUnit) {
     }
 }
 
-TEST_F(GaugeDrawTest, CustomSkinHintOnlyWhenNothingLoaded) {
+// A layer whose file did not load is left out: id 0 may be the first texture the host ever
+// made, another skin's. The hint shows while none of background, scale face and needle
+// loaded, whatever their ids; a missing night background leaves the day one up.
+TEST_F(GaugeDrawTest, CustomSkinDrawsOnlyTheLayersThatLoaded) {
+    enum : unsigned { Bg = 1, Night = 2, Face = 4, Needle = 8, Health = 16 };
     const struct {
         const char* what;
-        CustomSkin ids;
+        unsigned loaded;
+        bool lights;
         float scale;
         bool hint;
         float y;
+        std::vector<int> layers; // ids drawn, in order
     } cases[] = {
-        {"no user files", CustomSkin{}, 1.0f, true, 0.66f},
-        {"no user files, scale 2", CustomSkin{}, 2.0f, true, 0.47f},
-        {"only the needle", CustomSkin{0, 0, 0, 1042, {}}, 1.0f, false, 0},
-        {"only the night background", CustomSkin{0, 1042, 0, 0, {}}, 1.0f, true, 0.66f},
+        {"no user files", 0, false, 1.0f, true, 0.66f, {}},
+        {"no user files, scale 2", 0, true, 2.0f, true, 0.47f, {}},
+        {"only the needle", Needle, false, 1.0f, false, 0, {0}},
+        {"only the night background, by day", Night, false, 1.0f, true, 0.66f, {}},
+        {"only the night background, lights on", Night, true, 1.0f, true, 0.66f, {1042}},
+        {"the night background missing, lights on",
+         Bg | Face | Needle,
+         true,
+         1.0f,
+         false,
+         0,
+         {0, 202, 0}},
+        {"both backgrounds, lights on", Bg | Night, true, 1.0f, false, 0, {1042}},
+        {"both backgrounds, by day", Bg | Night, false, 1.0f, false, 0, {0}},
+        {"the health bars alone", Health, false, 1.0f, true, 0.66f, {207}},
     };
     Settings.load_skin_id = 4;
     for (const auto& c : cases) {
-        customSkin = c.ids;
+        // Ids as a host hands them out, the first one 0.
+        CustomSkin skin{0, 1042, 202, 0, {203, 204, 205, 206, 207}};
+        skin.backgroundLoaded = c.loaded & Bg;
+        skin.backgroundNightLoaded = c.loaded & Night;
+        skin.skeletonLoaded = c.loaded & Face;
+        skin.needleLoaded = c.loaded & Needle;
+        for (bool& h : skin.healthLoaded) h = c.loaded & Health;
+        customSkin = skin;
+        simWorld().lights = c.lights;
         Settings.scale = c.scale;
         pass();
         const std::vector<Draw>& d = frame().draws;
-        ASSERT_EQ(d.size(), c.hint ? 8u : 7u) << c.what;
+        ASSERT_FALSE(d.empty()) << c.what;
+        EXPECT_EQ(d[0].kind == DrawKind::Text &&
+                      d[0].text.text == "~g~Custom skin can be found in 'custom_ZVKgauge' folder",
+                  c.hint)
+            << c.what;
         if (c.hint) {
-            ASSERT_EQ(d[0].kind, DrawKind::Text);
-            EXPECT_EQ(d[0].text.text, "~g~Custom skin can be found in 'custom_ZVKgauge' folder");
             EXPECT_NEAR(d[0].text.x, 0.85f, tolerance);
             EXPECT_NEAR(d[0].text.y, c.y, tolerance) << c.what;
             EXPECT_EQ(d[0].text.scaleX, 0.4f) << "the hint does not scale";
         }
-        for (const Draw& t : textures()) {
-            bool needle = t.texture.level == 9999;
-            EXPECT_EQ(t.texture.id, needle ? c.ids.needle : 0) << c.what << ": missing is id 0";
-        }
+        std::vector<int> drawn;
+        for (const Draw& t : textures()) drawn.push_back(t.texture.id);
+        EXPECT_EQ(drawn, c.layers) << c.what;
+        EXPECT_EQ(frameTexts().size(), (c.hint ? 4u : 3u)) << c.what << ": gear, speed, unit";
     }
 }
 

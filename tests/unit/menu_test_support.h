@@ -91,7 +91,7 @@ class MenuTest : public WorldTest {
 // The names of the Settings fields that differ, "" when none; hideSpeedo only when asked.
 inline std::string settingsDiff(const SettingsRecord& a, const SettingsRecord& b,
                                 bool withHideSpeedo = true) {
-    static_assert(sizeof(SettingsRecord) == 33 * 4, "a new Settings field needs its line here");
+    static_assert(sizeof(SettingsRecord) == 34 * 4, "a new Settings field needs its line here");
     const struct {
         const char* name;
         int SettingsRecord::*field;
@@ -123,6 +123,7 @@ inline std::string settingsDiff(const SettingsRecord& a, const SettingsRecord& b
         {"menu_right_key", &SettingsRecord::menu_right_key},
         {"rpm_offset", &SettingsRecord::rpm_offset},
         {"gear_offset", &SettingsRecord::gear_offset},
+        {"aspect_correction", &SettingsRecord::aspect_correction},
         {"hideSpeedo", &SettingsRecord::hideSpeedo},
     };
     const struct {

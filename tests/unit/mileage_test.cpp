@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <tuple>
 
 namespace {
 class MileageTest : public TimingTest {
@@ -15,9 +17,11 @@ class MileageTest : public TimingTest {
         simWorld().position[1] = y;
         simWorld().position[2] = z;
     }
+    // The step, and its text where no gauge keeps it.
     void counterPass() {
         simBeginFrame(0);
         runMileageCounter();
+        drawMileageText(fixedMileagePlace);
     }
     int distanceCalls() {
         int n = 0;
@@ -146,6 +150,62 @@ TEST_F(MileageTest, FrameCountsVisiblePassesAndAddsAJumpWhole) {
     simBeginFrame(0);
     updateFrame();
     EXPECT_EQ(findText("3.00 km"), nullptr) << "off: not run";
+}
+
+// The text lies in the frame of the gauge drawn this frame, after all of the gauge's draws,
+// wherever the player moves or scales it; an aircraft keeps it in the aircraft dial's frame
+// whatever the skin; with no gauge drawn it stays at the old fixed place.
+TEST_F(MileageTest, TextFollowsTheGaugeDrawnThisFrame) {
+    const struct {
+        const char* what;
+        int skin;
+        unsigned kinds;
+        float offset; // below posy, times scale; NAN: the fixed place
+    } cases[] = {
+        {"ZVK:Vantor", 1, KindCar, 0.08f},
+        {"ZVK:Mirel", 2, KindCar, 0.105f},
+        {"Modern", 3, KindCar, 0.09f},
+        {"Custom", 4, KindCar, 0.08f},
+        {"a plane under Mirel", 2, KindPlane, 0.08f},
+        {"a helicopter, no skin", 0, KindHelicopter, 0.08f},
+        {"no skin", 0, KindCar, NAN},
+        {"skin 5", 5, KindCar, NAN},
+    };
+    Settings.counter_mileage = 1;
+    Settings.speed_units = 1;
+    MileageCounter.totalMetres = 12400.0f;
+    for (const auto& c : cases)
+        for (auto [x, y, scale] :
+             {std::tuple{0.85f, 0.85f, 1.0f}, {0.15f, 0.8f, 0.6f}, {0.5f, 0.6f, 2.0f}}) {
+            std::string what = std::string(c.what) + " at " + std::to_string(x) + ", " +
+                               std::to_string(y) + " scale " + std::to_string(scale);
+            Settings.load_skin_id = c.skin;
+            simWorld().kinds = c.kinds;
+            Settings.posx = x, Settings.posy = y, Settings.scale = scale;
+            simBeginFrame(0);
+            updateFrame();
+            ASSERT_FALSE(simFrame().draws.empty()) << what;
+            const Draw& last = simFrame().draws.back();
+            ASSERT_EQ(last.kind, DrawKind::Text) << what;
+            const TextDraw& t = last.text;
+            EXPECT_EQ(t.text, "12.4 km") << what;
+            if (std::isnan(c.offset)) {
+                EXPECT_EQ(t.x, 0.85f) << what;
+                EXPECT_EQ(t.y, 0.93f) << what;
+                EXPECT_EQ(t.scaleY, 0.5f) << what;
+            } else {
+                EXPECT_EQ(t.x, x) << what;
+                EXPECT_EQ(t.y, y + c.offset * scale) << what;
+                EXPECT_EQ(t.scaleY, 0.5f * scale) << what;
+            }
+        }
+    // At the default place the gauges without a place of their own keep the old one.
+    Settings.posx = 0.85f, Settings.posy = 0.85f, Settings.scale = 1.0f;
+    Settings.load_skin_id = 1;
+    simWorld().kinds = KindCar;
+    simBeginFrame(0);
+    updateFrame();
+    EXPECT_FLOAT_EQ(simFrame().draws.back().text.y, 0.93f);
 }
 
 // Switching the counter on or off starts again from where the ped stands.

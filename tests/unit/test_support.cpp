@@ -72,6 +72,7 @@ void resetPluginStateForTest() {
     showPastTimes = 0;
     MileageCounter = MileageCounterState{};
     needleValue = needleRotation = screenAspect = 0.0f;
+    aspectFactor = 1.0f;
     healthLevel = 4;
     entityPoolPattern.address = nullptr;
     entityPoolInstruction = nullptr;

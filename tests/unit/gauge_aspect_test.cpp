@@ -1,0 +1,221 @@
+// The gauge on every screen shape: the width factor, and every draw argument of every gauge
+// exactly, at 16:9 as the layout was first written and on wide and narrow screens times
+// the factor where a width or a horizontal offset is concerned.
+#include "sim/test_game.h"
+#include "test_support.h"
+
+#include "gauge/gauge_objects.h"
+#include "gauge/readouts.h"
+#include "main/frame_update.h"
+#include "settings/settings.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr float wide = 16.0f / 9.0f;
+constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+
+// One draw's geometry: a layer's size and place, a box's place and size, a text's place
+// and size. Compared bit for bit.
+struct Geometry {
+    DrawKind kind;
+    std::vector<float> values;
+};
+
+Geometry layer(float size, const SettingsRecord& s, float aspect) {
+    return {DrawKind::Texture, {size, size, s.posx, s.posy, aspect}};
+}
+Geometry box(float x, float y, float w, float h) { return {DrawKind::Rect, {x, y, w, h}}; }
+Geometry text(float x, float y, float size) { return {DrawKind::Text, {x, y, size}}; }
+
+Geometry geometryOf(const Draw& d) {
+    switch (d.kind) {
+    case DrawKind::Texture: {
+        const TextureDraw& t = d.texture;
+        return {d.kind, {t.sizeX, t.sizeY, t.posX, t.posY, t.aspect}};
+    }
+    case DrawKind::Rect: return {d.kind, {d.rect.x, d.rect.y, d.rect.width, d.rect.height}};
+    case DrawKind::Text: return {d.kind, {d.text.x, d.text.y, d.text.scaleY}};
+    default: return {d.kind, {}};
+    }
+}
+
+// The layouts as first written, in single precision, with the width factor k applied to
+// every layer size, horizontal offset from posx and box width. k = 1.0f gives the
+// expressions exactly as written, since x * 1.0f is x.
+std::vector<Geometry> vantorLayout(const SettingsRecord& s, float k, float aspect, bool boxes) {
+    std::vector<Geometry> g;
+    if (boxes)
+        g.push_back(box(s.posx, s.posy - 0.05f - (s.scale * 0.055f - 0.055f), s.scale * 0.023f * k,
+                        s.scale * 0.035f));
+    g.push_back(
+        text(s.posx - 0.0007f * k, s.posy - 0.069f - (s.scale * 0.07f - 0.07f), s.scale * 0.5f));
+    for (int i = 0; i < 4; ++i) g.push_back(layer(s.scale * 0.17f * k, s, aspect));
+    if (boxes) g.push_back(box(s.posx, s.posy, s.scale * 0.065f * k, s.scale * 0.059f));
+    g.push_back(
+        text(s.posx - 0.0011f * k, s.posy - 0.03f - (s.scale * 0.03f - 0.03f), s.scale * 0.85f));
+    g.push_back(
+        text(s.posx - 0.002f * k, s.posy + 0.03f + (s.scale * 0.03f - 0.03f), s.scale * 0.4f));
+    return g;
+}
+
+std::vector<Geometry> mirelLayout(const SettingsRecord& s, float k, float aspect) {
+    return {text(s.posx, s.posy - 0.055f - (s.scale * 0.07f - 0.07f), s.scale * 0.55f),
+            layer(s.scale * 0.17f * k, s, aspect),
+            text(s.posx - 0.0011f * k, s.posy + 0.061f + s.scale * 0.06f - 0.06f, s.scale * 0.85f),
+            layer(s.scale * 0.17f * k, s, aspect)};
+}
+
+std::vector<Geometry> modernLayout(const SettingsRecord& s, float k, float aspect) {
+    return {text(s.posx, s.scale * 0.06f + (s.posy - 0.024f), s.scale * 0.7f + 0.2f),
+            layer(s.scale * 0.17f * k, s, aspect), layer(s.scale * 0.17f * k, s, aspect),
+            text(s.posx, (s.scale * 0.005f - 0.005f) + (s.posy - 0.0435f), s.scale * 1.2f + 0.2f),
+            text(s.posx, (s.scale * 0.005f - 0.005f) + (s.posy - 0.047f), s.scale * 0.3f)};
+}
+
+std::vector<Geometry> airspeedLayout(const SettingsRecord& s, float k, float aspect) {
+    return {layer(s.scale * 0.17f * k, s, aspect), layer(s.scale * 0.17f * k, s, aspect)};
+}
+
+std::string releaseIni() {
+    std::ifstream in(ZVK_SOURCE_DIR "/tools/dist/ZVKgauge.ini", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class GaugeAspectTest : public WorldTest {
+  protected:
+    TestGame game;
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        game.plant();
+        scanEntityPool();
+        game.put(0x0203, 3);
+        game.write(0x7D4, 0.5f, 3, 0x7A0);
+        simWorld().speed = 10.0f;
+        hudOpacity = 0.8f;
+        CustomSkin custom{201, 209, 202, 208, {203, 204, 205, 206, 207}};
+        for (int file = 0; file < customSkinFileCount; ++file)
+            customSkinLoaded(custom, file) = true;
+        customSkin = custom;
+        vantorSkin = {101, 109, 102, 108, {103, 104, 105, 106, 107}};
+        mirelSkin = {110, 112, 111};
+        modernSkin = {113, 114};
+        airspeedGauge = {115, 116};
+    }
+
+    std::vector<Geometry> pass() {
+        simBeginFrame(0);
+        updateFrame();
+        std::vector<Geometry> out;
+        for (const Draw& d : frame().draws) out.push_back(geometryOf(d));
+        return out;
+    }
+
+    static void expectSame(const std::vector<Geometry>& have, const std::vector<Geometry>& want,
+                           const std::string& what) {
+        ASSERT_EQ(have.size(), want.size()) << what;
+        for (size_t i = 0; i < want.size(); ++i) {
+            ASSERT_EQ(have[i].kind, want[i].kind) << what << ", draw " << i + 1;
+            ASSERT_EQ(have[i].values.size(), want[i].values.size());
+            for (size_t v = 0; v < want[i].values.size(); ++v)
+                EXPECT_EQ(have[i].values[v], want[i].values[v])
+                    << what << ", draw " << i + 1 << ", value " << v + 1 << ": bit for bit";
+        }
+    }
+};
+} // namespace
+
+TEST(AspectFactor, KeepsTheGaugeAsOn16x9AndIgnoresNoScreensAspect) {
+    const struct {
+        float aspect;
+        int correction;
+        float k;
+    } cases[] = {
+        {wide, 1, 1.0f}, // exactly: 16:9 draws every value as it always did
+        {64.0f / 27.0f, 1, wide / (64.0f / 27.0f)},
+        {32.0f / 9.0f, 1, 0.5f},
+        {16.0f / 10.0f, 1, wide / 1.6f},
+        {4.0f / 3.0f, 1, wide / (4.0f / 3.0f)},
+        {0.5f, 1, wide / 0.5f},
+        {8.0f, 1, wide / 8.0f},
+        {64.0f / 27.0f, 0, 1.0f}, // aspect_correction=0
+        {64.0f / 27.0f, -3, wide / (64.0f / 27.0f)},
+        {notANumber, 1, 1.0f},
+        {inf, 1, 1.0f},
+        {-inf, 1, 1.0f},
+        {0.0f, 1, 1.0f},
+        {-1.7777778f, 1, 1.0f},
+        {0.49f, 1, 1.0f},
+        {8.01f, 1, 1.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(aspectFactorFor(c.aspect, c.correction), c.k)
+            << c.aspect << " correction " << c.correction;
+    EXPECT_NEAR(aspectFactorFor(64.0f / 27.0f, 1), 0.75f, 1e-6f);
+    EXPECT_NEAR(aspectFactorFor(4.0f / 3.0f, 1), 4.0f / 3.0f, 1e-6f);
+}
+
+// With the settings the release ships: at 16:9 every argument is the layout's expression
+// bit for bit; at 21:9 and 4:3 the layer sizes, horizontal offsets and box widths are
+// those times k, and nothing else moves. A non-finite aspect and aspect_correction=0 draw
+// the 16:9 values.
+TEST_F(GaugeAspectTest, EveryGaugeDrawsTheLayoutTimesTheFactor) {
+    const struct {
+        const char* what;
+        float aspect;
+        int correction;
+        float k;
+    } screens[] = {
+        {"16:9", wide, 1, 1.0f},
+        {"21:9", 64.0f / 27.0f, 1, wide / (64.0f / 27.0f)},
+        {"4:3", 4.0f / 3.0f, 1, wide / (4.0f / 3.0f)},
+        {"21:9, aspect_correction=0", 64.0f / 27.0f, 0, 1.0f},
+        {"no screen's aspect", notANumber, 1, 1.0f},
+    };
+    for (const auto& screen : screens) {
+        std::string ini = releaseIni();
+        const size_t on = ini.find("\naspect_correction=1");
+        ASSERT_NE(on, std::string::npos) << "the release sets it";
+        if (screen.correction == 0) ini.replace(on, 20, "\naspect_correction=0");
+        writeFile("ZVKgauge.ini", ini);
+        loadSettings();
+        ASSERT_EQ(Settings.aspect_correction, screen.correction) << screen.what;
+        const SettingsRecord& s = Settings;
+        simWorld().aspect = screen.aspect;
+        const float k = screen.k, a = screen.aspect;
+        const struct {
+            const char* what;
+            int skin;
+            unsigned kinds;
+            std::vector<Geometry> want;
+        } gauges[] = {
+            {"ZVK:Vantor", 1, KindCar, vantorLayout(s, k, a, true)},
+            {"ZVK:Mirel", 2, KindCar, mirelLayout(s, k, a)},
+            {"Modern", 3, KindCar, modernLayout(s, k, a)},
+            {"Custom", 4, KindCar, vantorLayout(s, k, a, false)},
+            {"aircraft", 1, KindPlane, airspeedLayout(s, k, a)},
+        };
+        for (const auto& g : gauges) {
+            Settings.load_skin_id = g.skin;
+            simWorld().kinds = g.kinds;
+            const std::string what = std::string(screen.what) + ", " + g.what;
+            // The aspect is NaN in one case, so the layers' aspect is compared as bits.
+            std::vector<Geometry> have = pass();
+            std::vector<Geometry> want = g.want;
+            for (size_t i = 0; i < have.size() && i < want.size(); ++i)
+                if (have[i].kind == DrawKind::Texture && std::isnan(a) &&
+                    std::isnan(have[i].values[4]))
+                    have[i].values[4] = want[i].values[4] = 0.0f;
+            expectSame(have, want, what);
+            EXPECT_EQ(aspectFactor, k) << what;
+        }
+    }
+}
