@@ -113,7 +113,8 @@ set_tests_properties(preview.golden_vantor preview.custom_kit preview.custom_mis
 
 if(NOT WIN32)
     file(GLOB PREVIEW_UNIT_TESTS CONFIGURE_DEPENDS ${PREVIEW_DIR}/tests/*_test.cpp)
-    add_executable(preview_tests ${PREVIEW_UNIT_TESTS})
-    target_link_libraries(preview_tests PRIVATE preview_render GTest::gtest_main)
+    # The placement test runs the plugin's own frame update, as the Custom skin mode does.
+    add_executable(preview_tests ${PREVIEW_UNIT_TESTS} ${PREVIEW_DIR}/plugin_frames.cpp)
+    target_link_libraries(preview_tests PRIVATE preview_render zvk_sim GTest::gtest_main)
     gtest_discover_tests(preview_tests PROPERTIES LABELS preview)
 endif()

@@ -20,5 +20,5 @@ TextPlace drawMirelSkin() {
                 s.scale * 0.85f, 255, 255, 255);
     drawGaugeLayer(s.speed_units == SpeedUnitMph ? skin.dialMph : skin.dialMetric, levelFace, 0.0f);
     // Below the speed digits, in the window at the foot of the dial.
-    return mileagePlace(0.105f);
+    return mileagePlace(0.11f);
 }

@@ -21,7 +21,7 @@ TextPlace drawModernSkin() {
     drawHudText(HudState.speedText, s.posx, lift + (s.posy - 0.0435f), s.scale * 1.2f + 0.2f, 255,
                 255, 255);
     // Below the gear, which comes down towards it as the gauge grows.
-    const TextPlace mileage = mileagePlace(0.09f);
+    const TextPlace mileage = mileagePlace(0.1f);
     if (s.speed_units < 0 || s.speed_units > 2) return mileage;
     drawHudText(labels[s.speed_units], s.posx, lift + (s.posy - 0.047f), s.scale * 0.3f, 250, 20,
                 100);

@@ -163,8 +163,8 @@ TEST_F(MileageTest, TextFollowsTheGaugeDrawnThisFrame) {
         float offset; // below posy, times scale; NAN: the fixed place
     } cases[] = {
         {"ZVK:Vantor", 1, KindCar, 0.08f},
-        {"ZVK:Mirel", 2, KindCar, 0.105f},
-        {"Modern", 3, KindCar, 0.09f},
+        {"ZVK:Mirel", 2, KindCar, 0.11f},
+        {"Modern", 3, KindCar, 0.1f},
         {"Custom", 4, KindCar, 0.08f},
         {"a plane under Mirel", 2, KindPlane, 0.08f},
         {"a helicopter, no skin", 0, KindHelicopter, 0.08f},

@@ -4,10 +4,11 @@
     python3 tools/art/generate.py        (or: make art)
 
 Writes the sixteen embedded images into resources/, the review pictures into docs/, and
-the starter kit for Custom skin authors into docs/custom-skin/; then composes the default
-frame of every gauge as the game shows it (docs/default-frames.png) and fails unless
-every text a gauge draws falls where all its layers are clear. Needs rsvg-convert
-(librsvg2-bin), optipng and DejaVu Sans (fonts-dejavu-core); Python's standard library only.
+the starter kit for Custom skin authors into docs/custom-skin/, and fails unless every
+text a gauge draws falls where all its layers are clear, at every gauge size from 0.5 to
+2.0. Needs rsvg-convert (librsvg2-bin), optipng and DejaVu Sans (fonts-dejavu-core);
+Python's standard library only. How the gauges look in the game, texts and all, is drawn
+by make demo from the real plugin (docs/demo/).
 
 Every image is square with its pivot at the centre; every needle points straight up. A
 needle drawn at rotation r (turns, clockwise from 12 o'clock) points at r * 360 degrees,
@@ -15,7 +16,6 @@ so each dial mark is placed at the rotation the plugin gives the needle for that
 Geometry is in a 1000 x 1000 box centred on the pivot, whatever the pixel size.
 """
 import base64
-import functools
 import math
 import os
 import shutil
@@ -30,7 +30,6 @@ RESOURCES = os.path.join(ROOT, "resources")
 DOCS = os.path.join(ROOT, "docs")
 KIT = os.path.join(DOCS, "custom-skin")
 FONT = "DejaVu Sans"
-FONT_BOLD_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"  # fonts-dejavu-core
 
 # ---- Constants the pictures must agree with ------------------------------------------
 
@@ -62,71 +61,100 @@ def box_y(dy):
 # ---- Where the plugin draws its texts and rectangles ------------------------------------
 # Every texture lies above the game's own rectangles and texts, so the art leaves a hole
 # (or at most a light tint) wherever a text or a backing rectangle must show, and frames
-# it. The numbers are the skins' own at the default settings (gauge centred on (0.85,
-# 0.85), scale 1.0) on a 16:9 screen, as offsets from the gauge centre in screen fractions.
+# it. The numbers are the skins' own, as offsets from the gauge centre in screen fractions
+# of a 16:9 screen; on any other shape the plugin multiplies the gauge's widths by
+# (16/9) / aspect, so each text lands on the same place in the art.
+#
+# A text's top lies at posy + A + B x scale and its size is C x scale + D: each skin writes
+# its own A, B, C and D, so a text moves against the art as the gauge grows or shrinks. The
+# holes hold every text at every scale the menu offers from 0.5 to 2.0.
 #
 # Font 0, per unit of text scale, in fractions of the screen height: em 0.046, cap height
-# 0.033, first baseline 0.058 below the text's top; centred on x. Its digits are about
-# 0.55 em wide. These are estimates (the game's font is not at hand): change them here and
-# every hole, check and picture follows.
+# 0.033, first baseline 0.058 below the text's top; centred on x. These are estimates (the
+# game's font is not at hand): change them here and every hole and check follows.
 FONT_EM, FONT_CAP, FONT_BASELINE = 0.046, 0.033, 0.058
-FONT_DIGIT_EM = 0.55
+SCALES = [0.5 + 0.05 * i for i in range(31)]  # 0.5 to 2.0
 
 
 class Text:
-    """One text a gauge draws: centre x and top y (screen offsets), text scale, and the
-    widest text it shows: its width, and how far its letters rise above the baseline and
-    hang below it, in em (capitals and digits rise a cap height; k, l, h and / rise a
-    little higher; p and y hang)."""
+    """One text a gauge draws: its centre's offset from posx (dx), its top (A + B x scale
+    below posy), its size (C x scale + D), and the widest text it shows: its width, and how
+    far its letters rise above the baseline and hang below it, in em (capitals and digits
+    rise a cap height; k, l, h and / rise a little higher; p and y hang)."""
 
-    def __init__(self, name, dx, top, scale, ems, rise=FONT_CAP / FONT_EM, hang=0.02):
-        self.name, self.dx, self.top, self.scale = name, dx, top, scale
+    def __init__(self, name, dx, top, size, ems, rise=FONT_CAP / FONT_EM, hang=0.02):
+        self.name, self.dx, self.top, self.size = name, dx, top, size
         self.ems, self.rise, self.hang = ems, rise, hang
 
-    def em(self):
-        return box_y(FONT_EM * self.scale)
-
-    def ink(self, margin=0.0):
-        """The box the letters cover, in box units (x0, y0, x1, y1), grown by `margin` em."""
-        em = self.em()
-        baseline = box_y(self.top + FONT_BASELINE * self.scale)
+    def ink(self, scale, margin=0.0):
+        """The box the letters cover at a gauge scale, in box units (x0, y0, x1, y1) of an
+        image that scale x 0.17 of a 16:9 screen's width spans, grown by `margin` em."""
+        a, b = self.top
+        c, d = self.size
+        size = c * scale + d
+        em = box_y(FONT_EM * size / scale)
+        baseline = box_y((a + b * scale + FONT_BASELINE * size) / scale)
         half = self.ems * em / 2
         m = margin * em
-        cx = box_x(self.dx)
+        cx = box_x(self.dx / scale)
         return (cx - half - m, baseline - self.rise * em - m, cx + half + m, baseline + self.hang * em + m)
 
+    def reach(self, margin=0.0):
+        """The box the letters cover at some scale from 0.5 to 2.0."""
+        boxes = [self.ink(s, margin) for s in SCALES]
+        return (min(b[0] for b in boxes), min(b[1] for b in boxes),
+                max(b[2] for b in boxes), max(b[3] for b in boxes))
 
-# A text under a layer shows through where the layer's alpha is at most CLEAR_ALPHA (0.2);
-# its letters' box, grown by TEXT_MARGIN_EM on every side, must be clear so.
-CLEAR_ALPHA = 51
+
+# A text under a layer shows through where the layer's alpha is at most CLEAR_ALPHA (0.05),
+# so 95 % of its ink shows; its letters' box, grown by TEXT_MARGIN_EM on every side, must be
+# clear so.
+CLEAR_ALPHA = 12
 TEXT_MARGIN_EM = 0.1
-# Widest texts, in em: gear "15" (2 digits), speed "187" (3), "km/h", "KMH", "1234 miles".
-GEAR_EMS, SPEED_EMS, UNIT_EMS, MILEAGE_EMS = 1.2, 1.7, 2.5, 4.8
+# Widest texts, in em: gear "15" (2 digits), speed "888" (3), "km/h", "KMH", "1234 miles".
+GEAR_EMS, SPEED_EMS, UNIT_EMS, MILEAGE_EMS = 1.2, 1.7, 2.5, 4.9
 LOWER_RISE, LOWER_HANG = 0.78, 0.22
-# The mileage counter's text, the same on every gauge: (0.85, 0.93), scale 0.5.
-MILEAGE = Text("mileage", 0.0, 0.08, 0.5, MILEAGE_EMS, rise=LOWER_RISE)
+
+
+def mileage(offset):
+    """The mileage counter's text: posx, posy + offset x scale, size 0.5 x scale."""
+    return Text("mileage", 0.0, (0.0, offset), (0.5, 0.0), MILEAGE_EMS, rise=LOWER_RISE)
+
+
 VANTOR_TEXTS = [
-    Text("gear", -0.0007, -0.069, 0.5, GEAR_EMS),
-    Text("speed", -0.0011, -0.03, 0.85, SPEED_EMS),
-    Text("unit", -0.002, 0.03, 0.4, UNIT_EMS, rise=LOWER_RISE, hang=LOWER_HANG),  # "mph"
-    MILEAGE,
+    Text("gear", -0.0007, (0.001, -0.07), (0.5, 0.0), GEAR_EMS),
+    Text("speed", -0.0011, (0.0, -0.03), (0.85, 0.0), SPEED_EMS),
+    Text("unit", -0.002, (0.0, 0.03), (0.4, 0.0), UNIT_EMS, rise=LOWER_RISE, hang=LOWER_HANG),  # "mph"
+    mileage(0.08),
 ]
 MIREL_TEXTS = [
-    Text("gear", 0.0, -0.055, 0.55, GEAR_EMS),
-    Text("speed", -0.0011, 0.061, 0.85, SPEED_EMS),
-    MILEAGE,
+    Text("gear", 0.0, (0.015, -0.07), (0.55, 0.0), GEAR_EMS),
+    Text("speed", -0.0011, (0.001, 0.06), (0.85, 0.0), SPEED_EMS),
+    mileage(0.11),
 ]
 MODERN_TEXTS = [
-    Text("gear", 0.0, 0.036, 0.9, GEAR_EMS),
-    Text("speed", 0.0, -0.0435, 1.4, SPEED_EMS),
-    Text("unit", 0.0, -0.047, 0.3, UNIT_EMS, rise=LOWER_RISE, hang=0.15),  # "m/s"
-    MILEAGE,
+    Text("gear", 0.0, (-0.024, 0.06), (0.7, 0.2), GEAR_EMS),
+    Text("speed", 0.0, (-0.0485, 0.005), (1.2, 0.2), SPEED_EMS),
+    Text("unit", 0.0, (-0.052, 0.005), (0.3, 0.0), UNIT_EMS, rise=LOWER_RISE, hang=0.15),  # "m/s"
+    mileage(0.1),
 ]
-AIRSPEED_TEXTS = [MILEAGE]
+AIRSPEED_TEXTS = [mileage(0.08)]
 
-# Vantor's black backing rectangles, centre and size in box units.
-VANTOR_GEAR_RECT = (0.0, box_y(-0.05), box_x(0.023), box_y(0.035))
-VANTOR_SPEED_RECT = (0.0, 0.0, box_x(0.065), box_y(0.059))
+
+def across_scales(rect):
+    """A rectangle (centre x, A + B x scale, width, height x scale) of the plugin's, in box
+    units: the part it covers at every scale from 0.5 to 2.0."""
+    cx, (a, b), w, h = rect
+    tops = [box_y((a + b * s) / s - h / 2) for s in SCALES]
+    bottoms = [box_y((a + b * s) / s + h / 2) for s in SCALES]
+    top, bottom = max(tops), min(bottoms)
+    return (box_x(cx), (top + bottom) / 2, box_x(w), bottom - top)
+
+
+# Vantor's black backing rectangles where they lie at every scale, centre and size in box
+# units. The gear box slides against the art as the gauge grows; the speed box does not.
+VANTOR_GEAR_RECT = across_scales((0.0, (0.005, -0.055), 0.023, 0.035))
+VANTOR_SPEED_RECT = across_scales((0.0, (0.0, 0.0), 0.065, 0.059))
 
 
 def inset(rect, by, r):
@@ -134,27 +162,38 @@ def inset(rect, by, r):
     return (cx, cy, w - 2 * by, h - 2 * by, r)
 
 
+def gear_window():
+    """Vantor's gear cut-out: the gear's letters at every scale, within the part of its
+    backing box that covers them at every scale, so only the box's dark inside shows."""
+    _, y0, _, y1 = VANTOR_TEXTS[0].reach(TEXT_MARGIN_EM)
+    cx, cy, w, h = VANTOR_GEAR_RECT
+    top, bottom = max(y0 - 6, cy - h / 2 + 3), min(y1 + 4, cy + h / 2)
+    return (cx, (top + bottom) / 2, w - 8, bottom - top, 6)
+
+
 # The holes, (centre x, centre y, width, height, corner radius) in box units. The two
 # Vantor cut-outs sit a little inside their backing rectangles, so the rectangle's edge
 # hides under the background and only its dark inside shows.
 FRAME = 7  # width of the frames drawn around the holes, outside them
 VANTOR_WINDOWS = [
-    inset(VANTOR_GEAR_RECT, 4, 10),
+    gear_window(),
     inset(VANTOR_SPEED_RECT, 4, 16),
     # The unit label hangs below the speed box; the two share the frame between them.
     (0, 150, 240, 98, 14),
     (0, 334, 460, 92, 18),  # mileage
 ]
 MIREL_WINDOWS = [
-    (0, -108, 150, 104, 18),  # gear
-    (0, 318, 440, 148, 28),  # speed digits and mileage, which fall on each other
+    (0, -93, 132, 166, 18),  # gear: it comes down towards the hub as the gauge shrinks
+    (0, 318.5, 300, 139, 10),  # speed digits
+    (0, 432, 412, 82, 10),  # mileage, in the gap of the scale at the foot of the dial
 ]
 MODERN_WINDOWS = [
-    (0, -5, 470, 312, 40),  # speed digits and the unit label above them
-    (0, 238, 230, 128, 20),  # gear ...
-    (0, 336, 404, 88, 16),  # ... and the mileage just below it, one hole
+    (0, -158, 140, 320, 10),  # the unit label, which rises from the digits as the gauge shrinks
+    (0, 7, 480, 420, 16),  # the speed digits, which grow at small scales
+    (0, 235, 244, 250, 24),  # the gear, which sinks as the gauge grows ...
+    (0, 398, 402, 84, 16),  # ... and the mileage below it
 ]
-AIRSPEED_WINDOWS = [(0, 336, 404, 88, 16)]
+AIRSPEED_WINDOWS = [(0, 334, 414, 94, 12)]
 
 # The health arc, along the right edge: from `HEALTH_FROM` (top) to `HEALTH_TO` (bottom).
 HEALTH_FROM, HEALTH_TO = 0.12, 0.30
@@ -218,7 +257,7 @@ def holes_mask(mask_id, windows, grow=0):
 def clear_of_letters(r0, r1, turn, width, texts):
     """The inner radius from which a tick between r0 and r1 (and its round cap) keeps off
     the letters' boxes of the texts: r0 itself, or more for a tick that reaches into one."""
-    boxes = [t.ink(TEXT_MARGIN_EM) for t in texts]
+    boxes = [t.reach(TEXT_MARGIN_EM) for t in texts]
     half = width / 2
 
     def hits(r):
@@ -367,7 +406,7 @@ def mirel_dial(unit):
     {glow(9)}{holes_mask("holes", MIREL_WINDOWS)}"""
     # The face has a hole for the gear text above the centre and one for the speed box
     # below it (the mileage falls on the digits there).
-    parts = ['<circle r="470" fill="url(#face)" mask="url(#holes)"/>',
+    parts = ['<circle r="470" fill="url(#face)"/>',
              '<circle r="462" fill="none" stroke="#1e8cff" stroke-width="6" filter="url(#glow)"/>']
     marks = TACHO["mirel"]["marks"]
     for i in range(marks * 10 + 1):
@@ -385,8 +424,12 @@ def mirel_dial(unit):
     # The unit and the scale's name sit between the hub and the speed box.
     parts.append(text(0, 125, unit, 58, "#7cc8ff", extra='filter="url(#glow)"'))
     parts.append(text(0, 182, "x1000 rpm", 30, "#5a8fc0", weight="normal"))
-    # The speed box: a faint blue tint over its hole, so it reads as glass.
-    parts.append(window_rect(MIREL_WINDOWS[1], 0, 'fill="#1e8cff" fill-opacity="0.10"'))
+    # Everything but the frames is cut by the holes: the ring too, where the mileage's
+    # window crosses it.
+    parts = [f'<g mask="url(#holes)">{"".join(parts)}</g>']
+    # The speed box: a faint blue tint over its hole, so it reads as glass, light enough
+    # that the digits show whole.
+    parts.append(window_rect(MIREL_WINDOWS[1], 0, 'fill="#1e8cff" fill-opacity="0.035"'))
     frame_defs, frame_body = frames("frame-cut", MIREL_WINDOWS, "#4fb4ff", width=5,
                                     extra='stroke-opacity="0.85"', filt="glow")
     parts.append(frame_body)
@@ -399,8 +442,9 @@ def mirel_needle():
       <stop offset="0.62" stop-color="#ff2030"/><stop offset="1" stop-color="#ff2030"/></linearGradient>
       <radialGradient id="hub"><stop offset="0" stop-color="#333"/><stop offset="1" stop-color="#000"/></radialGradient>""" + glow(6)
     return svg('<path d="M0,-425 L11,-40 L0,60 L-11,-40 Z" fill="url(#n)" filter="url(#glow)"/>'
-               '<circle r="58" fill="url(#hub)" stroke="#222" stroke-width="6"/>'
-               '<circle r="14" fill="#555"/>', defs)
+               # A small hub: the gear text comes close to the centre at small sizes.
+               '<circle r="36" fill="url(#hub)" stroke="#222" stroke-width="5"/>'
+               '<circle r="9" fill="#555"/>', defs)
 
 
 # ---- Modern: ring of coloured ticks from the bottom, thin marker --------------------------
@@ -425,22 +469,25 @@ def modern_dial():
         f = i / (marks * 4)
         turn = tacho_turn("modern", i / 4)
         colour = modern_colour(f)
-        if i % 4 == 0:
-            ticks.append(line(clear_of_letters(380, 445, turn, 16, MODERN_TEXTS), 445, turn, 16, colour,
-                              'filter="url(#glow)"'))
-            # The 0 would sit on the mileage; the engine symbol marks the start instead.
-            if i:
-                x, y = polar(322, turn)
-                parts.append(text(x, y, str(i // 4), 60, "#f4f4f4"))
-        else:
-            ticks.append(line(clear_of_letters(405, 445, turn, 8, MODERN_TEXTS), 445, turn, 8, colour))
+        major = i % 4 == 0
+        width = 16 if major else 8
+        start = clear_of_letters(395 if major else 410, 445, turn, width, MODERN_TEXTS)
+        # A tick wholly under the mileage's letters is left out, not left as a dot on them.
+        if start < 445:
+            ticks.append(line(start, 445, turn, width, colour, 'filter="url(#glow)"' if major else ""))
+        # The 0 would sit on the mileage; the engine symbol marks the start instead. The
+        # numerals stand out by the ticks, clear of the unit label's column under the 6.
+        if major and i:
+            x, y = polar(350, turn)
+            parts.append(text(x, y, str(i // 4), 54, "#f4f4f4"))
     frame_defs, frame_body = frames("frame-cut", MODERN_WINDOWS, "#6c7686", width=5)
     parts.append(frame_body)
     # Over the frames: the tick of 1 crosses the mileage's frame. It would reach into the
     # corner of the mileage's letters, so it starts where they end; it keeps its angle.
     parts.extend(ticks)
-    # The engine symbol, right of the 0 tick at the bottom, where the scale starts.
-    parts.append(engine_symbol(112, 410, 70, "#fa1464"))
+    # The engine symbol in the gap of the scale, right of the mileage's frame.
+    ex, ey = polar(395, 0.395)
+    parts.append(engine_symbol(ex, ey, 70, "#fa1464"))
     return svg("".join(parts), defs + frame_defs)
 
 
@@ -626,211 +673,7 @@ def review(tmp):
     strip(cells, os.path.join(DOCS, "custom-kit.png"), labels=labels)
 
 
-# ---- The default frames, composed as the host composes them ------------------------------
-#
-# For review: every gauge at the default settings on a 1920 x 1080 screen, over a game
-# backdrop. The host draws the game's frame first, with the plugin's rectangles and texts
-# in it, and then the textures by level above all of them; a text shows only where the art
-# above it is clear. Texts use DejaVu Sans Bold, sized by FONT_* above and narrowed so
-# that its digits (0.696 em) come to font 0's FONT_DIGIT_EM, with the game's shadow.
-
-SCREEN_W, SCREEN_H = 1920, 1080
-POS = 0.85  # posx and posy at their defaults
-CROP = (1441, 730, 380, 350)  # x, y, width, height of the screen shown per gauge
-COLOUR_CODES = {"r": (224, 50, 50), "g": (114, 204, 114), "b": (93, 182, 229), "o": (255, 133, 85),
-                "y": (240, 200, 80), "w": (240, 240, 240)}
-
-
-@functools.lru_cache(maxsize=None)
-def bold_advances():
-    """Advance widths of DejaVu Sans Bold by character, in em, from its cmap and hmtx."""
-    with open(FONT_BOLD_FILE, "rb") as f:
-        font = f.read()
-    tables = {}
-    for i in range(struct.unpack(">H", font[4:6])[0]):
-        tag, _, offset, _ = struct.unpack(">4sIII", font[12 + 16 * i:28 + 16 * i])
-        tables[tag] = offset
-    units = struct.unpack(">H", font[tables[b"head"] + 18:tables[b"head"] + 20])[0]
-    metrics = struct.unpack(">H", font[tables[b"hhea"] + 34:tables[b"hhea"] + 36])[0]
-    cmap = tables[b"cmap"]
-    for i in range(struct.unpack(">H", font[cmap + 2:cmap + 4])[0]):
-        platform, encoding, offset = struct.unpack(">HHI", font[cmap + 4 + 8 * i:cmap + 12 + 8 * i])
-        if (platform, encoding) == (3, 1):
-            sub = cmap + offset
-    segments = struct.unpack(">H", font[sub + 6:sub + 8])[0] // 2
-    arrays = [sub + 14 + k * 2 * segments + (2 if k else 0) for k in range(4)]  # ends, starts, deltas, ranges
-    read = lambda at: struct.unpack(">H", font[at:at + 2])[0]
-    widths = {}
-    for code in range(32, 127):
-        for k in range(segments):
-            end, start = read(arrays[0] + 2 * k), read(arrays[1] + 2 * k)
-            if start <= code <= end:
-                delta, ranges = read(arrays[2] + 2 * k), arrays[3] + 2 * k
-                glyph = (code + delta) & 0xFFFF if read(ranges) == 0 else read(ranges + read(ranges) + 2 * (code - start))
-                at = tables[b"hmtx"] + 4 * min(glyph, metrics - 1)
-                widths[chr(code)] = read(at) / units
-                break
-    return widths
-
-
-def game_text(s, x, y, scale, rgb, alpha):
-    """One text as the game draws it: x the centre, y the top, inline colour codes applied."""
-    runs, colour, i = [], rgb, 0
-    while i < len(s):
-        if s[i] == "~" and s.find("~", i + 1) == i + 2:
-            code = s[i + 1]
-            colour = rgb if code == "s" else COLOUR_CODES.get(code, colour)
-            i += 3
-            continue
-        if runs and runs[-1][1] == colour:
-            runs[-1][0] += s[i]
-        else:
-            runs.append([s[i], colour])
-        i += 1
-    size = FONT_EM * scale * SCREEN_H
-    px, base = x * SCREEN_W, (y + FONT_BASELINE * scale) * SCREEN_H
-    # Narrowed about the centre. Each colour run is placed from its own start: librsvg
-    # centres a scaled text by its unscaled width, and joins scaled runs loosely.
-    advance = lambda t: sum(bold_advances().get(c, 0.6) for c in t) * size
-    width = sum(advance(t) for t, _ in runs)
-    squeeze = FONT_DIGIT_EM / bold_advances()["0"]
-    narrow = f'transform="translate({px:.2f},0) scale({squeeze:.4f},1) translate({-px:.2f},0)"'
-
-    def line(dx, dy, fill):
-        out, at = [], px - width / 2
-        for t, c in runs:
-            out.append(f'<text x="{at + dx:.2f}" y="{base + dy:.2f}" font-family="{FONT}" font-weight="bold" '
-                       f'font-size="{size:.2f}" fill="{fill or "#%02x%02x%02x" % c}" '
-                       f'fill-opacity="{alpha / 255:.3f}" xml:space="preserve" {narrow}>{t}</text>')
-            at += advance(t)
-        return "".join(out)
-
-    # The game's drop shadow: black, a pixel or two down and right.
-    return line(1.5, 1.5, "#000") + line(0, 0, None)
-
-
-def game_rect(x, y, w, h, alpha):
-    return (f'<rect x="{(x - w / 2) * SCREEN_W:.2f}" y="{(y - h / 2) * SCREEN_H:.2f}" '
-            f'width="{w * SCREEN_W:.2f}" height="{h * SCREEN_H:.2f}" fill="#000" '
-            f'fill-opacity="{alpha / 255:.3f}"/>')
-
-
-def game_layer(path, rotation, opacity):
-    side = GAUGE * SCREEN_W  # height = size x aspect x H: square
-    cx, cy = POS * SCREEN_W, POS * SCREEN_H
-    return (f'<image x="{cx - side / 2:.2f}" y="{cy - side / 2:.2f}" width="{side:.2f}" '
-            f'height="{side:.2f}" opacity="{opacity:.4f}" '
-            f'transform="rotate({rotation * 360:.3f} {cx:.2f} {cy:.2f})" xlink:href="{data_uri(path)}"/>')
-
-
-def backdrop():
-    """A street in daylight: sky, asphalt, and a sunlit pavement through the gauge's place."""
-    w, h = SCREEN_W, SCREEN_H
-    parts = [f'<rect width="{w}" height="{h}" fill="url(#sky)"/>',
-             f'<path d="M0,520 L{w},520 L{w},{h} L0,{h} Z" fill="#3f4246"/>',
-             f'<path d="M960,520 L1950,{h} L{w},{h} L{w},520 Z" fill="#b9b3a5"/>',
-             f'<path d="M960,520 L1950,{h} L1905,{h} Z" fill="#e8e4da"/>']
-    for k in range(6):  # the pavement's joints
-        y0 = 560 + k * k * 18
-        parts.append(f'<path d="M{960 + (y0 - 520) * 1.77:.0f},{y0} L{w},{y0 + 30}" stroke="#948e80" stroke-width="3"/>')
-    for k in range(4):  # lane dashes
-        y0 = 560 + k * 140
-        parts.append(f'<path d="M{960 - (y0 - 520) * 0.35:.0f},{y0} L{960 - (y0 + 70 - 520) * 0.35:.0f},{y0 + 70}" '
-                     f'stroke="#f2f2f2" stroke-width="{6 + k * 5}"/>')
-    return "".join(parts)
-
-
-def gauge_frame(skin, files, opacity, units, gear, speed, mileage):
-    """The rectangles, texts and layers one frame of `skin` draws, composed. `files` maps
-    layer names to images; `units` is speed_units; `speed` as HudState.speedText holds it."""
-    text_a, rect_a = int(opacity * 255), int(opacity * 230)
-    x, y = POS, POS
-    drawn = []  # in call order; all of them lie under every texture
-
-    def t(place, s, rgb=(255, 255, 255)):
-        drawn.append(game_text(s, x + place.dx, y + place.top, place.scale, rgb, text_a))
-
-    layers = []
-    if skin in ("vantor", "custom"):
-        gear_t, speed_t, unit_t, _ = VANTOR_TEXTS
-        if skin == "vantor":
-            drawn.append(game_rect(x, y - 0.05, 0.023, 0.035, rect_a))
-        t(gear_t, "~r~" + gear)
-        layers = [(files["background"], 0), (files["skeleton"], 0), (files["health"], 0),
-                  (files["needle"], TACHO["vantor"]["idle"])]
-        if skin == "vantor":
-            drawn.append(game_rect(x, y, 0.065, 0.059, rect_a))
-        t(speed_t, speed)
-        t(unit_t, ["mph", "km/h", "m/s"][units])
-    elif skin == "mirel":
-        gear_t, speed_t, _ = MIREL_TEXTS
-        t(gear_t, "~b~" + gear)
-        t(speed_t, speed)
-        layers = [(files["dial_mph" if units == 0 else "dial_metric"], 0),
-                  (files["needle"], TACHO["mirel"]["idle"])]
-    elif skin == "modern":
-        gear_t, speed_t, unit_t, _ = MODERN_TEXTS
-        t(gear_t, "~o~" + gear, (250, 20, 100))
-        t(speed_t, speed)
-        t(unit_t, ["~o~MPH", "~o~KMH", "~o~m/s"][units], (250, 20, 100))
-        layers = [(files["dial"], 0), (files["needle"], TACHO["modern"]["idle"])]
-    else:  # the airspeed dial, standing
-        layers = [(files["dial"], 0), (files["needle"], 0)]
-    t(MILEAGE, mileage)
-    return "".join(drawn) + "".join(game_layer(path, rot, opacity) for path, rot in layers)
-
-
-def default_frames(out, zoom=1):
-    r = lambda name: os.path.join(RESOURCES, name)
-    k = lambda name: os.path.join(KIT, name)
-    gauges = [
-        ("ZVK:Vantor", "vantor", {"background": r("vantor_background.png"), "skeleton": r("vantor_skeleton.png"),
-                                   "health": r("vantor_health_4.png"), "needle": r("vantor_needle.png")}),
-        ("ZVK:Mirel", "mirel", {"dial_mph": r("mirel_dial_mph.png"), "dial_metric": r("mirel_dial_metric.png"),
-                                 "needle": r("mirel_needle.png")}),
-        ("Modern", "modern", {"dial": r("modern_dial.png"), "needle": r("modern_needle.png")}),
-        ("Custom (starter kit)", "custom", {"background": k("custom_background.png"),
-                                            "skeleton": k("custom_skeleton.png"),
-                                            "health": k("custom_health_4.png"), "needle": k("custom_needle.png")}),
-        ("airspeed dial", "airspeed", {"dial": r("airspeed_dial.png"), "needle": r("airspeed_needle.png")}),
-    ]
-    # The default fade target (80 %) in km/h, and full opacity in mph at the widest texts.
-    rows = [("settings as shipped: 80 % opacity, km/h, gear 3, 187 km/h, mileage 12.5 km",
-             dict(opacity=0.79999995, units=1, gear="3", speed="187", mileage="12.5 km")),
-            ("full opacity, mph, gear 15, too fast (red), mileage 1234 miles",
-             dict(opacity=1.0, units=0, gear="15", speed="~r~118", mileage="1234 miles"))]
-    cx, cy, cw, ch = CROP
-    gap, head, foot = 12, 40, 34
-    width = len(gauges) * (cw + gap) + gap
-    height = len(rows) * (head + ch + foot)
-    scene = backdrop()
-    body = ['<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" '
-            'stop-color="#7fa9d6"/><stop offset="1" stop-color="#d8e4ec"/></linearGradient></defs>',
-            f'<rect width="{width}" height="{height}" fill="#1b2028"/>']
-    for j, (caption, args) in enumerate(rows):
-        top = j * (head + ch + foot)
-        body.append(f'<text x="{gap}" y="{top + 27}" font-family="{FONT}" font-size="20" fill="#d0d6de">'
-                    f'{caption}</text>')
-        for i, (name, skin, files) in enumerate(gauges):
-            left = gap + i * (cw + gap)
-            body.append(f'<svg x="{left}" y="{top + head}" width="{cw}" height="{ch}" '
-                        f'viewBox="{cx} {cy} {cw} {ch}">{scene}{gauge_frame(skin, files, **args)}</svg>')
-            body.append(f'<text x="{left + cw / 2}" y="{top + head + ch + 24}" font-family="{FONT}" '
-                        f'font-size="18" fill="#d0d6de" text-anchor="middle">{name}</text>')
-    doc = (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
-           f'viewBox="0 0 {width} {height}">{"".join(body)}</svg>')
-    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False) as f:
-        f.write(doc)
-        src = f.name
-    try:
-        subprocess.run(["rsvg-convert", "-w", str(width * zoom), "-h", str(height * zoom), "-o", out, src],
-                       check=True)
-        subprocess.run(["optipng", "-quiet", "-o2", out], check=True)
-    finally:
-        os.unlink(src)
-
-
-# ---- The check: every text of every gauge falls in a hole of every layer ------------------
+# ---- The check: every text of every gauge falls in a hole of every layer, at every scale -----
 
 def read_alpha(path):
     """The alpha channel of an 8-bit RGBA PNG, as rows of bytes."""
@@ -871,7 +714,8 @@ def read_alpha(path):
 
 def check_holes():
     """Fails unless every text's letters, with a margin, lie where every layer of its gauge
-    (the needle aside, which turns) is clear; prints the clear span around each text."""
+    (the needle aside, which turns) is clear at every scale from 0.5 to 2.0; prints the clear
+    span around each text."""
     r = lambda name: os.path.join(RESOURCES, name)
     k = lambda name: os.path.join(KIT, name)
     vantor = [r("vantor_background.png"), r("vantor_background_night.png"), r("vantor_skeleton.png")] + \
@@ -889,7 +733,7 @@ def check_holes():
             n = len(alpha)
             px = lambda v: int(round((v + 500) * n / 1000))
             for t in texts:
-                x0, y0, x1, y1 = (px(v) for v in t.ink(TEXT_MARGIN_EM))
+                x0, y0, x1, y1 = (px(v) for v in t.reach(TEXT_MARGIN_EM))
                 worst, wx, wy = max((alpha[y][x], x, y) for y in range(y0, y1) for x in range(x0, x1))
                 # The clear span along the row and the column through the letters' centre.
                 cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
@@ -932,7 +776,7 @@ def write_guide():
         ("unit: \"km/h\", \"mph\" or \"m/s\"", unit, VANTOR_WINDOWS[2]),
         ("mileage, while the counter is on: \"12.5 km\", \"1.00 miles\"", mileage, VANTOR_WINDOWS[3]),
     ]
-    text_rows = "\n".join(f"| {what} | {box(*t.ink(TEXT_MARGIN_EM))} | {hole(win)} |" for what, t, win in texts)
+    text_rows = "\n".join(f"| {what} | {box(*t.reach(TEXT_MARGIN_EM))} | {hole(win)} |" for what, t, win in texts)
     guide = f"""# Drawing a Custom skin
 
 Pick "Custom" in the menu and the gauge draws nine images of yours from the folder
@@ -951,9 +795,10 @@ PNG files there, start the game, and change them to your taste.
 | `custom_health_0.png` … `custom_health_4.png` | health bar: 0 is a wreck, 4 is undamaged |
 | `custom_needle.png` | needle, on top |
 
-A file that is missing, or that is not a PNG, is left out (that layer is simply not
-shown); when the background, the scale face and the needle are all missing, the gauge
-shows a hint instead. Changes take effect the next time the game starts.
+A file that is missing, or that is not a whole PNG, is left out: that layer is simply not
+drawn. Without a night background the day background stays up while the lights are on.
+When the background, the scale face and the needle are all missing, the gauge shows a
+hint instead. Changes take effect the next time the game starts.
 
 ## The rules
 
@@ -980,28 +825,32 @@ Marks 0 to 9 of the example lie evenly between "engine off" and 1.0.
 
 The game draws the gauge's texts first and your images above them. So a text shows only
 where every one of your images is transparent: **leave a hole** (alpha 0, or at most a
-light tint, alpha under about 0.2) wherever a text falls, in the background, the night
+faint tint, alpha under about 0.05) wherever a text falls, in the background, the night
 background, the scale face and the health bars alike, and draw a frame around it on the
 scale face so it still reads as a box. The Custom skin draws no dark boxes behind its
 texts, so **the game's world shows through the holes**: the street, the sky, a sunlit
 wall. The picture at the end of this section shows the example over a street.
 
-Where the letters fall, in pixels of a 1416-pixel image, at the default size (position
-0.85, 0.85, scale 1.0) on a 16:9 screen; for an image of another size, scale the numbers.
-The letters' box already has a small margin; the example's holes are larger still:
+Where the letters fall, in pixels of a 1416-pixel image; for an image of another size,
+scale the numbers. The boxes hold the letters, with a small margin, wherever the player
+puts the gauge, at every size from 0.5 to 2.0 (the menu's Scale), and on every screen
+shape: the gauge keeps its shape on wide and narrow screens, so the texts land on the same
+pixels of your images on 16:9, 16:10, 21:9, 32:9 and 4:3 alike. The example's holes are a
+little larger still:
 
 | text | letters | the example's hole |
 |---|---|---|
 {text_rows}
 
-Each is centred on the image's middle column (x 708) or a few pixels left of it. On a
-squarer screen (16:10, 4:3) the texts sit further from the centre and are larger against
-your image, and at another gauge size they shift a little against it, so leave some room
-around these boxes. The needle lies above the texts as well; it hides them only while it
-passes over them. The hint that appears when no files are found needs no hole: it is
-drawn only while the gauge has no images.
+Each is centred on the image's middle column (x 708) or a few pixels left of it. The
+gear box and the speed box move a little against your image as the gauge grows or
+shrinks, which is why their boxes are taller than one line of text. Below a size of 0.5
+(the menu goes on down to nothing) the texts are not kept in their holes. The needle lies
+above the texts as well; it hides them only while it passes over them. The hint that
+appears when no files are found needs no hole: it is drawn only while the gauge has no
+images.
 
-![The four skins and the airspeed dial at the default settings, with their texts](../default-frames.png)
+![The example skin in the game, at rest, idling, near the red line, with the lights on and above top speed](../demo/custom.png)
 
 ## See your skin without the game
 
@@ -1020,8 +869,9 @@ game will load your image (`loaded`, `missing, so that layer is left out`, or wh
 wrong with it, such as `cut off` for a half-copied file).
 
 One picture instead: `--rpm 0.9 --speed 140 --gear 5 --night`; another screen:
-`--size 2560x1080`; `--measure` prints how much of each text shows through your images
-and how much room it has. Keep `zvk-preview-licences.txt` beside the program when you pass
+`--size 2560x1080`; another size or place of the gauge: `--scale 0.5`, `--scale 2
+--pos 0.85,0.6`; the mileage counter on: `--mileage 1234`; `--measure` prints how much of
+each text shows through your images and how much room it has. Keep `zvk-preview-licences.txt` beside the program when you pass
 it on. On Linux the same program builds with `make preview` (see `tools/preview/README.md`).
 
 These images were made by `tools/art/generate.py`; change its palette to make your own
@@ -1035,8 +885,6 @@ def main():
     for tool in ("rsvg-convert", "optipng"):
         if not shutil.which(tool):
             sys.exit(f"generate.py: {tool} missing; run scripts/setup.sh")
-    if not os.path.exists(FONT_BOLD_FILE):
-        sys.exit(f"generate.py: {FONT_BOLD_FILE} missing; run scripts/setup.sh")
     os.makedirs(RESOURCES, exist_ok=True)
     os.makedirs(KIT, exist_ok=True)
     for _, name, size, draw in IMAGES:
@@ -1050,7 +898,6 @@ def main():
     write_guide()
     with tempfile.TemporaryDirectory() as tmp:
         review(tmp)
-    default_frames(os.path.join(DOCS, "default-frames.png"))
     check_holes()
 
 

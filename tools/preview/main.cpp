@@ -11,6 +11,7 @@
 #include "plugin_frames.h"
 #include "render.h"
 #include "sheet.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 
 #include <cmath>
@@ -41,6 +42,13 @@ A Custom skin, drawn by the plugin's own code, from a folder of your images:
       --gear G          gear (default 1, or 4 above idle)
       --night           lights on
       --units U         kmh (default), mph or ms
+      --mileage KM      the mileage counter on, showing KM kilometres (in miles for mph and
+                        m/s), so its hole can be judged
+      --scale S         the gauge's size, 1.0 the default; the menu reaches 0.04 to 2.0 and
+                        the texts are kept in their holes from 0.5 to 2.0
+      --pos X,Y         the gauge's centre in screen fractions (default 0.85,0.85)
+  zvk-preview --gauge vantor|mirel|modern|aircraft ...   the same for a built-in gauge
+                        (in a build from the repository, which has their images)
 
 Pictures on one sheet:
   zvk-preview --sheet OUT.png [--columns N] [--title TEXT] A.png[=caption] ...
@@ -74,7 +82,7 @@ struct Shot {
 };
 
 struct Options {
-    std::string trace, custom, sheet, out, expect, diff, root, title;
+    std::string trace, custom, gauge, sheet, out, expect, diff, root, title;
     std::vector<Shot> shots;
     std::vector<std::string> inputs; // --sheet pictures
     int frame = lastFrame;
@@ -88,6 +96,8 @@ struct Options {
     bool scene = false, night = false;
     float rpm = 0.2f, speed = 0.0f;
     int gear = -1, units = SpeedUnitKmph;
+    float scale = 1.0f, posx = 0.85f, posy = 0.85f;
+    float mileageKm = -1.0f; // below 0: the counter off
 };
 
 [[noreturn]] void fail(int code, const std::string& message) {
@@ -129,7 +139,24 @@ Options parse(int argc, char** argv) {
             o.trace = value(i);
         else if (a == "--custom")
             o.custom = value(i);
-        else if (a == "--sheet")
+        else if (a == "--gauge") {
+            o.gauge = value(i);
+            if (o.gauge != "vantor" && o.gauge != "mirel" && o.gauge != "modern" &&
+                o.gauge != "aircraft")
+                fail(2, "--gauge is vantor, mirel, modern or aircraft");
+        } else if (a == "--scale") {
+            o.scale = toFloat(value(i), "--scale");
+            if (o.scale < 0.0f || o.scale > 20.0f) fail(2, "--scale: from 0 to 20");
+        } else if (a == "--pos") {
+            std::string p = value(i);
+            size_t comma = p.find(',');
+            if (comma == std::string::npos) fail(2, "--pos wants X,Y, not \"" + p + "\"");
+            o.posx = toFloat(p.substr(0, comma), "--pos");
+            o.posy = toFloat(p.substr(comma + 1), "--pos");
+        } else if (a == "--mileage") {
+            o.mileageKm = toFloat(value(i), "--mileage");
+            if (o.mileageKm < 0.0f) fail(2, "--mileage: kilometres, 0 or more");
+        } else if (a == "--sheet")
             o.sheet = value(i);
         else if (a == "--out")
             o.out = value(i);
@@ -194,8 +221,8 @@ Options parse(int argc, char** argv) {
         else
             fail(2, "unknown argument \"" + a + "\" (see --help)");
     }
-    const int modes = !o.trace.empty() + !o.custom.empty() + !o.sheet.empty();
-    if (modes != 1) fail(2, "give one of --trace, --custom or --sheet (see --help)");
+    const int modes = !o.trace.empty() + !o.custom.empty() + !o.gauge.empty() + !o.sheet.empty();
+    if (modes != 1) fail(2, "give one of --trace, --custom, --gauge or --sheet (see --help)");
     return o;
 }
 
@@ -290,11 +317,30 @@ float metresPerSecond(float shown, int units) {
     return shown > 0 ? (shown + 0.05f) / factor : 0.0f;
 }
 
-int runCustom(Options& o) {
-    CustomSkinSession session;
+// load_skin_id for --gauge, 4 (Custom) for --custom; the aircraft dial is drawn for a plane
+// whatever the skin.
+int skinId(const Options& o) {
+    if (o.gauge == "vantor") return 1;
+    if (o.gauge == "mirel") return 2;
+    if (o.gauge == "modern") return 3;
+    return o.gauge == "aircraft" ? 1 : 4;
+}
+
+int runGauge(Options& o) {
+    if (!o.gauge.empty() && !embeddedResource(101).data)
+        fail(2, "--gauge: this build carries no built-in images (build it from the repository)");
+    GaugeSession session;
     std::string error;
-    if (!openCustomSkin(o.custom, o.units, session, error)) fail(3, error);
+    if (!openGaugeSession(o.custom, session, error)) fail(3, error);
     for (const std::string& note : session.notes) std::printf("  %s\n", note.c_str());
+    GaugeSettings settings;
+    settings.skin = skinId(o);
+    settings.units = o.units;
+    settings.scale = o.scale;
+    settings.posx = o.posx;
+    settings.posy = o.posy;
+    settings.mileage = o.mileageKm >= 0.0f;
+    applyGaugeSettings(settings);
 
     struct Cell {
         GaugeScene scene;
@@ -326,11 +372,13 @@ int runCustom(Options& o) {
     Box drawn;
     for (Cell& c : cells) {
         c.scene.screenAspect = aspect;
+        c.scene.aircraft = o.gauge == "aircraft";
+        c.scene.mileageMetres = settings.mileage ? o.mileageKm * 1000.0f : 0.0f;
         frames.push_back(renderFrame(drawGaugeScene(c.scene), renderOptions(o), store));
         report(frames.back(), o.measure, c.caption.empty() ? "frame" : c.caption);
         drawn = unite(drawn, drawnBounds(frames.back()));
     }
-    closeCustomSkin(session);
+    closeGaugeSession(session);
 
     // One crop for all, so the pictures line up on the sheet.
     const Box screen{0, 0, o.width, o.height};
@@ -343,9 +391,14 @@ int runCustom(Options& o) {
     std::vector<SheetCell> sheet;
     for (size_t i = 0; i < cells.size(); ++i)
         sheet.push_back({finish(canvasToImage(frames[i].canvas), crop, o.fit), cells[i].caption});
-    char title[200];
-    std::snprintf(title, sizeof title, "Custom skin: %s, at the default size on a %dx%d screen",
-                  o.custom.c_str(), o.width, o.height);
+    char title[300];
+    const std::string what = o.custom.empty() ? o.gauge : "Custom skin: " + o.custom;
+    if (o.scale == 1.0f)
+        std::snprintf(title, sizeof title, "%s, at the default size on a %dx%d screen",
+                      what.c_str(), o.width, o.height);
+    else
+        std::snprintf(title, sizeof title, "%s, at scale %.2f on a %dx%d screen", what.c_str(),
+                      double(o.scale), o.width, o.height);
     save(out, makeSheet(sheet, 3, title));
     return 0;
 }
@@ -371,6 +424,6 @@ int runSheet(const Options& o) {
 int main(int argc, char** argv) {
     Options o = parse(argc, argv);
     if (!o.trace.empty()) return runTrace(o);
-    if (!o.custom.empty()) return runCustom(o);
+    if (!o.custom.empty() || !o.gauge.empty()) return runGauge(o);
     return runSheet(o);
 }

@@ -7,7 +7,9 @@
 #include "main/vehicle_memory.h"
 #include "settings/settings.h"
 #include "sim/test_game.h"
+#include "timing/mileage.h"
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -45,31 +47,30 @@ static fs::path freshFolder() {
     }
 }
 
-bool openCustomSkin(const std::string& dir, int speedUnits, CustomSkinSession& session,
-                    std::string& error) {
+bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::string& error) {
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        error = "\"" + dir + "\" is no folder";
+    if (!customDir.empty() && !fs::is_directory(customDir, ec)) {
+        error = "\"" + customDir + "\" is no folder";
         return false;
     }
     const fs::path game = freshFolder();
     fs::create_directory(game / "custom_ZVKgauge");
-    for (const char* name : customSkinFiles)
-        if (fs::exists(fs::path(dir) / name))
-            fs::copy_file(fs::path(dir) / name, game / "custom_ZVKgauge" / name, ec);
+    if (!customDir.empty())
+        for (const char* name : customSkinFiles)
+            if (fs::exists(fs::path(customDir) / name))
+                fs::copy_file(fs::path(customDir) / name, game / "custom_ZVKgauge" / name, ec);
     session.gameFolder = game.string();
     session.previousFolder = fs::current_path().string();
     fs::current_path(game);
-    std::ofstream(game / "ZVKgauge.ini", std::ios::binary)
-        << "[ZVKgauge]\r\nload_skin_id=4\r\nspeed_units=" << speedUnits << "\r\n";
 
     simReset();
     plantGameMemory();
     scanEntityPool();
     resetSettingsDefaults();
-    loadSettings();
-    customSkin = makeCustomSkin();
+    applyGaugeSettings(GaugeSettings{});
+    constructGaugeObjects();
     session.notes.clear();
+    if (customDir.empty()) return true;
     for (const char* name : customSkinFiles) {
         const std::string file = std::string(assetFolder) + "\\" + name;
         const PngCheck check = checkUserImage(file.c_str());
@@ -82,21 +83,37 @@ bool openCustomSkin(const std::string& dir, int speedUnits, CustomSkinSession& s
     return true;
 }
 
+void applyGaugeSettings(const GaugeSettings& g) {
+    // The stored integers, as the menu writes them: thousandths and ten-thousandths.
+    std::ofstream(fs::current_path() / "ZVKgauge.ini", std::ios::binary)
+        << "[ZVKgauge]\r\nload_skin_id=" << g.skin << "\r\nspeed_units=" << g.units
+        << "\r\nscale=" << std::lround(g.scale * 1000.0f)
+        << "\r\nposx=" << std::lround(g.posx * 10000.0f)
+        << "\r\nposy=" << std::lround(g.posy * 10000.0f)
+        << "\r\ncounter_mileage=" << (g.mileage ? 1 : 0) << "\r\n";
+    loadSettings();
+}
+
 std::vector<Draw> drawGaugeScene(const GaugeScene& scene) {
     WorldState& w = simWorld();
     w.engineRunning = scene.engineOn;
     w.rpm = scene.engineOn ? scene.rpm : 0.0f;
     w.gear = scene.gear;
     w.speed = scene.speed;
+    w.topSpeed = 1000.0f; // the speed in white, as on most drives
     w.stopped = scene.speed == 0.0f;
     w.lights = scene.lights;
     w.aspect = scene.screenAspect;
+    w.kinds = scene.aircraft ? KindPlane : KindCar;
+    w.position[0] = w.position[1] = w.position[2] = 100.0f; // standing: the total stays
     setVehicleMemory(w.rpm, w.gear);
     // Each scene from the start of a drive: faded in from nothing, the needle from 0.
     hudOpacity = 0.0f;
     needleValue = 0.0f;
     healthLevel = 4;
     HudState = HudStateRecord{};
+    MileageCounter.totalMetres = scene.mileageMetres;
+    MileageCounter.lastPosition = {0.0f, 0.0f, 0.0f};
     // 0.8 at 0.02 a frame fades in within 40 frames; the needle is within a hundredth
     // of its place after 30.
     constexpr int settleFrames = 60;
@@ -107,7 +124,7 @@ std::vector<Draw> drawGaugeScene(const GaugeScene& scene) {
     return simFrame().draws;
 }
 
-void closeCustomSkin(CustomSkinSession& session) {
+void closeGaugeSession(GaugeSession& session) {
     std::error_code ec;
     fs::current_path(session.previousFolder, ec);
     fs::remove_all(session.gameFolder, ec);

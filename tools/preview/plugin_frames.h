@@ -2,17 +2,27 @@
 // world standing in for the game (not by loading the .asi, which in a game folder would
 // meet the real host): what a skin author sees is what the plugin draws.
 //
-//   CustomSkinSession s;
-//   if (!openCustomSkin("my-skin", SpeedUnitKmph, s, error)) ...
+//   GaugeSession s;
+//   if (!openGaugeSession("my-skin", s, error)) ...      // "" for the built-in gauges
+//   applyGaugeSettings({.skin = 4, .scale = 1.5f});
 //   std::vector<Draw> draws = drawGaugeScene({.rpm = 0.2f});
 //   ... render them while the session is open (the texture files live in its folder) ...
-//   closeCustomSkin(s);
+//   closeGaugeSession(s);
 #pragma once
 
 #include "sim/world.h"
 
 #include <string>
 #include <vector>
+
+// What the settings file says for the pictures.
+struct GaugeSettings {
+    int skin = 4;  // load_skin_id: 1 ZVK:Vantor, 2 ZVK:Mirel, 3 Modern, 4 Custom
+    int units = 1; // speed_units: 0 mph, 1 km/h, 2 m/s
+    float scale = 1.0f;
+    float posx = 0.85f, posy = 0.85f;
+    bool mileage = false; // counter_mileage
+};
 
 // The state of the drive in one picture.
 struct GaugeScene {
@@ -22,24 +32,27 @@ struct GaugeScene {
     int gear = 1;
     bool lights = false; // night background, with the night light setting on
     float screenAspect = 16.0f / 9.0f;
+    bool aircraft = false;      // a plane: the airspeed dial whatever the skin
+    float mileageMetres = 0.0f; // on the counter, while it is on
 };
 
-struct CustomSkinSession {
+struct GaugeSession {
     std::string gameFolder; // a fresh folder holding custom_ZVKgauge with the author's files
     std::string previousFolder;
-    std::vector<std::string> notes; // one line per file: loaded, missing, or what is wrong
+    std::vector<std::string> notes; // one line per Custom file: loaded, missing, or what is wrong
 };
 
 // The nine file names of the Custom skin, in the order the plugin reads them.
 extern const char* const customSkinFiles[9];
 
-// Copies the author's images from `dir` into a fresh game folder, makes it the current
-// folder, and lets the plugin load its settings (the Custom skin, `speedUnits`) and the
-// skin's images there. False, with the reason, when `dir` is no folder.
-bool openCustomSkin(const std::string& dir, int speedUnits, CustomSkinSession& session,
-                    std::string& error);
+// Makes a fresh game folder the current folder, with the author's images from `customDir`
+// (none when it is empty), and lets the plugin write and load every skin's images there.
+// False, with the reason, when `customDir` is no folder.
+bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::string& error);
+// Writes the settings file and lets the plugin read it.
+void applyGaugeSettings(const GaugeSettings& settings);
 // The draws of the plugin's frame update once the gauge has faded in and the needle has
 // settled for the scene.
 std::vector<Draw> drawGaugeScene(const GaugeScene& scene);
 // Back to the previous folder; the game folder is removed.
-void closeCustomSkin(CustomSkinSession& session);
+void closeGaugeSession(GaugeSession& session);

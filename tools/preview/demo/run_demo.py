@@ -113,7 +113,8 @@ def where(m, holes):
 
 
 def placement_table(demo, placement):
-    shapes = {(16, 9): "16:9", (64, 27): "21:9", (32, 9): "32:9", (4, 3): "4:3"}
+    shapes = {(16, 9): "16:9", (8, 5): "16:10", (64, 27): "21:9", (32, 9): "32:9", (16, 3): "48:9",
+              (4, 3): "4:3", (5, 4): "5:4"}
     header = ("shape  skin    text     ink on screen, px         shows  {also:>7}  "
               "in the art's pixels        where                    room l/r/t/b px")
     lines = []
@@ -140,7 +141,7 @@ def placement_table(demo, placement):
         lines.append("")
     also_what = " and ".join(sorted(notes))
     return (
-        "Where each skin's texts fall on its art, at 16:9 and on wide and narrow screens.\n"
+        "Where each skin's texts fall on its art, on every screen shape.\n"
         "Drawn by make demo (tools/preview/demo/run_demo.py) from zvk-preview --measure, on the\n"
         "cruise at 90 km/h in fourth gear with 12.4 km on the mileage counter, at the default\n"
         "place and size.\n\n"
