@@ -104,12 +104,19 @@ add_test(NAME preview.custom_kit
                  --out ${PREVIEW_OUT}/custom_kit.png)
 set_tests_properties(preview.custom_kit PROPERTIES
                      PASS_REGULAR_EXPRESSION "custom_needle.png: loaded.*wrote .*custom_kit.png")
+# The same at another size and place, with the mileage counter on: every text in its hole.
+add_test(NAME preview.custom_kit_scaled
+         COMMAND zvk-preview --custom ${CMAKE_SOURCE_DIR}/docs/custom-skin --scale 0.5
+                 --pos 0.5,0.6 --mileage 12.4 --rpm 0.5 --speed 90 --gear 4 --measure
+                 --out ${PREVIEW_OUT}/custom_kit_scaled.png)
+set_tests_properties(preview.custom_kit_scaled PROPERTIES
+                     PASS_REGULAR_EXPRESSION "\"12.4 km\": ink x [0-9.]+ y [0-9.]+ px, 100% shows. in the 1416x1416 art x 5[0-9][0-9]\\.\\.[0-9]+ y 11[0-9][0-9]")
 add_test(NAME preview.custom_missing_folder
          COMMAND zvk-preview --custom ${PREVIEW_OUT}/no-such-folder --out ${PREVIEW_OUT}/none.png)
 set_tests_properties(preview.custom_missing_folder PROPERTIES
                      PASS_REGULAR_EXPRESSION "no-such-folder\" is no folder")
-set_tests_properties(preview.golden_vantor preview.custom_kit preview.custom_missing_folder
-                     PROPERTIES LABELS preview ${PREVIEW_FIXTURE})
+set_tests_properties(preview.golden_vantor preview.custom_kit preview.custom_kit_scaled
+                     preview.custom_missing_folder PROPERTIES LABELS preview ${PREVIEW_FIXTURE})
 
 if(NOT WIN32)
     file(GLOB PREVIEW_UNIT_TESTS CONFIGURE_DEPENDS ${PREVIEW_DIR}/tests/*_test.cpp)

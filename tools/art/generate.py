@@ -842,9 +842,9 @@ little larger still:
 |---|---|---|
 {text_rows}
 
-Each is centred on the image's middle column (x 708) or a few pixels left of it. The
-gear box and the speed box move a little against your image as the gauge grows or
-shrinks, which is why their boxes are taller than one line of text. Below a size of 0.5
+Each is centred on the image's middle column (x 708) or a few pixels left of it. The gear
+moves a little against your image as the gauge grows or shrinks, which is why its box is
+taller than one line of text. Below a size of 0.5
 (the menu goes on down to nothing) the texts are not kept in their holes. The needle lies
 above the texts as well; it hides them only while it passes over them. The hint that
 appears when no files are found needs no hole: it is drawn only while the gauge has no
