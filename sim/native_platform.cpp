@@ -39,6 +39,13 @@ uint32_t profileReadInt(const char* section, const char* key, int defaultValue, 
     return iniReadInt(text, section, key, defaultValue);
 }
 
+std::string profileReadString(const char* section, const char* key, const char* path) {
+    std::string text;
+    if (!readWholeFile(localPath(path), text)) return std::string();
+    IniValue v = iniFindValue(text, section, key);
+    return v.found ? std::string(v.text.substr(0, 63)) : std::string();
+}
+
 bool profileWriteString(const char* section, const char* key, const char* value, const char* path) {
     std::string file = localPath(path), text;
     bool existed = readWholeFile(file, text);
@@ -112,10 +119,18 @@ void writeWholeFile(const char* path, const void* data, size_t size) {
 }
 
 bool fileReadable(const char* path) {
+    // A folder opens for reading here, not on Windows.
+    std::error_code ec;
+    if (fs::is_directory(localPath(path), ec)) return false;
     FILE* f = std::fopen(localPath(path).c_str(), "rb");
     if (!f) return false;
     std::fclose(f);
     return true;
+}
+
+bool isFolder(const char* path) {
+    std::error_code ec;
+    return fs::is_directory(localPath(path), ec);
 }
 
 FileRead readFileBytes(const char* path, std::string& out, size_t limit) {

@@ -7,12 +7,14 @@
 #include "main/vehicle_memory.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "settings/settings_check.h"
 
 #include "zvk_version.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 constexpr const char* logPath = ".\\ZVKgauge.log";
 
@@ -88,10 +90,24 @@ static void customFiles(std::string& out) {
     }
 }
 
+// A line for each key whose text the reader does not take whole or whose value misbehaves,
+// quoting the file. The offsets have lines of their own under memory.
+static void settingWarnings(std::string& out) {
+    for (const char* key : settingsKeys) {
+        if (std::string_view(key) == "rpm_offset" || std::string_view(key) == "gear_offset")
+            continue;
+        const std::string text = profileReadString(settingsSection, key, settingsPath);
+        const std::string warning = settingWarning(key, text, readSetting(key, 0));
+        if (!warning.empty()) line(out, "%s", warning.c_str());
+    }
+}
+
 static void settingsRead(std::string& out) {
     const SettingsRecord& s = Settings;
     if (fileReadable(settingsPath))
         line(out, "settings: ZVKgauge.ini found in the game folder");
+    else if (isFolder(settingsPath))
+        line(out, "settings: ZVKgauge.ini is a folder, not a file: every setting at its default");
     else
         line(out, "settings: no ZVKgauge.ini in the game folder: every setting at its default");
     line(out, "  hide_hud_key=%d load_skin_id=%d speed_units=%d font=%d update_hertz=%d",
@@ -113,6 +129,7 @@ static void settingsRead(std::string& out) {
     if (s.hide_hud_key == 0)
         line(out, "warning: the menu has no key: set hide_hud_key in ZVKgauge.ini "
                   "(113 is F2)");
+    settingWarnings(out);
 }
 
 // The gauge's width factor for the screen the game reports now; a window resized later is

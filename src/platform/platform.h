@@ -13,6 +13,10 @@
 // GetPrivateProfileIntA: the unsigned value, or the default when the file, section or key
 // is missing or the value is blank.
 uint32_t profileReadInt(const char* section, const char* key, int defaultValue, const char* path);
+// GetPrivateProfileStringA: the key's text with the blanks around it and one pair of
+// matching outer quotes removed, at most 63 characters; "" when the file, the section or
+// the key is missing.
+std::string profileReadString(const char* section, const char* key, const char* path);
 // WritePrivateProfileStringA: sets key=value, creating what is missing. False on failure.
 bool profileWriteString(const char* section, const char* key, const char* value, const char* path);
 
@@ -40,6 +44,7 @@ ResourceBytes embeddedResource(int id); // the plugin's own "PNG" resource; {nul
 void createFolder(const char* path);
 void writeWholeFile(const char* path, const void* data, size_t size);
 bool fileReadable(const char* path);
+bool isFolder(const char* path);
 // The whole file into `out`: Missing when it cannot be opened or read, TooLarge (and `out`
 // empty) when it holds more than `limit` bytes.
 enum class FileRead { Ok, Missing, TooLarge };

@@ -17,6 +17,12 @@ uint32_t profileReadInt(const char* section, const char* key, int defaultValue, 
     return GetPrivateProfileIntA(section, key, defaultValue, path);
 }
 
+std::string profileReadString(const char* section, const char* key, const char* path) {
+    char buffer[64];
+    DWORD n = GetPrivateProfileStringA(section, key, "", buffer, sizeof buffer, path);
+    return std::string(buffer, n < sizeof buffer ? n : sizeof buffer - 1);
+}
+
 bool profileWriteString(const char* section, const char* key, const char* value, const char* path) {
     return WritePrivateProfileStringA(section, key, value, path) != 0;
 }
@@ -82,6 +88,11 @@ bool fileReadable(const char* path) {
     if (file == INVALID_HANDLE_VALUE) return false;
     CloseHandle(file);
     return true;
+}
+
+bool isFolder(const char* path) {
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 FileRead readFileBytes(const char* path, std::string& out, size_t limit) {

@@ -1,0 +1,135 @@
+#include "settings/settings_check.h"
+
+#include <cstdio>
+
+bool readsWhole(std::string_view text) {
+    // The reader fetches the value into a 30-character buffer first.
+    if (text.empty() || text.size() > 29) return false;
+    size_t i = 0;
+    if (text[i] == '+' || text[i] == '-') ++i;
+    int base = 10;
+    if (i + 1 < text.size() && text[i] == '0') {
+        const char p = text[i + 1];
+        base = p == 'x' ? 16 : p == 'o' ? 8 : p == 'b' ? 2 : 10;
+        if (base != 10) i += 2;
+    }
+    if (i == text.size()) return false; // a sign or a prefix with no digits reads 0
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        const int d = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'z' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'Z' ? c - 'A' + 10
+                                             : 99;
+        if (d >= base) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// One rule: when a value misbehaves, and what the plugin does with it. `effect` writes that
+// part of the line, or returns false when the value is fine.
+struct Rule {
+    const char* key;
+    bool (*effect)(uint32_t value, char* out, size_t size);
+};
+
+bool scaleEffect(uint32_t v, char* out, size_t size) {
+    // 2010 is one menu step past 2000, where the menu's steps wrap: the menu never writes it.
+    if (v == 0) return std::snprintf(out, size, "a gauge of size 0: nothing visible") > 0;
+    if (v <= 2010) return false;
+    std::snprintf(out, size,
+                  "a gauge %.3f times its size, larger than the menu can make it (2.000)",
+                  static_cast<double>(static_cast<float>(v) * 0.001f));
+    return true;
+}
+
+bool positionEffect(uint32_t v, char* out, size_t size) {
+    if (v <= 10010) return false; // PosX as the menu writes it, at most one step past 1.0
+    return std::snprintf(out, size, "the gauge's centre is off the screen") > 0;
+}
+
+bool transparencyEffect(uint32_t v, char* out, size_t size) {
+    if (v <= 100) return false;
+    std::snprintf(out, size, "an opacity of %.2f: alpha out of range, sent to the game as it is",
+                  static_cast<double>(static_cast<float>(v) * 0.01f));
+    return true;
+}
+
+bool skinEffect(uint32_t v, char*, size_t) { return v < 1 || v > 4; }
+bool unitEffect(uint32_t v, char*, size_t) { return v > 2; }
+
+bool hertzEffect(uint32_t v, char* out, size_t size) {
+    const int signedValue = static_cast<int>(v);
+    if (signedValue >= 0 && signedValue <= 28) return false;
+    std::snprintf(out, size, "clamped to %d", signedValue < 0 ? 0 : 28);
+    return true;
+}
+
+bool fontEffect(uint32_t v, char*, size_t) {
+    return v != 0 && v != 1 && v != 2 && v != 4 && v != 7;
+}
+bool keyEffect(uint32_t v, char*, size_t) { return v > 254; }
+
+const char* fixedEffect(std::string_view key) {
+    if (key == "load_skin_id") return "no gauge drawn (1 to 4 name the skins)";
+    if (key == "speed_units")
+        return "an unknown unit: no unit label, the mileage in miles, and the speed at the "
+               "previous unit's factor (0 at the first start, so it shows 0)";
+    if (key == "font") return "an unknown font (the game's are 0, 1, 2, 4 and 7)";
+    if (key == "hide_hud_key") return "no key has that code: the menu cannot open";
+    return "no key has that code: the keypad's key stays";
+}
+
+const Rule rules[] = {
+    {"scale", scaleEffect},        {"posx", positionEffect},
+    {"posy", positionEffect},      {"transparency_percent", transparencyEffect},
+    {"load_skin_id", skinEffect},  {"speed_units", unitEffect},
+    {"update_hertz", hertzEffect}, {"font", fontEffect},
+    {"hide_hud_key", keyEffect},   {"menu_up_key", keyEffect},
+    {"menu_down_key", keyEffect},  {"menu_select_key", keyEffect},
+    {"menu_back_key", keyEffect},  {"menu_left_key", keyEffect},
+    {"menu_right_key", keyEffect},
+};
+
+} // namespace
+
+// What a value read means, for the keys stored scaled or signed: "" for the others.
+static void meaning(std::string_view key, uint32_t v, char* out, size_t size) {
+    const float f = static_cast<float>(v);
+    if (key == "scale")
+        std::snprintf(out, size, " (scale %.3f)", static_cast<double>(f * 0.001f));
+    else if (key == "posx" || key == "posy")
+        std::snprintf(out, size, " (%.4f of the screen)", static_cast<double>(f * 0.0001f));
+    else if (key == "transparency_percent")
+        std::snprintf(out, size, " (opacity %.2f)", static_cast<double>(f * 0.01f));
+    else if (key == "update_hertz" && static_cast<int>(v) < 0)
+        std::snprintf(out, size, " (%d)", static_cast<int>(v));
+    else
+        out[0] = 0;
+}
+
+std::string settingWarning(std::string_view key, std::string_view text, uint32_t value) {
+    if (text.empty()) return std::string(); // missing or blank: the default, as documented
+    char effect[200] = "";
+    bool misbehaves = false;
+    for (const Rule& rule : rules)
+        if (key == rule.key) {
+            misbehaves = rule.effect(value, effect, sizeof effect);
+            if (misbehaves && !effect[0])
+                std::snprintf(effect, sizeof effect, "%s", fixedEffect(key));
+        }
+    const bool whole = readsWhole(text);
+    if (whole && !misbehaves) return std::string();
+
+    char read[48];
+    meaning(key, value, read, sizeof read);
+    char line[400];
+    const std::string quoted(text.substr(0, 40));
+    std::snprintf(line, sizeof line, "warning: %.*s=\"%s%s\" %s %u%s: %s",
+                  static_cast<int>(key.size()), key.data(), quoted.c_str(),
+                  text.size() > 40 ? "..." : "",
+                  whole ? "reads as" : "is not a whole number: it reads as", value, read,
+                  misbehaves ? effect : "used as read");
+    return line;
+}

@@ -1,0 +1,185 @@
+// The start log's warnings about a mistyped settings file: which texts the profile reader
+// takes whole, and every key's rule for a value that misbehaves.
+#include "test_support.h"
+
+#include "main/script_main.h"
+#include "settings/settings.h"
+#include "settings/settings_check.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+TEST(SettingsCheck, TextsTheReaderTakesWhole) {
+    const struct {
+        const char* text;
+        bool whole;
+    } cases[] = {
+        {"42", true},
+        {"+7", true},
+        {"-7", true},
+        {"007", true},
+        {"0x10", true},
+        {"0xfF", true},
+        {"0o17", true},
+        {"0b101", true},
+        {"", false},
+        {"abc", false},
+        {"12px", false},
+        {"3.9", false},
+        {"- 7", false},
+        {"0X1f", false},
+        {"0x", false},
+        {"+", false},
+        {"0b102", false},
+        {"42 ; c", false},
+        {"\"42", false},
+        {"1 000", false},
+        {"12345678901234567890123456789", true},   // 29 characters: all read
+        {"123456789012345678901234567890", false}, // the 30th is never read
+    };
+    for (const auto& c : cases) EXPECT_EQ(readsWhole(c.text), c.whole) << "\"" << c.text << "\"";
+}
+
+TEST(SettingsCheck, EveryKeysRule) {
+    const struct {
+        const char* key;
+        const char* text;
+        uint32_t value;
+        const char* says; // nullptr: no warning
+    } cases[] = {
+        {"scale", "1000", 1000, nullptr},
+        {"scale", "2010", 2010, nullptr}, // one menu step past 2000
+        {"scale", "0", 0,
+         "scale=\"0\" reads as 0 (scale 0.000): a gauge of size 0: nothing visible"},
+        {"scale", "2011", 2011, "larger than the menu can make it (2.000)"},
+        {"scale", "-5", 4294967291u,
+         "scale=\"-5\" reads as 4294967291 (scale 4294967.500): a gauge 4294967.500 times its "
+         "size, larger than the menu can make it (2.000)"},
+        {"scale", "abc", 0,
+         "scale=\"abc\" is not a whole number: it reads as 0 (scale 0.000): a "
+         "gauge of size 0: nothing visible"},
+        {"posx", "10010", 10010, nullptr},
+        {"posx", "99999999", 99999999,
+         "posx=\"99999999\" reads as 99999999 (10000.0000 of the screen): the gauge's centre is "
+         "off the screen"},
+        {"posy", "100000", 100000, "the gauge's centre is off the screen"}, // the menu's PosY wrap
+        {"posy", "abc", 0,
+         "posy=\"abc\" is not a whole number: it reads as 0 (0.0000 of the screen): used as read"},
+        {"transparency_percent", "100", 100, nullptr},
+        {"transparency_percent", "150", 150,
+         "transparency_percent=\"150\" reads as 150 (opacity 1.50): an opacity of 1.50: alpha out "
+         "of range, sent to the game as it is"},
+        {"load_skin_id", "4", 4, nullptr},
+        {"load_skin_id", "5", 5, "reads as 5: no gauge drawn (1 to 4 name the skins)"},
+        {"load_skin_id", "Vantor", 0,
+         "load_skin_id=\"Vantor\" is not a whole number: it reads as 0: no gauge drawn"},
+        {"speed_units", "2", 2, nullptr},
+        {"speed_units", "7", 7, "reads as 7: an unknown unit: no unit label"},
+        {"update_hertz", "28", 28, nullptr},
+        {"update_hertz", "40", 40, "update_hertz=\"40\" reads as 40: clamped to 28"},
+        {"update_hertz", "-5", 4294967291u, "reads as 4294967291 (-5): clamped to 0"},
+        {"font", "7", 7, nullptr},
+        {"font", "3", 3, "reads as 3: an unknown font (the game's are 0, 1, 2, 4 and 7)"},
+        {"hide_hud_key", "0", 0, nullptr}, // the menu's own line says it
+        {"hide_hud_key", "113", 113, nullptr},
+        {"hide_hud_key", "500", 500, "no key has that code: the menu cannot open"},
+        {"menu_up_key", "254", 254, nullptr},
+        {"menu_up_key", "300", 300, "no key has that code: the keypad's key stays"},
+        {"menu_right_key", "999", 999, "no key has that code: the keypad's key stays"},
+        {"enable_car", "1", 1, nullptr},
+        {"enable_car", "12px", 12,
+         "enable_car=\"12px\" is not a whole number: it reads as 12: used as read"},
+        {"speed_units", "", 1, nullptr}, // missing or blank: the default
+    };
+    for (const auto& c : cases) {
+        const std::string w = settingWarning(c.key, c.text, c.value);
+        if (!c.says) {
+            EXPECT_EQ(w, "") << c.key << "=" << c.text;
+            continue;
+        }
+        EXPECT_EQ(w.rfind("warning: ", 0), 0u) << w;
+        EXPECT_NE(w.find(c.says), std::string::npos) << c.key << "=" << c.text << "\n" << w;
+    }
+}
+
+using SettingsLogTest = WorldTest;
+
+// The release's file and one with every key at its default say nothing; a mistyped one says
+// why, key by key, quoting the file.
+TEST_F(SettingsLogTest, WarningsInTheStartLog) {
+    std::ifstream in(ZVK_SOURCE_DIR "/tools/dist/ZVKgauge.ini", std::ios::binary);
+    const std::string release(std::istreambuf_iterator<char>(in), {});
+    std::string defaults = "[ZVKgauge]\r\n";
+    for (const char* line : {"speed_units=1",
+                             "enable_first_view=0",
+                             "wait_for_car_name=0",
+                             "transparency_percent=80",
+                             "hide_hud_key=113",
+                             "posx=8500",
+                             "posy=8500",
+                             "scale=1000",
+                             "enable_night_light=1",
+                             "load_skin_id=1",
+                             "enable_max_red_speed=1",
+                             "update_hertz=0",
+                             "counter_mileage=0",
+                             "font=0",
+                             "enable_bicycle=1",
+                             "enable_bike=1",
+                             "enable_boat=1",
+                             "enable_car=1",
+                             "enable_heli=1",
+                             "enable_plane=1",
+                             "enable_quadbike=1",
+                             "enable_train=1",
+                             "enable_submersible=1",
+                             "menu_up_key=104",
+                             "menu_down_key=98",
+                             "menu_select_key=101",
+                             "menu_back_key=96",
+                             "menu_left_key=100",
+                             "menu_right_key=102",
+                             "aspect_correction=1"})
+        defaults += std::string(line) + "\r\n";
+    const std::string mistyped = "[ZVKgauge]\r\nhide_hud_key=113\r\nscale=-5\r\nposx=99999999\r\n"
+                                 "posy= \"abc\" \r\nload_skin_id=Vantor\r\nfont=12px\r\n";
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"the release's file", release, {}},
+        {"every key at its default", defaults, {}},
+        {"mistyped",
+         mistyped,
+         {"warning: scale=\"-5\" reads as 4294967291", "warning: posx=\"99999999\" reads as",
+          "warning: posy=\"abc\" is not a whole number", "warning: load_skin_id=\"Vantor\"",
+          "warning: font=\"12px\" is not a whole number: it reads as 12: an unknown font"}},
+    };
+    for (const auto& c : cases) {
+        writeFile("ZVKgauge.ini", c.file);
+        onLibraryLoad();
+        runScriptFrames(1);
+        const std::string log = readFile("ZVKgauge.log");
+        size_t warnings = 0;
+        for (size_t at = log.find("warning: "); at != std::string::npos;
+             at = log.find("warning: ", at + 1))
+            ++warnings;
+        EXPECT_EQ(warnings, c.says.size()) << c.what << "\n" << log;
+        for (const std::string& s : c.says)
+            EXPECT_NE(log.find(s), std::string::npos) << c.what << ": " << s << "\n" << log;
+    }
+}
+
+TEST_F(SettingsLogTest, ASettingsFileThatIsAFolder) {
+    std::filesystem::create_directory("ZVKgauge.ini");
+    onLibraryLoad();
+    runScriptFrames(1);
+    const std::string log = readFile("ZVKgauge.log");
+    EXPECT_NE(log.find("settings: ZVKgauge.ini is a folder, not a file: every setting at its "
+                       "default\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("no ZVKgauge.ini"), std::string::npos) << log;
+}
