@@ -75,6 +75,8 @@ uint32_t tickCount() {
 
 bool keyHeld(int vk) { return vk >= 0 && vk < 256 && simWorld().keyHeld[vk]; }
 
+bool gameWindowInFront() { return simWorld().gameInFront; }
+
 // Only the memory the world planted can be read; anything else is unmapped here.
 bool readGameMemory(uintptr_t address, void* out, size_t size) {
     return simReadMemory(address, out, size);

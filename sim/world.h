@@ -66,6 +66,7 @@ struct WorldState {
 
     // Platform side: keys held now, the tick clock, the scanned image.
     bool keyHeld[256] = {};
+    bool gameInFront = true; // a window of the game's process is the one in front
     uint32_t clock = 1000000;
     uint32_t clockPerRead = 0; // added to clock after every read (native tests only)
     const unsigned char* image = nullptr;

@@ -116,6 +116,19 @@ static SHORT WINAPI simGetAsyncKeyState(int vk) {
 }
 static DWORD WINAPI simGetTickCount() { return simWorld().clock; }
 
+// The window in front: one of the game's own (this process's) while the world says the game
+// is in front, another program's otherwise.
+static const HWND gameWindow = reinterpret_cast<HWND>(0x10010);
+static const HWND otherWindow = reinterpret_cast<HWND>(0x20020);
+static HWND WINAPI simGetForegroundWindow() {
+    return simWorld().gameInFront ? gameWindow : otherWindow;
+}
+static DWORD WINAPI simGetWindowThreadProcessId(HWND window, DWORD* process) {
+    if (process)
+        *process = window == gameWindow ? GetCurrentProcessId() : GetCurrentProcessId() + 4;
+    return window == gameWindow ? GetCurrentThreadId() : 1;
+}
+
 static BOOL WINAPI simReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T size,
                                         SIZE_T* done) {
     return plantedReadProcessMemory(process, address, buffer, size, done);
@@ -269,6 +282,10 @@ static int run(const Options& opt) {
     patchImport(plugin, "USER32.dll", "GetAsyncKeyState",
                 reinterpret_cast<void*>(&simGetAsyncKeyState));
     patchImport(plugin, "KERNEL32.dll", "GetTickCount", reinterpret_cast<void*>(&simGetTickCount));
+    patchImport(plugin, "USER32.dll", "GetForegroundWindow",
+                reinterpret_cast<void*>(&simGetForegroundWindow));
+    patchImport(plugin, "USER32.dll", "GetWindowThreadProcessId",
+                reinterpret_cast<void*>(&simGetWindowThreadProcessId));
     patchImport(plugin, "KERNEL32.dll", "ReadProcessMemory",
                 reinterpret_cast<void*>(&simReadProcessMemory));
 

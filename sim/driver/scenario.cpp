@@ -118,7 +118,8 @@ void applyWorld(const json& j) {
                    "aspect",
                    "gameBuild",
                    "rpm",
-                   "gear"},
+                   "gear",
+                   "gameInFront"},
                   "world");
     WorldState& w = simWorld();
     auto get = [&](const char* key, auto& field) {
@@ -165,6 +166,7 @@ void applyWorld(const json& j) {
     get("gameBuild", w.gameBuild);
     get("rpm", w.rpm);
     get("gear", w.gear);
+    get("gameInFront", w.gameInFront);
 }
 
 void applyChanges(const Scenario& scenario, int frame, uint32_t& clockStep) {

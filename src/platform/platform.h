@@ -22,6 +22,9 @@ bool profileWriteString(const char* section, const char* key, const char* value,
 
 uint32_t tickCount(); // GetTickCount
 bool keyHeld(int vk); // GetAsyncKeyState, the "held now" bit
+// Whether the window in front belongs to the game's own process: GetAsyncKeyState sees keys
+// pressed in any program, and a key typed in a browser must not open the menu.
+bool gameWindowInFront();
 
 // A read of the game's memory that cannot fault: copies `size` bytes at `address` into
 // `out` and answers true, or answers false when any of them cannot be read (`out` then

@@ -31,6 +31,14 @@ uint32_t tickCount() { return GetTickCount(); }
 
 bool keyHeld(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
+bool gameWindowInFront() {
+    HWND front = GetForegroundWindow();
+    if (!front) return false; // between two windows, or on a locked desktop
+    DWORD process = 0;
+    GetWindowThreadProcessId(front, &process);
+    return process == GetCurrentProcessId();
+}
+
 // The kernel copies and reports an unreadable page as a failed call, never as a fault in
 // this process; unlike a VirtualQuery beforehand, no other game thread can free the memory
 // between the check and the read.

@@ -227,3 +227,29 @@ TEST_F(MenuInputTest, RemappedKeysDriveTheMenu) {
     EXPECT_FALSE(menuOpen);
     EXPECT_EQ(readFile("ZVKgauge.ini").find("update_hertz=1\r\n") != std::string::npos, true);
 }
+
+// GetAsyncKeyState sees keys pressed in any program: while another program's window is in
+// front, no key opens the menu, moves it or changes a setting; back in the game they work.
+TEST_F(MenuInputTest, KeysCountOnlyWhileTheGameIsInFront) {
+    writeFile("ZVKgauge.ini", "[ZVKgauge]\r\nhide_hud_key=113\r\n");
+    loadSettings();
+    const std::string file = readFile("ZVKgauge.ini");
+    simWorld().gameInFront = false;
+    press(vkF2);
+    EXPECT_FALSE(menuOpen) << "F2 in a browser";
+    simWorld().gameInFront = true;
+    open();
+    ASSERT_TRUE(menuOpen);
+    highlight({"Visuals/Graphic settings", "Scale"});
+    simWorld().gameInFront = false;
+    for (int vk : {numpad6, numpad4, numpad5, numpad0, numpad2, numpad8}) {
+        press(vk);
+        EXPECT_EQ(soundCount(), 0) << vk;
+    }
+    EXPECT_TRUE(menuOpen);
+    EXPECT_EQ(readFile("ZVKgauge.ini"), file) << "nothing written";
+    simWorld().gameInFront = true;
+    press(numpad6);
+    EXPECT_EQ(soundCount(), 1);
+    EXPECT_NE(readFile("ZVKgauge.ini"), file) << "the step is saved";
+}
