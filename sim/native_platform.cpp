@@ -113,11 +113,16 @@ void createFolder(const char* path) {
     fs::create_directory(localPath(path), ec);
 }
 
-void writeWholeFile(const char* path, const void* data, size_t size) {
+bool writeWholeFile(const char* path, const void* data, size_t size) {
+    const WorldState& w = simWorld();
+    const bool fault = w.writeFault != WorldState::WriteFault::None && !w.failWritesTo.empty() &&
+                       std::string(path).find(w.failWritesTo) != std::string::npos;
+    if (fault && w.writeFault == WorldState::WriteFault::ReadOnly) return false;
     FILE* f = std::fopen(localPath(path).c_str(), "wb");
-    if (!f) return;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!f) return false;
+    if (fault) size /= 2; // the disk filled up half-way
+    bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok && !fault;
 }
 
 bool fileReadable(const char* path) {

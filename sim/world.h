@@ -72,6 +72,12 @@ struct WorldState {
     const unsigned char* image = nullptr;
     size_t imageSize = 0;
 
+    // Writes of files whose name contains `failWritesTo` fail (native tests only): refused
+    // before a byte is written (a read-only file), or cut after half of it (a full disk).
+    enum class WriteFault { None, ReadOnly, DiskFull };
+    WriteFault writeFault = WriteFault::None;
+    std::string failWritesTo;
+
     // What createTexture answers: the next id, 0 (a file the host could not load), or an id
     // it never handed out (nothing is drawn for it).
     enum class TextureAnswer { Next, Zero, Unknown };

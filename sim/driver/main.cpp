@@ -42,10 +42,12 @@ static void removeTree(const std::string& dir) {
             std::string name = found.cFileName;
             if (name == "." || name == "..") continue;
             std::string path = dir + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 removeTree(path);
-            else
+            } else {
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL); // a read-only one too
                 DeleteFileA(path.c_str());
+            }
         } while (FindNextFileA(h, &found));
         FindClose(h);
     }
@@ -84,6 +86,11 @@ static bool seedFiles(const nlohmann::json& files, const std::string& source) {
             bytes = it.value()["text"].get<std::string>();
         }
         std::ofstream(name, std::ios::binary) << bytes;
+        // Another program holds it open, letting others read it but not write it (a viewer,
+        // a virus scanner): the plugin's writes fail, as on a read-only disk.
+        if (it.value().value("heldOpen", false))
+            CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     return true;
 }

@@ -11,12 +11,14 @@ MirelSkin mirelSkin;
 ModernSkin modernSkin;
 CustomSkin customSkin;
 AirspeedGauge airspeedGauge;
+ImageWrite builtInWrites[builtInImageCount];
+PngCheck builtInChecks[builtInImageCount];
 
 // ---- Files and textures -------------------------------------------------------------------
 
-void writeResourceFile(int id, const char* name) {
+bool writeResourceFile(int id, const char* name) {
     ResourceBytes image = embeddedResource(id);
-    if (image.data) writeWholeFile(name, image.data, image.size);
+    return image.data && writeWholeFile(name, image.data, image.size);
 }
 
 // The very file that was written and checked, wherever the plugin itself was loaded from:
@@ -45,11 +47,20 @@ bool loadUserTexture(const char* name, int& texture) {
     return true;
 }
 
-// The built-in image `id`, written out and loaded.
+// The built-in image `id`, written out and loaded. A file that could not be written goes
+// to the host only when what is there is a whole, sound PNG (from an earlier start).
 static int builtIn(int id) {
     std::string name =
         std::string(assetFolder) + "\\ZVKgauge_rc" + std::to_string(id - 100) + ".temp";
-    writeResourceFile(id, name.c_str());
+    const int at = id - 101;
+    builtInWrites[at] = ImageWrite::Written;
+    builtInChecks[at] = PngCheck::Sound;
+    if (!writeResourceFile(id, name.c_str())) {
+        builtInChecks[at] = checkUserImage(name.c_str());
+        builtInWrites[at] =
+            builtInChecks[at] == PngCheck::Sound ? ImageWrite::KeptSound : ImageWrite::Refused;
+        if (builtInWrites[at] == ImageWrite::Refused) return 0;
+    }
     return loadTexture(name.c_str());
 }
 

@@ -48,7 +48,16 @@ int& customSkinField(CustomSkin& skin, int file);
 bool& customSkinLoaded(CustomSkin& skin, int file);
 
 // Writes the embedded image `id` to `name` (relative to the game folder), replacing it.
-void writeResourceFile(int id, const char* name);
+// False when the file could not be written whole.
+bool writeResourceFile(int id, const char* name);
+
+// How each built-in image fared at the latest construction, by resource id - 101: written,
+// or not (a read-only folder, a full disk) and then the file already there checked whole
+// instead: a cut-off image is what takes a game down, so only a sound one goes to the host.
+enum class ImageWrite { Written, KeptSound, Refused };
+constexpr int builtInImageCount = 16;
+extern ImageWrite builtInWrites[builtInImageCount];
+extern PngCheck builtInChecks[builtInImageCount]; // for the files not written
 // A texture for the file `name` in the game folder, or 0 without asking the host when the
 // file cannot be read. The host gets the file's absolute path.
 int loadTexture(const char* name);

@@ -74,6 +74,20 @@ static void textures(std::string& out) {
         line(out, "textures %d-%d: %d %d %d %d%s", row * 4 + 1, row * 4 + 4, r[0], r[1], r[2], r[3],
              row == 0 ? " (0: the image did not load)" : "");
     }
+    for (int i = 0; i < builtInImageCount; ++i) {
+        if (builtInWrites[i] == ImageWrite::Written) continue;
+        if (builtInWrites[i] == ImageWrite::KeptSound)
+            line(out,
+                 "warning: custom_ZVKgauge\\ZVKgauge_rc%d.temp could not be written (a read-only "
+                 "folder or a full disk?): the whole image there from an earlier start is used",
+                 i + 1);
+        else
+            line(out,
+                 "warning: custom_ZVKgauge\\ZVKgauge_rc%d.temp could not be written (a read-only "
+                 "folder or a full disk?) and the file there is not a whole image (%s): not "
+                 "loaded (texture 0)",
+                 i + 1, pngCheckReason(builtInChecks[i]));
+    }
 }
 
 static void customFiles(std::string& out) {

@@ -45,7 +45,10 @@ struct ResourceBytes {
 ResourceBytes embeddedResource(int id); // the plugin's own "PNG" resource; {nullptr, 0} if none
 
 void createFolder(const char* path);
-void writeWholeFile(const char* path, const void* data, size_t size);
+// Creates or replaces the file with `data`. False when it could not be created or not all
+// of it was written (a read-only file or folder, a full disk): what is there then may be
+// an older file, or one cut short.
+bool writeWholeFile(const char* path, const void* data, size_t size);
 bool fileReadable(const char* path);
 bool isFolder(const char* path);
 // The whole file into `out`: Missing when it cannot be opened or read, TooLarge (and `out`

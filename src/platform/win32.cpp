@@ -81,13 +81,14 @@ ResourceBytes embeddedResource(int id) {
 
 void createFolder(const char* path) { CreateDirectoryA(path, nullptr); }
 
-void writeWholeFile(const char* path, const void* data, size_t size) {
+bool writeWholeFile(const char* path, const void* data, size_t size) {
     HANDLE file =
         CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr);
-    CloseHandle(file);
+    bool ok = WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
+    // The close flushes what the cache still holds: a full disk may only show here.
+    return CloseHandle(file) && ok;
 }
 
 bool fileReadable(const char* path) {

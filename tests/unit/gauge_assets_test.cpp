@@ -252,6 +252,50 @@ TEST_F(GaugeAssetsTest, MissingResourceOrUnwritableFolderGivesIdZero) {
     EXPECT_EQ(airspeedGauge.needle, 0);
 }
 
+// A built-in image that could not be written (a read-only file or folder, a full disk) goes
+// to the host only when the file left there is a whole, sound PNG: a cut-off image is what
+// takes a game down.
+TEST_F(GaugeAssetsTest, AFailedWriteLoadsOnlyASoundFileLeftThere) {
+    const std::string whole = slurp(resources + "/vantor_skeleton.png");
+    const struct {
+        const char* what;
+        WorldState::WriteFault fault;
+        bool before; // a file from an earlier start
+        size_t cut;  // its length, 0 for all of it
+        ImageWrite result;
+        bool loaded;
+    } cases[] = {
+        {"written", WorldState::WriteFault::None, false, 0, ImageWrite::Written, true},
+        {"read-only, a sound file from before", WorldState::WriteFault::ReadOnly, true, 0,
+         ImageWrite::KeptSound, true},
+        {"read-only, a cut-off file from before", WorldState::WriteFault::ReadOnly, true, 300,
+         ImageWrite::Refused, false},
+        {"read-only, no file", WorldState::WriteFault::ReadOnly, false, 0, ImageWrite::Refused,
+         false},
+        {"the disk full half-way", WorldState::WriteFault::DiskFull, true, 0, ImageWrite::Refused,
+         false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all("custom_ZVKgauge");
+        fs::create_directory("custom_ZVKgauge");
+        if (c.before)
+            writeFile("custom_ZVKgauge/ZVKgauge_rc2.temp", c.cut ? whole.substr(0, c.cut) : whole);
+        simWorld().writeFault = c.fault;
+        simWorld().failWritesTo = "ZVKgauge_rc2.temp";
+        simBeginFrame(0);
+        vantorSkin = makeVantorSkin();
+        EXPECT_EQ(builtInWrites[1], c.result) << c.what;
+        EXPECT_EQ(builtInWrites[0], ImageWrite::Written) << c.what << ": the others are written";
+        bool asked = false;
+        for (const TextureCreated& t : created())
+            asked = asked || t.path.find("ZVKgauge_rc2.temp") != std::string::npos;
+        EXPECT_EQ(asked, c.loaded) << c.what;
+        EXPECT_EQ(vantorSkin.skeleton != 0, c.loaded) << c.what;
+        for (const TextureCreated& t : created())
+            EXPECT_TRUE(t.validPng) << c.what << " " << t.path;
+    }
+}
+
 TEST_F(GaugeAssetsTest, CustomSkinTakesOnlyPlausibleUserImages) {
     std::string needle = slurp(kit + "/custom_needle.png");
     ASSERT_FALSE(needle.empty());
@@ -286,6 +330,7 @@ TEST_F(GaugeAssetsTest, CustomSkinTakesOnlyPlausibleUserImages) {
         simBeginFrame(0);
         customSkin = makeCustomSkin();
         EXPECT_EQ(customSkin.needle != 0, c.needleLoads) << c.what;
+        EXPECT_EQ(customSkin.needleLoaded, c.needleLoads) << c.what;
         EXPECT_EQ(static_cast<int>(created().size()), c.userTextures) << c.what;
         for (int id : {customSkin.background, customSkin.skeleton, customSkin.backgroundNight,
                        customSkin.health[0], customSkin.health[4]})
