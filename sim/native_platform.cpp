@@ -46,7 +46,15 @@ std::string profileReadString(const char* section, const char* key, const char* 
     return v.found ? std::string(v.text.substr(0, 63)) : std::string();
 }
 
+// A write the world makes fail (writeFault, failWritesTo), as a read-only file would.
+static bool writeFails(const char* path) {
+    const WorldState& w = simWorld();
+    return w.writeFault != WorldState::WriteFault::None && !w.failWritesTo.empty() &&
+           std::string(path).find(w.failWritesTo) != std::string::npos;
+}
+
 bool profileWriteString(const char* section, const char* key, const char* value, const char* path) {
+    if (writeFails(path)) return false;
     std::string file = localPath(path), text;
     bool existed = readWholeFile(file, text);
     std::string updated = iniWriteString(text, section, key, value);
@@ -114,10 +122,8 @@ void createFolder(const char* path) {
 }
 
 bool writeWholeFile(const char* path, const void* data, size_t size) {
-    const WorldState& w = simWorld();
-    const bool fault = w.writeFault != WorldState::WriteFault::None && !w.failWritesTo.empty() &&
-                       std::string(path).find(w.failWritesTo) != std::string::npos;
-    if (fault && w.writeFault == WorldState::WriteFault::ReadOnly) return false;
+    const bool fault = writeFails(path);
+    if (fault && simWorld().writeFault == WorldState::WriteFault::ReadOnly) return false;
     FILE* f = std::fopen(localPath(path).c_str(), "wb");
     if (!f) return false;
     if (fault) size /= 2; // the disk filled up half-way

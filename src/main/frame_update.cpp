@@ -4,6 +4,7 @@
 #include "host/natives.h"
 #include "host/text_format.h"
 #include "main/hud_visibility.h"
+#include "main/start_log.h"
 #include "main/vehicle_memory.h"
 #include "menu/menu.h"
 #include "settings/settings.h"
@@ -73,6 +74,7 @@ void updateFrame() {
 
     // The menu works on foot and while the gauge hides.
     runMenu();
+    logFailedSettingWrite();
     if (!isHudVisible()) return;
 
     fadeIn();

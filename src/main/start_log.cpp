@@ -181,3 +181,14 @@ void logScriptStart() {
     customFiles(out);
     appendToFile(logPath, out, false);
 }
+
+void logFailedSettingWrite() {
+    const std::string write = takeFailedWrite();
+    if (write.empty()) return;
+    std::string out;
+    line(out,
+         "warning: could not write %s to ZVKgauge.ini (read-only, open in another program, or "
+         "in a protected folder?): the menu's changes do not stick",
+         write.c_str());
+    appendToFile(logPath, out, false);
+}

@@ -5,3 +5,5 @@
 
 void logLibraryLoad(); // after the objects of the load are built
 void logScriptStart(); // after the settings are read, before the first frame
+// The first failed settings write of this start, once; nothing on every other frame.
+void logFailedSettingWrite();

@@ -6,6 +6,10 @@
 
 SettingsRecord Settings;
 
+// Only the first failure of a start is told: a held key fails once a frame.
+static bool writeFailedThisStart = false;
+static std::string failedWrite;
+
 static int readKey(const char* key, int defaultValue) {
     return static_cast<int>(profileReadInt(settingsSection, key, defaultValue, settingsPath));
 }
@@ -71,7 +75,15 @@ void loadSettings() {
     }
 }
 
+std::string takeFailedWrite() {
+    std::string told;
+    told.swap(failedWrite);
+    return told;
+}
+
 void resetSettingsDefaults() {
+    writeFailedThisStart = false;
+    failedWrite.clear();
     Settings.hideSpeedo = 0;
     Settings.font = 0;
     Settings.scale = 1.0f;
@@ -92,7 +104,10 @@ void writeSetting(const char* key, uint32_t value) {
     // range must not lose digits on its way to the file.
     char text[12];
     std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
-    profileWriteString(settingsSection, key, text, settingsPath);
+    if (!profileWriteString(settingsSection, key, text, settingsPath) && !writeFailedThisStart) {
+        writeFailedThisStart = true;
+        failedWrite = std::string(key) + "=" + text;
+    }
 }
 
 void saveSetting(const char* key, uint32_t value) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The menu's navigation keys when the file names none: the numeric keypad.
 constexpr int numpad8 = 0x68, numpad2 = 0x62, numpad5 = 0x65, numpad0 = 0x60, numpad4 = 0x64,
@@ -104,5 +105,9 @@ void resetSettingsDefaults();
 uint32_t readSetting(const char* key, int missingDefault);
 // Writes one key as its decimal text, without reading the file back.
 void writeSetting(const char* key, uint32_t value);
+// The first write of this script start that failed ("key=value"; a read-only or locked
+// ZVKgauge.ini, a protected folder), handed out once for the log; "" otherwise. A failed
+// write snaps the menu's value back, so a player needs to hear why.
+std::string takeFailedWrite();
 // Writes one key as its decimal text and reads the whole file back.
 void saveSetting(const char* key, uint32_t value);

@@ -183,3 +183,26 @@ TEST_F(SettingsLogTest, ASettingsFileThatIsAFolder) {
         << log;
     EXPECT_EQ(log.find("no ZVKgauge.ini"), std::string::npos) << log;
 }
+
+// A settings file that cannot be written (read-only, open in another program) snaps every
+// menu change back; the log says so once per start, not once a frame.
+TEST_F(SettingsLogTest, TheFirstFailedWriteOfEachStartIsLogged) {
+    writeFile("ZVKgauge.ini", "[ZVKgauge]\r\nhide_hud_key=113\r\n");
+    simWorld().writeFault = WorldState::WriteFault::ReadOnly;
+    simWorld().failWritesTo = "ZVKgauge.ini";
+    onLibraryLoad();
+    runScriptFrames(5, [] { saveSetting("enable_car", 0); });
+    EXPECT_EQ(Settings.enable_car, 1) << "the value snaps back to the file's";
+    runScriptFrames(5, [] { saveSetting("scale", 900); });
+    const std::string log = readFile("ZVKgauge.log");
+    const std::string tail = ": the menu's changes do not stick\r\n";
+    for (const char* write : {"enable_car=0", "scale=900"}) {
+        const std::string said = std::string("warning: could not write ") + write +
+                                 " to ZVKgauge.ini (read-only, open in another program, or in "
+                                 "a protected folder?)" +
+                                 tail;
+        const size_t at = log.find(said);
+        EXPECT_NE(at, std::string::npos) << write << "\n" << log;
+        EXPECT_EQ(log.find(said, at + 1), std::string::npos) << "once a start";
+    }
+}
