@@ -128,7 +128,9 @@ static bool isKind(uint64_t modelSlot, unsigned kind) {
     return asInt(modelSlot) == world.model && (world.kinds & kind) != 0;
 }
 
+// Handle 0 is no entity: the game answers 0 for it, also while it stands for "no vehicle".
 static int entityExists(int entity) {
+    if (entity == 0) return 0;
     if (entity == world.ped) return world.pedExists;
     if (entity == world.vehicle) return world.vehicleExists;
     return 0;

@@ -41,7 +41,10 @@ TEST_F(FrameTest, VisibilityStepsAndTheirOpacity) {
         {"2 ped missing", [] { simWorld().pedExists = false; }, unchanged},
         {"3 player inactive", [] { simWorld().playerActive = false; }, unchanged},
         {"4 vehicle missing", [] { simWorld().vehicleExists = false; }, unchanged},
-        {"5 vehicle below 1", [] { simWorld().vehicle = 0; }, 0.0f},
+        {"4 on foot: the game says handle 0 does not exist", [] { simWorld().vehicle = 0; },
+         unchanged},
+        // A handle below 1 that exists: the game never answers so, but the rule stands.
+        {"5 vehicle below 1", [] { simWorld().vehicle = -5; }, 0.0f},
         {"6 ped not in vehicle", [] { simWorld().pedInVehicle = false; }, 0.0f},
         {"7 first person, hidden there",
          [] {
