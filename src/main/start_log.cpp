@@ -128,7 +128,14 @@ void logScriptStart() {
     header(out, "script started", build);
     settingsRead(out);
     memory(out, build);
+    line(out, "memory: reads guarded by %s", guardedReadName());
     textures(out);
     customFiles(out);
+    appendToFile(logPath, out, false);
+}
+
+void logNote(const char* text) {
+    std::string out;
+    line(out, "%s", text);
     appendToFile(logPath, out, false);
 }

@@ -5,3 +5,6 @@
 
 void logLibraryLoad(); // after the objects of the load are built
 void logScriptStart(); // after the settings are read, before the first frame
+// One line added to the latest block, for what the plugin learns while it runs; the caller
+// writes each kind at most once per start.
+void logNote(const char* text);
