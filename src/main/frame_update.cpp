@@ -52,6 +52,7 @@ static void runTimers() {
 }
 
 void updateFrame() {
+    startFrameReads(); // the pool is walked afresh, once, in each pass
     HudStateRecord& h = HudState;
     h.player = callNative<int>(Native::playerId);
     h.ped = callNative<int>(Native::playerPed);
