@@ -164,7 +164,18 @@ add_test(NAME dist.package
                  ${DIST_PREVIEW} --objdump x86_64-w64-mingw32-objdump)
 set_tests_properties(dist.package PROPERTIES LABELS dist)
 
-# Not a test: `make bench` runs it under Wine and prints what a guarded read of game memory
-# costs each way.
-add_executable(guarded_read_bench tests/bench/guarded_read_bench.cpp)
+# Not tests: `make bench` runs them under Wine. What a guarded read of game memory costs
+# against a plain load, through the platform seam that chose the fault table.
+add_executable(guarded_read_bench tests/bench/guarded_read_bench.cpp ${PLATFORM_SOURCES})
+target_include_directories(guarded_read_bench PRIVATE src)
 target_link_options(guarded_read_bench PRIVATE ${STATIC_RUNTIME})
+# The frame bench through the real platform seam: the plugin's code with a bare host of the
+# bench's own (no import library), the game planted in the bench's own image.
+set(FRAME_WINE_SOURCES ${PLUGIN_SOURCES} ${PLATFORM_SOURCES} tests/bench/bare_host.cpp
+                       tests/bench/bench_game_win32.cpp tests/bench/bench_pool_code.S
+                       tests/bench/frame_bench.cpp)
+list(REMOVE_ITEM FRAME_WINE_SOURCES src/main/dll_main.cpp src/main/script_main.cpp)
+add_executable(frame_wine_bench ${FRAME_WINE_SOURCES})
+target_include_directories(frame_wine_bench PRIVATE src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
+target_compile_definitions(frame_wine_bench PRIVATE ZVK_HOST_DEFINES)
+target_link_options(frame_wine_bench PRIVATE ${STATIC_RUNTIME})
