@@ -142,7 +142,7 @@ int main() {
     std::printf("Per frame: 6 reads (one pool walk of four reads, two vehicle fields); medians "
                 "of %d batches of %d frames\n",
                 batches, perBatch);
-    std::printf("%-36s %10.1f ns a frame, %9.1f ns a read\n", "plain loads (unguarded)",
+    std::printf("%-36s %10.1f ns a frame, %9.1f ns a read\n", "plain copy (memcpy, no guard)",
                 plainFrame * 1e9, plainFrame * 1e9 / 6);
     std::printf("%-36s %10.1f ns a frame, %9.1f ns a read\n", "guarded (readGameMemory)",
                 guardedFrame * 1e9, guardedFrame * 1e9 / 6);
