@@ -43,8 +43,9 @@ dist:
 		--preview build/win64/zvk-preview.exe \
 		--extra zvk-preview-licences.txt=build/win64/zvk-preview-licences.txt
 
-# Speed targets, printed, not asserted: the pattern scan against memchr, a shown frame
-# against the natives it calls, and the guarded read of game memory, two ways, under Wine.
+# Speed targets, printed, not asserted (the README's Bench section says what each measures):
+# the pattern scan against memchr, a shown frame against the natives it calls, natively and
+# under Wine, and the guarded read of game memory against a plain load, under Wine.
 bench:
 	@$(SETUP) base
 	cmake --preset native >/dev/null
@@ -52,9 +53,10 @@ bench:
 	./build/native/pattern_bench
 	./build/native/frame_bench
 	cmake --preset win64 >/dev/null
-	cmake --build --preset win64 --target guarded_read_bench
+	cmake --build --preset win64 --target guarded_read_bench frame_wine_bench
 	test -d build/win64/wineprefix || cmake/wine-prefix.sh $(CURDIR)/build/win64/wineprefix
 	./build/win64/wine-run.sh build/win64/guarded_read_bench.exe
+	./build/win64/wine-run.sh build/win64/frame_wine_bench.exe
 
 # Each fuzz target for FUZZ_SECONDS (default three minutes) under ASan and UBSan, from the
 # committed seeds; what it learns goes to build/fuzz/corpus, a crash to build/fuzz/findings.

@@ -33,7 +33,8 @@ target_link_libraries(pattern_bench PRIVATE zvk_sim)
 # The plugin against a bare host that records nothing (the world's recording would dominate
 # a frame); the world still serves the platform side: files, keys, clock, image.
 set(FRAME_BENCH_SOURCES ${PLUGIN_SOURCES} sim/world.cpp sim/native_platform.cpp src/platform/ini.cpp
-                        tests/bench/bare_host.cpp tests/bench/frame_bench.cpp)
+                        tests/bench/bare_host.cpp tests/bench/bench_game_native.cpp
+                        tests/bench/frame_bench.cpp)
 add_executable(frame_bench ${FRAME_BENCH_SOURCES})
 target_include_directories(frame_bench PRIVATE src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
 target_compile_definitions(frame_bench PRIVATE ZVK_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources")

@@ -28,7 +28,10 @@ enable_language(RC)
 file(GLOB EMBEDDED_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.png)
 set_source_files_properties(resources/ZVKgauge.rc PROPERTIES OBJECT_DEPENDS "${EMBEDDED_IMAGES}")
 configure_file(resources/version.rc.in ${ZVK_GENERATED}/version.rc @ONLY)
-add_library(ZVKgauge SHARED ${PLUGIN_SOURCES} src/platform/win32.cpp resources/ZVKgauge.rc
+# The platform seam for Windows: the system calls, and the copy whose faults are guarded.
+enable_language(ASM)
+set(PLATFORM_SOURCES src/platform/win32.cpp src/platform/guarded_copy.S)
+add_library(ZVKgauge SHARED ${PLUGIN_SOURCES} ${PLATFORM_SOURCES} resources/ZVKgauge.rc
                             ${ZVK_GENERATED}/version.rc)
 set_target_properties(ZVKgauge PROPERTIES PREFIX "" SUFFIX ".asi")
 # The resource script names its images relative to its own folder.
@@ -123,6 +126,19 @@ add_test(NAME e2e.probe_keys_clock
                  --trace ${E2E_WORK}/probe_keys_clock.trace.jsonl)
 set_tests_properties(e2e.probe_keys_clock PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
 
+# The guarded read of game memory on its own: a library of the platform seam, loaded,
+# copied, relocated and unloaded by a test that reads bad memory of every kind on a fiber.
+add_library(guard_library SHARED tests/wine/guard_library.cpp ${PLATFORM_SOURCES})
+set_target_properties(guard_library PROPERTIES PREFIX "")
+target_include_directories(guard_library PRIVATE src)
+target_link_options(guard_library PRIVATE ${STATIC_RUNTIME})
+add_executable(guarded_read_test tests/wine/guarded_read_test.cpp sim/driver/import_patch.cpp)
+target_include_directories(guarded_read_test PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_options(guarded_read_test PRIVATE ${STATIC_RUNTIME})
+add_test(NAME wine.guarded_read
+         COMMAND guarded_read_test $<TARGET_FILE:guard_library> ${E2E_WORK}/guarded_read)
+set_tests_properties(wine.guarded_read PROPERTIES FIXTURES_REQUIRED wine LABELS wine)
+
 add_executable(ini_differential tests/e2e/ini_differential.cpp src/platform/ini.cpp)
 target_include_directories(ini_differential PRIVATE src tests)
 target_link_options(ini_differential PRIVATE ${STATIC_RUNTIME})
@@ -148,7 +164,18 @@ add_test(NAME dist.package
                  ${DIST_PREVIEW} --objdump x86_64-w64-mingw32-objdump)
 set_tests_properties(dist.package PROPERTIES LABELS dist)
 
-# Not a test: `make bench` runs it under Wine and prints what a guarded read of game memory
-# costs each way.
-add_executable(guarded_read_bench tests/bench/guarded_read_bench.cpp)
+# Not tests: `make bench` runs them under Wine. What a guarded read of game memory costs
+# against a plain load, through the platform seam that chose the fault table.
+add_executable(guarded_read_bench tests/bench/guarded_read_bench.cpp ${PLATFORM_SOURCES})
+target_include_directories(guarded_read_bench PRIVATE src)
 target_link_options(guarded_read_bench PRIVATE ${STATIC_RUNTIME})
+# The frame bench through the real platform seam: the plugin's code with a bare host of the
+# bench's own (no import library), the game planted in the bench's own image.
+set(FRAME_WINE_SOURCES ${PLUGIN_SOURCES} ${PLATFORM_SOURCES} tests/bench/bare_host.cpp
+                       tests/bench/bench_game_win32.cpp tests/bench/bench_pool_code.S
+                       tests/bench/frame_bench.cpp)
+list(REMOVE_ITEM FRAME_WINE_SOURCES src/main/dll_main.cpp src/main/script_main.cpp)
+add_executable(frame_wine_bench ${FRAME_WINE_SOURCES})
+target_include_directories(frame_wine_bench PRIVATE src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
+target_compile_definitions(frame_wine_bench PRIVATE ZVK_HOST_DEFINES)
+target_link_options(frame_wine_bench PRIVATE ${STATIC_RUNTIME})

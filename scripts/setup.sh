@@ -13,7 +13,7 @@ set -euo pipefail
 group_base=(
   cmake ninja-build g++ make
   libgtest-dev googletest
-  g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
+  g++-mingw-w64-x86-64-win32 gcc-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
   wine64
   nlohmann-json3-dev
   python3

@@ -90,6 +90,13 @@ bool readGameMemory(uintptr_t address, void* out, size_t size) {
     return simReadMemory(address, out, size);
 }
 
+// Never Wine here: the planted memory needs no handler, and the world notes what the library
+// entry asked for.
+bool runningUnderWine() { return false; }
+void attachGuardedReads(bool) { simWorld().guardedReadsAttached = true; }
+void detachGuardedReads() { simWorld().guardedReadsAttached = false; }
+const char* guardedReadName() { return "the planted memory"; }
+
 ImageRange mainModuleImage() { return {simWorld().image, simWorld().imageSize}; }
 
 // The images the Windows build embeds, found through the same resource script, so the

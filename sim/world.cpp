@@ -73,6 +73,8 @@ void simUnplantMemory(const void* base) {
 }
 
 bool simReadMemory(uintptr_t address, void* out, size_t size) {
+    if (record.memoryReadCount < 16) record.memoryReads[record.memoryReadCount] = address;
+    ++record.memoryReadCount;
     for (const PlantedRegion& r : plantedMemory)
         if (address >= r.base && address - r.base <= r.size &&
             size <= r.size - (address - r.base)) {

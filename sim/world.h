@@ -71,6 +71,7 @@ struct WorldState {
     uint32_t clockPerRead = 0; // added to clock after every read (native tests only)
     const unsigned char* image = nullptr;
     size_t imageSize = 0;
+    bool guardedReadsAttached = false; // between the library's process attach and detach
 
     // Writes of files whose name contains `failWritesTo` fail (native tests only): refused
     // before a byte is written (a read-only file), or cut after half of it (a full disk).
@@ -143,6 +144,10 @@ struct FrameRecord {
     std::vector<Draw> draws; // in issue order
     std::vector<TextureCreated> created;
     int gameVersionCalls = 0; // getGameVersion is a host call, not a native
+    // The game-memory reads (native build): how many, and the first addresses in order. A
+    // fixed array, so that counting allocates nothing in a bench.
+    int memoryReadCount = 0;
+    uintptr_t memoryReads[16] = {};
     std::vector<uint64_t> unknownNatives;
     std::vector<std::string> errors; // misuse the world noticed, e.g. a text freed too early
 };

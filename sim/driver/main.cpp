@@ -97,8 +97,9 @@ static bool seedFiles(const nlohmann::json& files, const std::string& source) {
 
 // ---- Faults -------------------------------------------------------------------------------
 
-// Any fault ends the run: the plugin reads game memory only through ReadProcessMemory, which
-// refuses an unreadable address without faulting.
+// Any fault that reaches here ends the run. The plugin's own handler, registered at its load
+// and so ahead of this one, settles the faults of its guarded reads of game memory; a read
+// that skipped the guard faults through to here.
 static LONG CALLBACK onException(EXCEPTION_POINTERS* info) {
     DWORD code = info->ExceptionRecord->ExceptionCode;
     switch (code) {
@@ -114,6 +115,30 @@ static LONG CALLBACK onException(EXCEPTION_POINTERS* info) {
         ExitProcess(3);
     default: return EXCEPTION_CONTINUE_SEARCH;
     }
+}
+
+// Every fault of memory raised in the plugin's code, settled by its handler or not. Registered
+// after the load, first in the list, so it sees each one before the plugin's handler does.
+static uintptr_t pluginStart, pluginEnd;
+static int faults;
+
+static LONG CALLBACK countFault(EXCEPTION_POINTERS* info) {
+    DWORD code = info->ExceptionRecord->ExceptionCode;
+    auto at = reinterpret_cast<uintptr_t>(info->ExceptionRecord->ExceptionAddress);
+    if ((code == EXCEPTION_ACCESS_VIOLATION || code == EXCEPTION_GUARD_PAGE ||
+         code == EXCEPTION_IN_PAGE_ERROR) &&
+        at >= pluginStart && at < pluginEnd)
+        ++faults;
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+static void countFaultsIn(HMODULE plugin) {
+    auto* base = reinterpret_cast<unsigned char*>(plugin);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS64*>(
+        base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    pluginStart = reinterpret_cast<uintptr_t>(base);
+    pluginEnd = pluginStart + nt->OptionalHeader.SizeOfImage;
+    AddVectoredExceptionHandler(1, countFault);
 }
 
 // ---- The plugin's keys and clock ------------------------------------------------------------
@@ -134,11 +159,6 @@ static DWORD WINAPI simGetWindowThreadProcessId(HWND window, DWORD* process) {
     if (process)
         *process = window == gameWindow ? GetCurrentProcessId() : GetCurrentProcessId() + 4;
     return window == gameWindow ? GetCurrentThreadId() : 1;
-}
-
-static BOOL WINAPI simReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T size,
-                                        SIZE_T* done) {
-    return plantedReadProcessMemory(process, address, buffer, size, done);
 }
 
 // ---- Fibers -------------------------------------------------------------------------------
@@ -229,7 +249,7 @@ static int run(const Options& opt) {
     }
     if (!seedFiles(scenario.files, source)) return 2;
     if (scenario.plantPattern) plantPattern();
-    plantVehicle(scenario.plant);
+    plantVehicle(scenario.plant, false);
 
     FILE* trace = nullptr;
     if (!opt.trace.empty() && !(trace = std::fopen(windowsPath(opt.trace).c_str(), "wb"))) {
@@ -242,17 +262,8 @@ static int run(const Options& opt) {
     auto finishFrame = [&]() {
         const FrameRecord& record = simFrame();
         nlohmann::ordered_json traced = traceFrame(record);
-        std::vector<unsigned> reads = takeVehicleReads();
-        if (!reads.empty()) {
-            nlohmann::ordered_json offsets = nlohmann::ordered_json::array();
-            for (unsigned r : reads) {
-                char hex[16];
-                std::snprintf(hex, sizeof hex, "0x%X", r);
-                offsets.push_back(hex);
-            }
-            traced["vehicleReads"] = offsets;
-        }
-        if (int refused = takeRefusedReads()) traced["refusedReads"] = refused;
+        if (faults) traced["faults"] = faults;
+        faults = 0;
         std::string text = traced.dump();
         if (!scenario.golden.empty()) goldenLines.push_back(relativeToRun(traced, workdir));
         if (trace) {
@@ -293,8 +304,7 @@ static int run(const Options& opt) {
                 reinterpret_cast<void*>(&simGetForegroundWindow));
     patchImport(plugin, "USER32.dll", "GetWindowThreadProcessId",
                 reinterpret_cast<void*>(&simGetWindowThreadProcessId));
-    patchImport(plugin, "KERNEL32.dll", "ReadProcessMemory",
-                reinterpret_cast<void*>(&simReadProcessMemory));
+    countFaultsIn(plugin);
 
     mainFiber = ConvertThreadToFiber(nullptr);
     scriptFiber = CreateFiber(1 << 20, runScript, reinterpret_cast<void*>(entry));
@@ -309,7 +319,7 @@ static int run(const Options& opt) {
             return 2;
         }
         if (frame > 0) simWorld().clock += clockStep;
-        plantVehicle(scenario.plant);
+        plantVehicle(scenario.plant, frame > 0);
         simBeginFrame(frame);
         SwitchToFiber(scriptFiber);
         finishFrame();

@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include <windows.h>
-
 // Zero-initialised, so they sit in the image's writable data and hold no pattern until
 // plantPattern writes it. The pattern is kept XOR-ed below for the same reason: a plain copy
 // in the read-only data would be a second, earlier match.
 static unsigned char plantedCode[64];
-static void* plantedPool;
+
+// The pool variable: the instruction's displacement reaches only 2 GiB, so it lives in the
+// image, on a page of its own that can be made unreadable alone.
+alignas(4096) static unsigned char variablePage[4096];
 
 static const unsigned char maskedPattern[14] = {
     0x4C ^ 0x5A, 0x8B ^ 0x5A, 0x0D ^ 0x5A, 0x5A,        0x5A,        0x5A,        0x5A,
@@ -25,7 +26,7 @@ void plantPattern() {
     for (int i = 0; i < 14; ++i) code[i] = maskedPattern[i] ^ maskKey;
     // The instruction loads from its own end (code + 7) plus the displacement.
     int64_t displacement =
-        reinterpret_cast<intptr_t>(&plantedPool) - reinterpret_cast<intptr_t>(code + 7);
+        reinterpret_cast<intptr_t>(variablePage) - reinterpret_cast<intptr_t>(code + 7);
     int32_t d32 = static_cast<int32_t>(displacement);
     std::memcpy(code + 3, &d32, 4);
 }
@@ -41,58 +42,29 @@ static_assert(offsetof(EntityPool, itemSize) == 0x14);
 
 constexpr int slotCount = 256;
 constexpr int itemSize = 24;
-static unsigned char items[slotCount * itemSize];
-static signed char flags[slotCount];
-static EntityPool pool{items, flags, 0, itemSize};
 
-// Pages of their own, room for every offset a player may set (up to 0x3FFF), kept
-// unreadable between the plugin's guarded reads: a read that bypasses them faults, and the
-// run fails naming the fault.
-static unsigned char* vehicleMemory;
-static std::vector<unsigned> vehicleReads;
+// Each level on pages of its own, allocated once.
+struct Level {
+    unsigned char* base;
+    size_t size;
+};
+static Level variable{variablePage, sizeof variablePage};
+static Level header, flags, items, vehicle;
 
-static void protectVehicle(DWORD access) {
+static void allocate(Level& level, size_t size) {
+    level.size = size;
+    level.base = static_cast<unsigned char*>(
+        VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+}
+
+static void protect(const Level& level, DWORD access) {
     DWORD old;
-    VirtualProtect(vehicleMemory, vehicleBytes, access, &old);
-}
-
-static int refusedReads;
-
-// Whether [address, address + size) touches the vehicle's memory; its first byte there is
-// noted as an offset.
-static bool noteVehicleRead(const void* address, size_t size) {
-    auto a = reinterpret_cast<uintptr_t>(address);
-    auto v = reinterpret_cast<uintptr_t>(vehicleMemory);
-    if (!vehicleMemory || size == 0 || a >= v + vehicleBytes || a + size <= v) return false;
-    vehicleReads.push_back(static_cast<unsigned>(a > v ? a - v : 0));
-    return true;
-}
-
-BOOL plantedReadProcessMemory(HANDLE process, const void* address, void* buffer, SIZE_T size,
-                              SIZE_T* done) {
-    const bool vehicle = noteVehicleRead(address, size);
-    if (vehicle) protectVehicle(PAGE_READWRITE);
-    BOOL ok = ReadProcessMemory(process, address, buffer, size, done);
-    if (vehicle) protectVehicle(PAGE_NOACCESS);
-    if (!ok) ++refusedReads;
-    return ok;
-}
-
-int takeRefusedReads() {
-    int n = refusedReads;
-    refusedReads = 0;
-    return n;
-}
-
-std::vector<unsigned> takeVehicleReads() {
-    std::vector<unsigned> reads;
-    reads.swap(vehicleReads);
-    return reads;
+    VirtualProtect(level.base, level.size, access, &old);
 }
 
 // An address with nothing mapped behind it: a free region far above every allocation.
 // (A region released with VirtualFree would do on Windows, but Wine keeps such regions
-// mapped without access, and its ReadProcessMemory reads them as zeros.)
+// mapped without access.)
 static void* unmappedAddress() {
     for (uintptr_t at = 0x7FF000000000ull; at > 0x100000000ull; at -= 0x10000000000ull) {
         MEMORY_BASIC_INFORMATION m;
@@ -102,31 +74,42 @@ static void* unmappedAddress() {
     return reinterpret_cast<void*>(0x10); // the first page is never mapped
 }
 
-void plantVehicle(const PlantOptions& options) {
+void plantVehicle(const PlantOptions& options, bool scanned) {
+    if (!header.base) {
+        allocate(header, sizeof(EntityPool));
+        allocate(flags, slotCount);
+        allocate(items, slotCount * itemSize);
+        allocate(vehicle, vehicleBytes);
+    }
+    Level* levels[] = {&variable, &header, &flags, &items, &vehicle};
+    for (Level* level : levels) protect(*level, PAGE_READWRITE);
+
     const WorldState& w = simWorld();
-    plantedPool = options.unmappedPool ? unmappedAddress() : &pool;
-    std::memset(items, 0, sizeof items);
+    void* pool = options.unmappedPool ? unmappedAddress() : header.base;
+    std::memcpy(variable.base, &pool, sizeof pool);
+    const EntityPool planted{items.base, reinterpret_cast<signed char*>(flags.base), 0, itemSize};
+    std::memcpy(header.base, &planted, sizeof planted);
+    std::memset(items.base, 0, items.size);
     // Free slots carry a negative flag, as in the game.
-    std::memset(flags, 0x80, sizeof flags);
-    if (!vehicleMemory)
-        vehicleMemory = static_cast<unsigned char*>(
-            VirtualAlloc(nullptr, vehicleBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    protectVehicle(PAGE_READWRITE);
-    std::memset(vehicleMemory, 0, vehicleBytes);
+    std::memset(flags.base, 0x80, flags.size);
+    std::memset(vehicle.base, 0, vehicle.size);
 
     bool early = w.gameBuild <= 3;
     int rpmAt = options.rpmOffset >= 0 ? options.rpmOffset : early ? 0x7C8 : 0x7D4;
     int gearAt = options.gearOffset >= 0 ? options.gearOffset : early ? 0x792 : 0x7A0;
-    std::memcpy(vehicleMemory + rpmAt, &w.rpm, 4); // the scenario keeps both within reach
-    std::memcpy(vehicleMemory + gearAt, &w.gear, 4);
-
-    protectVehicle(PAGE_NOACCESS);
+    std::memcpy(vehicle.base + rpmAt, &w.rpm, 4); // the scenario keeps both within reach
+    std::memcpy(vehicle.base + gearAt, &w.gear, 4);
 
     int slot = w.vehicle >> 8;
-    if (w.vehicle < 1 || slot >= slotCount) return;
-    int generation = w.vehicle & 0xFF;
-    flags[slot] =
-        static_cast<signed char>(options.staleGeneration ? (generation + 1) & 0x7F : generation);
-    unsigned char* entity = vehicleMemory;
-    std::memcpy(items + slot * itemSize + 8, &entity, sizeof entity);
+    if (w.vehicle >= 1 && slot < slotCount) {
+        int generation = w.vehicle & 0xFF;
+        flags.base[slot] = static_cast<unsigned char>(
+            options.staleGeneration ? (generation + 1) & 0x7F : generation);
+        unsigned char* entity = vehicle.base;
+        std::memcpy(items.base + slot * itemSize + 8, &entity, sizeof entity);
+    }
+
+    if (options.noAccess != PoolLevel::None &&
+        (options.noAccess != PoolLevel::PoolVariable || scanned))
+        protect(*levels[static_cast<int>(options.noAccess) - 1], PAGE_NOACCESS);
 }

@@ -5,31 +5,30 @@
 
 #include <windows.h>
 
-#include <vector>
-
 // Writes the pattern into the image; without this call the scan finds nothing.
 void plantPattern();
+
+// The five steps of the plugin's walk, each planted on pages of its own, so that any one of
+// them can be made unreadable: the pool variable (in the image), the pool's header, the slot
+// flags, the items, the vehicle's fields.
+enum class PoolLevel { None, PoolVariable, PoolHeader, SlotFlags, Item, VehicleField };
+
 // How the vehicle is planted. A stale generation leaves the slot's flag one off the
 // handle's; an unmapped pool leaves the variable pointing at memory that is not mapped at
-// all; an offset of 0 or more puts that field there instead of at the build's offset, as a
-// game update would move it.
+// all; a level without access faults any read of it (one that skipped the plugin's guard
+// ends the run); an offset of 0 or more puts that field there instead of at the build's
+// offset, as a game update would move it.
 struct PlantOptions {
     bool staleGeneration = false;
     bool unmappedPool = false;
+    PoolLevel noAccess = PoolLevel::None;
     int rpmOffset = -1, gearOffset = -1;
 };
-// Puts the world's vehicle into the pool with revolutions and gear at their offsets.
-void plantVehicle(const PlantOptions& options);
+// Puts the world's vehicle into the pool with revolutions and gear at their offsets, and
+// only there: the rest of the vehicle's memory is zero. The plugin's scan reads every byte
+// of the image, at load and as the script starts (frame 0), so the pool variable's page is
+// closed only once `scanned`.
+void plantVehicle(const PlantOptions& options, bool scanned);
 
 // The vehicle's memory: room for every offset a player may set, 0x3FFF and its 4 bytes.
 constexpr size_t vehicleBytes = 0x5000;
-
-// The plugin's guarded read of game memory, standing in for its ReadProcessMemory: notes a
-// read that touches the vehicle's memory and opens it for that read only, then does the
-// real call, which fails quietly on memory that is not there.
-BOOL plantedReadProcessMemory(HANDLE process, const void* address, void* buffer, SIZE_T size,
-                              SIZE_T* done);
-// The vehicle offsets read since the last call, in order.
-std::vector<unsigned> takeVehicleReads();
-// The reads refused since the last call (memory not readable).
-int takeRefusedReads();

@@ -18,6 +18,19 @@ static void refuseUnknown(const json& object, std::initializer_list<const char*>
     }
 }
 
+static PoolLevel poolLevel(const std::string& name) {
+    static const std::pair<const char*, PoolLevel> levels[] = {
+        {"none", PoolLevel::None},
+        {"poolVariable", PoolLevel::PoolVariable},
+        {"poolHeader", PoolLevel::PoolHeader},
+        {"slotFlags", PoolLevel::SlotFlags},
+        {"item", PoolLevel::Item},
+        {"vehicleField", PoolLevel::VehicleField}};
+    for (const auto& [n, level] : levels)
+        if (name == n) return level;
+    throw std::runtime_error("unknown memory level \"" + name + "\" for noAccess");
+}
+
 Scenario loadScenario(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read scenario " + path);
@@ -35,11 +48,14 @@ Scenario loadScenario(const std::string& path) {
     }
     if (j.contains("memory")) {
         const json& m = j["memory"];
-        refuseUnknown(m, {"pattern", "staleGeneration", "unmappedPool", "rpmOffset", "gearOffset"},
-                      "memory");
+        refuseUnknown(
+            m,
+            {"pattern", "staleGeneration", "unmappedPool", "noAccess", "rpmOffset", "gearOffset"},
+            "memory");
         s.plantPattern = m.value("pattern", true);
         s.plant.staleGeneration = m.value("staleGeneration", false);
         s.plant.unmappedPool = m.value("unmappedPool", false);
+        s.plant.noAccess = poolLevel(m.value("noAccess", std::string("none")));
         s.plant.rpmOffset = m.value("rpmOffset", -1);
         s.plant.gearOffset = m.value("gearOffset", -1);
         for (int offset : {s.plant.rpmOffset, s.plant.gearOffset})

@@ -66,6 +66,7 @@ static TextPlace drawGauge(int model) {
 }
 
 void updateFrame() {
+    startFrameReads(); // the pool is walked afresh, once, in each pass
     HudStateRecord& h = HudState;
     h.player = callNative<int>(Native::playerId);
     h.ped = callNative<int>(Native::playerPed);

@@ -11,7 +11,8 @@
 // Library load, before DllMain: the global objects, in their fixed order.
 void onLibraryLoad();
 
-// Registers scriptMain on process attach; TRUE (1) for every reason. Declared with plain
+// Registers scriptMain and sets up the guard for reads of game memory on process attach,
+// removes that guard on process detach; TRUE (1) for every reason. Declared with plain
 // types (BOOL is int, DWORD unsigned long, HINSTANCE a pointer) so that only the platform
 // files include <windows.h>.
 extern "C" int ZVK_STDCALL DllMain(void* module, unsigned long reason, void* reserved);

@@ -177,6 +177,7 @@ void logScriptStart() {
     settingsRead(out);
     screen(out);
     memory(out, build);
+    line(out, "memory: reads guarded by %s", guardedReadName());
     textures(out);
     customFiles(out);
     appendToFile(logPath, out, false);
@@ -190,5 +191,11 @@ void logFailedSettingWrite() {
          "warning: could not write %s to ZVKgauge.ini (read-only, open in another program, or "
          "in a protected folder?): the menu's changes do not stick",
          write.c_str());
+    appendToFile(logPath, out, false);
+}
+
+void logNote(const char* text) {
+    std::string out;
+    line(out, "%s", text);
     appendToFile(logPath, out, false);
 }

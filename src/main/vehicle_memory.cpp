@@ -2,6 +2,7 @@
 
 #include "host/host.h"
 #include "main/hud_state.h"
+#include "main/memory_faults.h"
 #include "main/pattern_scan.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -36,6 +37,8 @@ void scanEntityPool() {
     ImageRange image = mainModuleImage();
     entityPoolInstruction = findInstruction(image.base, image.size);
     entityPoolPattern.address = poolVariable(entityPoolInstruction);
+    resetMemoryFaults(); // a new start: what failed before is forgiven
+    startFrameReads();
 }
 
 // The parts of the game's pool that are read: its first 24 bytes, and in an item the entity.
@@ -54,26 +57,44 @@ template <typename T> static bool load(uintptr_t address, T& value) {
     return readGameMemory(address, &value, sizeof value);
 }
 
-uintptr_t entityAddress(int handle) {
-    if (!entityPoolPattern.address) return 0;
-    uintptr_t pool = 0;
-    if (!load(reinterpret_cast<uintptr_t>(entityPoolPattern.address), pool) || !pool) return 0;
-    // The header in one read: each guarded read is a call into the kernel.
+// A read of the walk, noted when it fails: `pool` 0 for the pool variable itself.
+template <typename T> static bool walkLoad(uintptr_t address, T& value, uintptr_t pool) {
+    if (load(address, value)) return true;
+    noteFailedRead(pool, address);
+    return false;
+}
+
+// The walk from the pool variable to the entity; `pool` is left holding the pool it went
+// through (0 when it got no pool).
+static uintptr_t walkPool(int handle, uintptr_t& pool) {
+    pool = 0;
+    if (!entityPoolPattern.address || !gameReadsAllowed()) return 0;
+    const auto variable = reinterpret_cast<uintptr_t>(entityPoolPattern.address);
+    uintptr_t value = 0;
+    if (!walkLoad(variable, value, 0) || !value || gameReadsStopped(value)) return 0;
+    pool = value;
+    // The header in one read: under Windows each guarded read is a call into the kernel.
     PoolHeader header;
-    if (!load(pool, header)) return 0;
+    if (!walkLoad(pool, header, pool)) return 0;
     int slot = handle >> 8;
     int generation = handle & 0xFF;
     // Addresses are sums modulo 2^64, as the game's own code forms them; a slot beyond the
     // pool, or a negative one, is just an address the guarded read may refuse.
     signed char flag = 0;
-    if (!load(header.flags + static_cast<uintptr_t>(static_cast<intptr_t>(slot)), flag)) return 0;
+    if (!walkLoad(header.flags + static_cast<uintptr_t>(static_cast<intptr_t>(slot)), flag, pool))
+        return 0;
     if (flag < 0 || flag != generation) return 0;
     // The product is taken in 32 bits, as the game computes it.
     int32_t offset =
         static_cast<int32_t>(static_cast<uint32_t>(slot) * static_cast<uint32_t>(header.itemSize));
     uintptr_t item = header.items + static_cast<uintptr_t>(static_cast<intptr_t>(offset));
     uintptr_t entity = 0;
-    return load(item + itemEntity, entity) ? entity : 0;
+    return walkLoad(item + itemEntity, entity, pool) ? entity : 0;
+}
+
+uintptr_t entityAddress(int handle) {
+    uintptr_t pool;
+    return walkPool(handle, pool);
 }
 
 uintptr_t rpmOffsetInUse(int build) {
@@ -86,16 +107,53 @@ uintptr_t gearOffsetInUse(int build) {
     return stored ? static_cast<uintptr_t>(stored) : gearOffset(build);
 }
 
-float readVehicleRpm() {
-    int build = getGameVersion();
-    uintptr_t entity = entityAddress(HudState.vehicle);
+// This frame's walk and fields, each read at most once: nothing else runs on the script's
+// thread within a frame, so a second walk would find the same.
+namespace {
+struct FrameReading {
+    bool walked = false;
+    int build = 0;
+    uintptr_t pool = 0, entity = 0;
+    bool rpmRead = false, gearRead = false;
     float rpm = 0.0f;
-    return entity && load(entity + rpmOffsetInUse(build), rpm) ? rpm : 0.0f;
+    int gear = 0;
+};
+FrameReading reading;
+
+const FrameReading& walked() {
+    if (!reading.walked) {
+        reading.walked = true;
+        reading.build = getGameVersion();
+        reading.entity = walkPool(HudState.vehicle, reading.pool);
+    }
+    return reading;
+}
+
+// A field of the frame's vehicle, or 0 when there is none or it cannot be read.
+template <typename T> T readField(uintptr_t offset) {
+    const FrameReading& r = walked();
+    T value{};
+    if (!r.entity || !gameReadsAllowed()) return T{};
+    if (!walkLoad(r.entity + offset, value, r.pool)) return T{};
+    noteFieldRead();
+    return value;
+}
+} // namespace
+
+void startFrameReads() { reading = FrameReading{}; }
+
+float readVehicleRpm() {
+    if (!reading.rpmRead) {
+        reading.rpm = readField<float>(rpmOffsetInUse(walked().build));
+        reading.rpmRead = true;
+    }
+    return reading.rpm;
 }
 
 int readVehicleGear() {
-    int build = getGameVersion();
-    uintptr_t entity = entityAddress(HudState.vehicle);
-    int gear = 0;
-    return entity && load(entity + gearOffsetInUse(build), gear) ? gear : 0;
+    if (!reading.gearRead) {
+        reading.gear = readField<int>(gearOffsetInUse(walked().build));
+        reading.gearRead = true;
+    }
+    return reading.gear;
 }

@@ -5,7 +5,7 @@
 // resolves the variable's address. entityAddress() then turns a handle into the entity's
 // memory through the pool, and the two readers pick the field offsets by game build. Every
 // read of the game's memory is guarded (readGameMemory): memory that cannot be read gives 0,
-// as a missing pool does.
+// as a missing pool does, and few failures are allowed (memory_faults.h).
 #pragma once
 
 #include <cstddef>
@@ -28,8 +28,11 @@ const unsigned char* resolveEntityPool(const unsigned char* image, size_t size);
 void scanEntityPool();
 
 uintptr_t entityAddress(int handle); // 0 for a free, reused or empty slot
-float readVehicleRpm();              // 0 when unreadable
-int readVehicleGear();               // 0 when unreadable
+// The pool is walked at most once a frame, on the first of these two reads, and each field
+// read at most once; updateFrame starts each pass with startFrameReads().
+void startFrameReads();
+float readVehicleRpm(); // 0 when unreadable
+int readVehicleGear();  // 0 when unreadable
 
 // Field offsets in vehicle memory; builds up to 3 use the earlier layout.
 constexpr uintptr_t rpmOffset(int build) { return build <= 3 ? 0x7C8 : 0x7D4; }

@@ -32,6 +32,17 @@ bool gameWindowInFront();
 // anywhere after a game update; a fault there would end the player's session.
 bool readGameMemory(uintptr_t address, void* out, size_t size);
 
+// How those reads are guarded is chosen once, at process attach: under Wine or Proton
+// (whose ntdll exports wine_get_version) plain loads whose faults our own exception handler
+// turns into a failed read; on Windows ReadProcessMemory, which fails without raising an
+// exception that the player's crash loggers and overlays would see.
+bool runningUnderWine();
+void attachGuardedReads(bool underWine); // process attach: installs the handler under Wine
+// Process detach: removes it. A handler left behind in an unloaded library would crash the
+// game at its next exception.
+void detachGuardedReads();
+const char* guardedReadName(); // the way in use, for the log
+
 struct ImageRange {
     const unsigned char* base;
     size_t size;

@@ -39,13 +39,83 @@ bool gameWindowInFront() {
     return process == GetCurrentProcessId();
 }
 
-// The kernel copies and reports an unreadable page as a failed call, never as a fault in
-// this process; unlike a VirtualQuery beforehand, no other game thread can free the memory
-// between the check and the read.
-// FIXME: under Wine (and so Proton) each call is a round trip to the wine server, about
-// 150 us, so a frame's ten reads cost about 1.5 ms there; on Windows a call is a few us.
-// A VirtualQuery check with a page cache costs about 1.4 us a frame but can race a free.
+// ---- Reads of game memory ------------------------------------------------------------------
+//
+// Two ways, chosen at process attach. On Windows, ReadProcessMemory on our own process: the
+// kernel copies and reports an unreadable page as a failed call, never as an exception, so
+// the player's crash loggers, overlays and debuggers see nothing; unlike a VirtualQuery
+// beforehand, no other game thread can free the memory between the check and the read.
+// Under Wine (and so Proton) that call is a round trip to the wine server, about 100 us, and
+// it answers success with data for reserved, no-access and guard pages. There the copy is
+// plain loads (guarded_copy.S) and a vectored handler turns a fault at one of them into a
+// failed read: about 1.3 times a plain load, and about 15 us for a read that faults.
+
+extern "C" bool zvkGuardedCopy(uintptr_t address, void* out, size_t size);
+extern "C" const uintptr_t zvkGuardedLoads[];
+extern "C" const uintptr_t zvkGuardedLoadsEnd[];
+extern "C" const uintptr_t zvkGuardedRecovery;
+
+static bool faultTable; // the guarded copy, not ReadProcessMemory
+static void* recoveryHandler;
+
+bool runningUnderWine() {
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+static bool isGuardedLoad(uintptr_t at) {
+    for (const uintptr_t* load = zvkGuardedLoads; load != zvkGuardedLoadsEnd; ++load)
+        if (*load == at) return true;
+    return false;
+}
+
+// The fault that reports a guard page has already cleared its flag; whoever owns the page
+// (a thread's stack, say) would lose its alarm. Set back on exactly that page: the region
+// VirtualQuery reports may by now run on over the pages that follow it.
+static void rearmGuardPage(uintptr_t address) {
+    constexpr uintptr_t pageSize = 0x1000;
+    void* page = reinterpret_cast<void*>(address & ~(pageSize - 1));
+    MEMORY_BASIC_INFORMATION m;
+    if (!VirtualQuery(page, &m, sizeof m) || m.State != MEM_COMMIT) return;
+    DWORD old;
+    VirtualProtect(page, pageSize, m.Protect | PAGE_GUARD, &old);
+}
+
+// Acts only on a fault of memory at one of the copy's loads, and then changes nothing but
+// the instruction pointer; anything else goes on to the next handler untouched.
+static LONG CALLBACK recoverGuardedLoad(EXCEPTION_POINTERS* info) {
+    const EXCEPTION_RECORD* record = info->ExceptionRecord;
+    const DWORD code = record->ExceptionCode;
+    if (code != EXCEPTION_ACCESS_VIOLATION && code != EXCEPTION_GUARD_PAGE &&
+        code != EXCEPTION_IN_PAGE_ERROR)
+        return EXCEPTION_CONTINUE_SEARCH;
+    CONTEXT* context = info->ContextRecord;
+    if (!isGuardedLoad(context->Rip)) return EXCEPTION_CONTINUE_SEARCH;
+    if (code == EXCEPTION_GUARD_PAGE && record->NumberParameters >= 2)
+        rearmGuardPage(record->ExceptionInformation[1]);
+    context->Rip = zvkGuardedRecovery;
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+void attachGuardedReads(bool underWine) {
+    faultTable = underWine;
+    // First in the list: a crash logger's handler must not see our own expected faults.
+    if (faultTable && !recoveryHandler)
+        recoveryHandler = AddVectoredExceptionHandler(1, recoverGuardedLoad);
+}
+
+void detachGuardedReads() {
+    if (recoveryHandler) RemoveVectoredExceptionHandler(recoveryHandler);
+    recoveryHandler = nullptr;
+    faultTable = false;
+}
+
+const char* guardedReadName() {
+    return faultTable ? "the fault table (Wine or Proton)" : "ReadProcessMemory";
+}
+
 bool readGameMemory(uintptr_t address, void* out, size_t size) {
+    if (faultTable) return zvkGuardedCopy(address, out, size);
     SIZE_T got = 0;
     return ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(address), out, size,
                              &got) &&

@@ -1,18 +1,23 @@
 // What one shown frame costs the plugin beyond the natives it must call: the whole
 // updateFrame of a visible Vantor gauge (menu closed) against replaying the same host calls,
 // with the same arguments, back to back through the same host interface. Also counts the
-// heap allocations a frame makes. Prints last:
-//   "bench: frame ratio_to_bare_natives=R allocs_per_frame=A"
+// heap allocations a frame makes. Built natively (the world's platform) and for Windows (the
+// real platform seam, run under Wine). Prints last:
+//   "bench: frame ratio_to_bare_natives=R allocs_per_frame=A"       natively
+//   "bench: frame_wine ratio_to_bare_natives=R allocs_per_frame=A"  under Wine
 // Targets: R at most 2.0, A = 0.
 #include "bare_host.h"
-#include "sim/test_game.h"
+#include "bench_game.h"
 
 #include "gauge/gauge_objects.h"
 #include "main/frame_update.h"
+#include "main/vehicle_memory.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -44,16 +49,20 @@ template <typename F> static double bestSeconds(int frames, F&& f) {
 }
 
 int main() {
-    // The vehicle's memory, so the revolutions and the gear are real reads.
-    static TestGame game;
+    // The reads guarded as the library entry chooses, and the vehicle's memory planted, so
+    // the revolutions and the gear are real reads.
+    attachGuardedReads(runningUnderWine());
+    plantBenchGame();
     scanEntityPool();
-    game.put(0x0203, 3);
-    game.write(rpmOffset(4), 0.6f, 3, gearOffset(4));
 
     // No settings file here: the defaults, skin 1, menu key 0 (closed).
     loadSettings();
     vantorSkin = VantorSkin{1, 9, 2, 8, {3, 4, 5, 6, 7}};
     for (int i = 0; i < 100; ++i) updateFrame(); // faded in, needle settled
+    if (HudState.rpm != 0.6f) {
+        std::fprintf(stderr, "bench: the frame did not read the planted vehicle\n");
+        return 1;
+    }
 
     std::vector<HostCall> calls;
     bareHostRecord(&calls);
@@ -69,7 +78,22 @@ int main() {
 
     std::printf("frame: %zu host calls, %.0f ns a frame, %.0f ns replaying its calls\n",
                 calls.size(), frame / frames * 1e9, replay / frames * 1e9);
-    std::printf("bench: frame ratio_to_bare_natives=%.2f allocs_per_frame=%g\n", frame / replay,
-                static_cast<double>(frameAllocations) / (7.0 * frames));
+    std::printf("frame: reads of game memory guarded by %s\n", guardedReadName());
+
+    // The platform calls a frame may make besides the reads, each on its own; with a menu
+    // key set (as the release's settings file does) every frame asks both.
+    const int calls1 = 200000;
+    volatile bool held = false;
+    volatile uint32_t now = 0;
+    double keyState = bestSeconds(calls1, [&] { held = keyHeld(113); });
+    double tick = bestSeconds(calls1, [&] { now = tickCount(); });
+    Settings.hide_hud_key = 113;
+    double keyed = bestSeconds(frames, [] { updateFrame(); });
+    Settings.hide_hud_key = 0;
+    std::printf("frame: %.0f ns a key state, %.0f ns a tick count; with a menu key set %.0f ns "
+                "a frame, ratio %.2f\n",
+                keyState / calls1 * 1e9, tick / calls1 * 1e9, keyed / frames * 1e9, keyed / replay);
+    std::printf("bench: %s ratio_to_bare_natives=%.2f allocs_per_frame=%g\n", frameBenchName,
+                frame / replay, static_cast<double>(frameAllocations) / (7.0 * frames));
     return 0;
 }

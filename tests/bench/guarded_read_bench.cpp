@@ -1,59 +1,36 @@
-// What a guarded read of the game's memory costs, and what each way of guarding refuses:
-// ReadProcessMemory on our own process against VirtualQuery with a cache of the pages found
-// readable (emptied every frame, since the game frees memory between frames). A frame of
-// the plugin makes 10 reads: two walks of the entity pool (the variable, the pool's header,
-// the slot's flag, the item's entity) and one read of each vehicle field. Printed, not
-// asserted; `make bench` runs it under Wine.
+// What a guarded read of game memory costs, against a plain load through the same call path,
+// and what each way of guarding refuses. A frame walks the pool once, as entityAddress and
+// the two readers issue the reads: the pool variable (8 bytes), the pool's header (24), the
+// slot's flag (1), the item's entity (8), then the revolutions and the gear (4 each). The
+// guarded side is the platform seam's readGameMemory, guarded as the library entry chooses
+// (under Wine: the fault table); the plain side a copy with no guard at all. Both are
+// called through the same pointer, and each figure is the median of many batches of frames.
+// Printed, not asserted; `make bench` runs it under Wine. Prints last:
+//   "bench: guarded_read ratio_to_plain=R"
+#include "platform/platform.h"
+
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 using Read = bool (*)(uintptr_t address, void* out, size_t size);
+
+// What the walk would cost unguarded. Out of line, as the guarded copy is.
+__attribute__((noinline)) bool readPlain(uintptr_t address, void* out, size_t size) {
+    std::memcpy(out, reinterpret_cast<const void*>(address), size);
+    return true;
+}
 
 bool readProcessMemory(uintptr_t address, void* out, size_t size) {
     SIZE_T got = 0;
     return ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(address), out, size,
                              &got) &&
            got == size;
-}
-
-// Pages found readable since the frame began.
-uintptr_t cachedPages[32];
-int cachedCount;
-
-bool readableProtection(DWORD p) {
-    if (p & (PAGE_GUARD | PAGE_NOACCESS)) return false;
-    return p & (PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY);
-}
-
-bool pageReadable(uintptr_t page) {
-    for (int i = 0; i < cachedCount; ++i)
-        if (cachedPages[i] == page) return true;
-    MEMORY_BASIC_INFORMATION m;
-    if (!VirtualQuery(reinterpret_cast<const void*>(page), &m, sizeof m) || m.State != MEM_COMMIT ||
-        !readableProtection(m.Protect))
-        return false;
-    if (cachedCount < 32) cachedPages[cachedCount++] = page;
-    return true;
-}
-
-bool readWithQuery(uintptr_t address, void* out, size_t size) {
-    if (size == 0 || address + size < address) return false;
-    for (uintptr_t page = address & ~uintptr_t(0xFFF);; page += 0x1000) {
-        if (!pageReadable(page)) return false;
-        if (page == ((address + size - 1) & ~uintptr_t(0xFFF))) break;
-    }
-    std::memcpy(out, reinterpret_cast<const void*>(address), size);
-    return true;
-}
-
-bool readPlain(uintptr_t address, void* out, size_t size) {
-    std::memcpy(out, reinterpret_cast<const void*>(address), size);
-    return true;
 }
 
 // The game's pool as the plugin walks it.
@@ -63,114 +40,149 @@ struct Pool {
     int32_t unused;
     int32_t itemSize;
 };
+static_assert(sizeof(Pool) == 24);
 unsigned char items[256 * 24];
 signed char flags[256];
 Pool pool{items, flags, 0, 24};
 Pool* poolVariable = &pool;
 unsigned char* vehicle;
 
+// Read through a volatile pointer, so the compiler cannot specialise the walk for either
+// side and inline the plain copy into it.
+Read volatile chosen;
+
 template <typename T> bool load(Read read, uintptr_t address, T& value) {
     return read(address, &value, sizeof value);
 }
 
-uintptr_t walk(Read read, int handle) {
-    uintptr_t p = 0, e = 0;
+// One frame's reads, in the plugin's order and sizes.
+__attribute__((noinline)) float frame(int handle) {
+    const Read read = chosen;
+    uintptr_t p = 0, entity = 0;
     Pool header;
     signed char flag = 0;
     if (!load(read, reinterpret_cast<uintptr_t>(&poolVariable), p) || !p) return 0;
     if (!load(read, p, header)) return 0;
-    if (!load(read, uintptr_t(header.flags) + uintptr_t(intptr_t(handle >> 8)), flag)) return 0;
-    if (flag != (handle & 0xFF)) return 0;
-    uintptr_t item =
-        uintptr_t(header.items) +
-        uintptr_t(intptr_t(int32_t(uint32_t(handle >> 8) * uint32_t(header.itemSize))));
-    return load(read, item + 8, e) ? e : 0;
-}
-
-float frame(Read read) {
-    cachedCount = 0;
+    const int slot = handle >> 8;
+    if (!load(read, uintptr_t(header.flags) + uintptr_t(intptr_t(slot)), flag)) return 0;
+    if (flag < 0 || flag != (handle & 0xFF)) return 0;
+    const uintptr_t item = uintptr_t(header.items) +
+                           uintptr_t(intptr_t(int32_t(uint32_t(slot) * uint32_t(header.itemSize))));
+    if (!load(read, item + 8, entity) || !entity) return 0;
     float rpm = 0;
     int gear = 0;
-    if (uintptr_t e = walk(read, 0x0203)) load(read, e + 0x7D4, rpm);
-    if (uintptr_t e = walk(read, 0x0203)) load(read, e + 0x7A0, gear);
+    if (!load(read, entity + 0x7D4, rpm)) return 0;
+    if (!load(read, entity + 0x7A0, gear)) return rpm;
     return rpm + float(gear);
 }
 
-double seconds() {
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return double(now.QuadPart) / double(frequency.QuadPart);
+double now() {
+    LARGE_INTEGER t, f;
+    QueryPerformanceCounter(&t);
+    QueryPerformanceFrequency(&f);
+    return double(t.QuadPart) / double(f.QuadPart);
 }
 
-void time(const char* name, Read read, int frames) {
-    volatile float sink = 0;
-    double start = seconds();
-    for (int i = 0; i < frames; ++i) sink = sink + frame(read);
-    double perFrame = (seconds() - start) / frames;
-    std::printf("%-34s %9.3f us a frame, %8.3f us a read\n", name, perFrame * 1e6,
-                perFrame * 1e6 / 10);
+double median(std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+volatile float sink;
+
+// Seconds a frame, for one batch of `frames` frames.
+double batch(Read read, int frames) {
+    chosen = read;
+    double start = now();
+    for (int i = 0; i < frames; ++i) sink = sink + frame(0x0203);
+    return (now() - start) / frames;
 }
 } // namespace
 
 int main() {
+    attachGuardedReads(runningUnderWine());
     vehicle = static_cast<unsigned char*>(
         VirtualAlloc(nullptr, 0x1000, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    float rpm = 0.5f;
-    int gear = 3;
+    const float rpm = 0.5f;
+    const int gear = 3;
     std::memcpy(vehicle + 0x7D4, &rpm, 4);
     std::memcpy(vehicle + 0x7A0, &gear, 4);
     flags[2] = 3;
     std::memcpy(items + 2 * 24 + 8, &vehicle, sizeof vehicle);
-    if (frame(readProcessMemory) != 3.5f || frame(readWithQuery) != 3.5f) {
-        std::printf("the walk read the wrong values\n");
-        return 1;
+    for (Read r : {readGameMemory, readPlain, readProcessMemory}) {
+        chosen = r;
+        if (frame(0x0203) != 3.5f) {
+            std::printf("bench: the walk read the wrong values\n");
+            return 1;
+        }
     }
 
-    std::printf("Per frame: 10 reads (two pool walks of four reads, two vehicle fields)\n");
-    time("plain loads (unguarded)", readPlain, 2000000);
-    time("VirtualQuery, page cache per frame", readWithQuery, 200000);
-    time("ReadProcessMemory, own process", readProcessMemory, 20000);
+    // Guarded and plain batches taken in turns, so both meet the same conditions.
+    const int batches = 2001, perBatch = 500;
+    std::vector<double> guarded, plain;
+    for (int b = 0; b < batches; ++b) {
+        guarded.push_back(batch(readGameMemory, perBatch));
+        plain.push_back(batch(readPlain, perBatch));
+    }
+    const double guardedFrame = median(guarded), plainFrame = median(plain);
+    std::vector<double> kernel;
+    for (int b = 0; b < 21; ++b) kernel.push_back(batch(readProcessMemory, 10));
+    const double kernelFrame = median(kernel);
+
+    // A read that faults: the handler's round trip.
+    auto* closed = static_cast<unsigned char*>(
+        VirtualAlloc(nullptr, 0x1000, MEM_COMMIT | MEM_RESERVE, PAGE_NOACCESS));
+    const int faults = 2000;
+    uint64_t out = 0;
+    double start = now();
+    for (int i = 0; i < faults; ++i) readGameMemory(uintptr_t(closed), &out, sizeof out);
+    const double faultRead = (now() - start) / faults;
+
+    std::printf("Reads of game memory guarded by %s\n", guardedReadName());
+    std::printf("Per frame: 6 reads (one pool walk of four reads, two vehicle fields); medians "
+                "of %d batches of %d frames\n",
+                batches, perBatch);
+    std::printf("%-36s %10.1f ns a frame, %9.1f ns a read\n", "plain copy (memcpy, no guard)",
+                plainFrame * 1e9, plainFrame * 1e9 / 6);
+    std::printf("%-36s %10.1f ns a frame, %9.1f ns a read\n", "guarded (readGameMemory)",
+                guardedFrame * 1e9, guardedFrame * 1e9 / 6);
+    std::printf("%-36s %10.1f ns a frame, %9.1f ns a read\n", "ReadProcessMemory, own process",
+                kernelFrame * 1e9, kernelFrame * 1e9 / 6);
+    std::printf("%-36s %10.1f ns a read\n", "guarded, a read that faults", faultRead * 1e9);
 
     // What each refuses. A reserved region, a released one, no access and a guard page.
     auto* region =
         static_cast<unsigned char*>(VirtualAlloc(nullptr, 0x10000, MEM_RESERVE, PAGE_NOACCESS));
     VirtualAlloc(region, 0x1000, MEM_COMMIT, PAGE_READWRITE);
     VirtualAlloc(region + 0x2000, 0x1000, MEM_COMMIT, PAGE_NOACCESS);
-    VirtualAlloc(region + 0x3000, 0x1000, MEM_COMMIT, PAGE_READWRITE | PAGE_GUARD);
+    VirtualAlloc(region + 0x4000, 0x3000, MEM_COMMIT, PAGE_READWRITE);
+    DWORD old;
+    VirtualProtect(region + 0x5000, 0x1000, PAGE_READWRITE | PAGE_GUARD, &old);
     auto* released = static_cast<unsigned char*>(
         VirtualAlloc(nullptr, 0x1000, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     VirtualFree(released, 0, MEM_RELEASE);
-    // A free region high above every allocation, as VirtualQuery reports it.
-    uintptr_t freeHigh = 0;
-    for (uintptr_t at = 0x7FF000000000ull; at > 0x100000000ull; at -= 0x10000000000ull) {
-        MEMORY_BASIC_INFORMATION m;
-        if (VirtualQuery(reinterpret_cast<const void*>(at), &m, sizeof m) && m.State == MEM_FREE) {
-            freeHigh = at;
-            break;
-        }
-    }
     const struct {
         const char* what;
         uintptr_t address;
-        size_t size;
     } probes[] = {
-        {"free (VirtualQuery: MEM_FREE), high", freeHigh, 8},
-        {"committed, read-write", uintptr_t(region), 8},
-        {"across committed into reserved", uintptr_t(region) + 0xFFC, 8},
-        {"reserved, not committed", uintptr_t(region) + 0x1000, 8},
-        {"no access", uintptr_t(region) + 0x2000, 8},
-        {"released", uintptr_t(released), 8},
-        {"the first page (null + 0x10)", 0x10, 8},
-        {"non-canonical", uintptr_t(0x8000000000000000ull), 8},
-        {"guard page (last: the first touch clears it)", uintptr_t(region) + 0x3000, 8},
+        {"committed, read-write", uintptr_t(region)},
+        {"across committed into reserved", uintptr_t(region) + 0xFFC},
+        {"reserved, not committed", uintptr_t(region) + 0x1000},
+        {"no access", uintptr_t(region) + 0x2000},
+        {"released", uintptr_t(released)},
+        {"the first page (null + 0x10)", 0x10},
+        {"non-canonical", uintptr_t(0x8000000000000000ull)},
+        {"guard page", uintptr_t(region) + 0x5000},
     };
-    std::printf("\nReadable?                                    ReadProcessMemory  VirtualQuery\n");
+    std::printf("\nReadable?                              guarded   ReadProcessMemory\n");
     for (const auto& p : probes) {
-        unsigned char out[8];
-        bool byQuery = (cachedCount = 0, readWithQuery(p.address, out, p.size));
-        bool byRead = readProcessMemory(p.address, out, p.size);
-        std::printf("%-46s %-18s %s\n", p.what, byRead ? "yes" : "no", byQuery ? "yes" : "no");
+        unsigned char bytes[8];
+        const bool byGuard = readGameMemory(p.address, bytes, sizeof bytes);
+        // The guarded read sets a guard page's flag back, so the kernel's read meets it too.
+        const bool byKernel = readProcessMemory(p.address, bytes, sizeof bytes);
+        std::printf("%-38s %-9s %s\n", p.what, byGuard ? "yes" : "no", byKernel ? "yes" : "no");
     }
+
+    std::printf("bench: guarded_read ratio_to_plain=%.2f\n", guardedFrame / plainFrame);
     return 0;
 }

@@ -7,10 +7,16 @@
 //
 //   soak [--frames N] [--seed S]
 //
+// Now and then a calm stretch: the lies pause, a player arms the performance timer through
+// the real menu with its keys (Start and Stop in the unit in use), and the car stands, then
+// accelerates past Stop, so runs reach TIME and the past times board fills.
+//
 // Built into the sanitizer build, so any fault or undefined behaviour ends the run. Checks,
-// on every frame, what must hold whatever the world says, and at the end that memory grew
-// only by what the plugin keeps by design: the board's records and what each script start
-// leaves allocated. Ends with "N passed, M failed", one count per property.
+// on every frame, what must hold whatever the world says (the board among it: sorted, its
+// latest record where latestIndex says, as many records since the last reset as armings
+// whose run reached TIME), and at the end that memory grew only by what the plugin keeps by
+// design: the board's records and what each script start leaves allocated. Prints
+// "soak: board_records=N", then "N passed, M failed", one count per property.
 #include "gauge/gauge_objects.h"
 #include "main/frame_update.h"
 #include "main/script_main.h"
@@ -250,9 +256,11 @@ void lie() {
     }
 }
 
+bool calmStretch; // a player arms the timer and drives a run; no lies meanwhile
+
 // Between natives and before each game-version call: a lie now and then.
 void onCall(uint64_t) {
-    if (chance(40)) lie();
+    if (!calmStretch && chance(40)) lie();
     if (!worldFinite()) answeredNonFinite = true;
 }
 
@@ -367,6 +375,10 @@ enum {
     SavedSettingReadsBack,
     MemoryBounded,
     MenuReached,
+    BoardSorted,
+    LatestIndexNamesNewest,
+    RecordsMatchArmings,
+    CalmRunsReachTime,
     PropertyCount
 };
 const char* const propertyNames[PropertyCount] = {
@@ -379,6 +391,10 @@ const char* const propertyNames[PropertyCount] = {
     "a setting saved by the menu reads back",
     "memory grows only by the board's records and each start's allocations",
     "the keys opened the real menu (else the run proves nothing of it)",
+    "the past times board is sorted, fastest first",
+    "latestIndex names the newest record",
+    "the records since the last reset equal the armings whose run reached TIME",
+    "every calm stretch's run reaches TIME",
 };
 Property properties[PropertyCount];
 
@@ -392,11 +408,119 @@ void fail(int which, const std::string& detail) {
     }
 }
 
-long menuFrames; // frames the menu panel was drawn on: the keys do reach it
+long menuFrames;         // frames the random keys had the menu panel open: they do reach it
+long lastTimeFrame = -1; // the latest frame that showed TIME
+
+// ---- The past times board ------------------------------------------------------------------
+
+// The records since the last reset, counted from outside: every arming (the menu's READY, or
+// the timer switched directly) starts a run, and a run counts once, on the first frame that
+// shows TIME. READY and "Reset times board" are watched by wrapping their actions in each
+// menu tree a script start builds.
+struct BoardWatch {
+    bool runCounted = true;     // the latest arming's run has shown TIME (none before any)
+    size_t expected = 0;        // runs that reached TIME since the last reset
+    std::vector<PastTime> last; // the board as last seen
+    long armings = 0, resets = 0;
+};
+BoardWatch board;
+
+void noteArming() {
+    board.runCounted = false;
+    ++board.armings;
+}
+
+void noteReset() {
+    board.expected = 0;
+    board.last.clear();
+    ++board.resets;
+}
+
+MenuAction originalReady, originalReset;
+void watchedReady(MenuItem* item) {
+    noteArming();
+    originalReady(item);
+}
+void watchedReset(MenuItem* item) {
+    noteReset();
+    originalReset(item);
+}
+
+MenuItem* childLabelled(MenuItem* menu, const char* label) {
+    for (int i = 0; menu && i < menuSlots; ++i)
+        if (MenuItem* c = childAt(*menu, i); c && c->label == label) return c;
+    return nullptr;
+}
+
+// The tree of the latest script start, its two timer actions wrapped. A tree is wrapped after
+// its first frame, before any key could have reached those items.
+void watchMenuTree() {
+    MenuItem* timer = childLabelled(childLabelled(&rootMenu, "Timers"), "Performance Timer");
+    if (MenuItem* ready = childLabelled(timer, "READY"); ready && ready->onSelect != watchedReady) {
+        originalReady = ready->onSelect;
+        ready->onSelect = watchedReady;
+    }
+    if (MenuItem* reset = childLabelled(timer, "Reset times board");
+        reset && reset->onSelect != watchedReset) {
+        originalReset = reset->onSelect;
+        reset->onSelect = watchedReset;
+    }
+}
+
+bool sameRecord(const PastTime& a, const PastTime& b) {
+    return a.seconds == b.seconds && a.startSpeed == b.startSpeed && a.stopSpeed == b.stopSpeed &&
+           a.unit == b.unit;
+}
+
+size_t boardRecords() {
+    size_t n = 0;
+    for (auto it = pastTimes.begin(); it != pastTimes.end(); ++it) ++n;
+    return n;
+}
+
+void checkBoard(const FrameRecord& r) {
+    for (const Draw& d : r.draws)
+        if (d.kind == DrawKind::Text && d.text.text == "~b~TIME") {
+            lastTimeFrame = frame;
+            if (!board.runCounted) {
+                board.runCounted = true;
+                ++board.expected;
+            }
+            break;
+        }
+    const size_t n = boardRecords();
+    if (n != board.expected)
+        fail(RecordsMatchArmings, std::to_string(n) + " records, " +
+                                      std::to_string(board.expected) +
+                                      " runs reached TIME since the last reset");
+    if (n == 0 && latestIndex != 0)
+        fail(LatestIndexNamesNewest,
+             "latestIndex " + std::to_string(latestIndex) + " on an empty board");
+    if (n == board.last.size()) return; // a record adds one; nothing else changes the board
+    std::vector<PastTime> now(pastTimes.begin(), pastTimes.end());
+    if (!std::is_sorted(now.begin(), now.end(),
+                        [](const PastTime& a, const PastTime& b) { return a.seconds < b.seconds; }))
+        fail(BoardSorted, std::to_string(n) + " records out of order");
+    if (n == board.last.size() + 1) {
+        // Without the record latestIndex names, the board is what it was.
+        bool named = latestIndex >= 0 && static_cast<size_t>(latestIndex) < n;
+        if (named) {
+            std::vector<PastTime> rest = now;
+            rest.erase(rest.begin() + latestIndex);
+            named = std::equal(rest.begin(), rest.end(), board.last.begin(), board.last.end(),
+                               sameRecord);
+        }
+        if (!named)
+            fail(LatestIndexNamesNewest, "latestIndex " + std::to_string(latestIndex) + " of " +
+                                             std::to_string(n) + " records");
+    }
+    board.last = std::move(now);
+}
 
 void checkFrame() {
     const FrameRecord& r = simFrame();
-    if (menuOpen) ++menuFrames;
+    if (menuOpen && !calmStretch) ++menuFrames;
+    checkBoard(r);
     if (!r.errors.empty()) fail(NoMisuse, r.errors.front());
     if (!r.unknownNatives.empty()) fail(NoUnknownNative, std::to_string(r.unknownNatives[0]));
     if (r.wait < 0 || r.wait > 28) fail(WaitInRange, "wait " + std::to_string(r.wait));
@@ -443,7 +567,10 @@ void menuAction() {
         }
         break;
     }
-    case 1: toggleTimer(); break;
+    case 1:
+        noteArming();
+        toggleTimer();
+        break;
     case 2: showPastTimes = !showPastTimes; break;
     case 3: {
         // A menu key among the keys pressed, so the real menu opens and runs its entries.
@@ -455,7 +582,13 @@ void menuAction() {
         PerfTimer.startSpeed = static_cast<float>(pick(501));
         PerfTimer.stopSpeed = static_cast<float>(pick(501));
         break;
-    case 5: resetPastTimes(); break;
+    case 5:
+        // Rarely, so that the board holds the calm stretches' runs for a while.
+        if (chance(40)) {
+            noteReset();
+            resetPastTimes();
+        }
+        break;
     default: setDefaultTimerSpeeds(static_cast<int>(pick(4))); break;
     }
 }
@@ -492,6 +625,183 @@ void pressKeys() {
 
 bool calm; // no lies: while measuring what a start costs
 
+// ---- Calm stretches ------------------------------------------------------------------------
+
+// A player who arms the timer through the menu and drives one run, in a world that tells the
+// truth: a sane settings file read by a script start, then keys chosen by looking at the
+// menu as a player looks at the screen. Each key is tapped for one frame and released for
+// the next, so it acts at most once; the menu's own 200 ms gap drops the early ones, and
+// the player simply taps again.
+enum class Step { Open, Timers, PerformanceTimer, Start, Stop, Reset, Arm, Close, Stand, Drive };
+struct Stretch {
+    Step step = Step::Open;
+    long began = 0, stepBegan = 0;
+    float start = 0, stop = 0; // in the unit the settings file chose, in the menu's half steps
+    bool reset = false, closeMenu = true;
+    int standFrames = 0;
+    float acceleration = 0; // m/s a frame
+    long armingsBefore = 0, resetsBefore = 0, armedAt = 0, timeAt = 0;
+    bool tapped = false; // last frame had a key down
+};
+Stretch stretch;
+long nextStretch = 500; // the first comes early, so a short soak has one too
+long stretchesDone;
+constexpr long stretchLimit = 5000; // frames; a run stuck longer is a failure
+
+// Everything true and ordinary: the car of slot 2, standing, seen from behind.
+void calmWorld() {
+    WorldState& w = simWorld();
+    WorldState fresh;
+    fresh.clock = w.clock;
+    fresh.image = w.image;
+    fresh.imageSize = w.imageSize;
+    fresh.guardedReadsAttached = w.guardedReadsAttached;
+    w = fresh;
+}
+
+void beginStretch() {
+    stretch = Stretch{};
+    stretch.began = stretch.stepBegan = frame;
+    calmStretch = true;
+    const int unit = static_cast<int>(pick(3));
+    writeFile("ZVKgauge.ini",
+              "[ZVKgauge]\r\nhide_hud_key=113\r\nspeed_units=" + std::to_string(unit) +
+                  "\r\nload_skin_id=" + std::to_string(1 + pick(4)) + "\r\n");
+    stretch.start = 0.5f * static_cast<float>(pick(21));                      // 0 to 10
+    stretch.stop = stretch.start + 0.5f * static_cast<float>(10 + pick(111)); // 5 to 60 above
+    stretch.reset = chance(3);
+    stretch.closeMenu = !chance(3);
+    stretch.standFrames = 5 + static_cast<int>(pick(30));
+    stretch.acceleration = 0.2f + 0.1f * static_cast<float>(pick(20));
+    calmWorld();
+    plantSoundGame();
+    throw Restart{}; // the script reads the file at its start
+}
+
+MenuItem* highlighted() {
+    return currentMenu ? childAt(*currentMenu, currentMenu->selectedIndex) : nullptr;
+}
+
+void tap(int vk) {
+    if (stretch.tapped) return; // a frame with no key between two taps
+    simWorld().keyHeld[vk & 0xFF] = true;
+    stretch.tapped = true;
+}
+
+// True once `label` is highlighted in the open menu; else taps down towards it (the
+// highlight wraps round).
+bool highlight(const char* label) {
+    MenuItem* h = highlighted();
+    if (h && h->label == label) return true;
+    tap(Settings.menu_down_key);
+    return false;
+}
+
+// Holds left or right on the highlighted value until it is within a quarter of `target`;
+// true then. A held key repeats every frame, half a unit each, from wherever the value was
+// (the m/s default Stop is 27.7778).
+bool adjustTo(float value, float target) {
+    if (std::fabs(value - target) < 0.25f) return true;
+    simWorld().keyHeld[(value < target ? Settings.menu_right_key : Settings.menu_left_key) & 0xFF] =
+        true;
+    return false;
+}
+
+void next(Step step) {
+    stretch.step = step;
+    stretch.stepBegan = frame;
+}
+
+void endStretch() {
+    calmStretch = false;
+    ++stretchesDone;
+    nextStretch = frame + 1000 + static_cast<long>(pick(4000));
+}
+
+// One frame of the player: the keys and the car for the next frame.
+void stepStretch() {
+    WorldState& w = simWorld();
+    std::memset(w.keyHeld, 0, sizeof w.keyHeld);
+    w.clock += 28;
+    // A tap last frame leaves this one without a key, so each tap acts at most once.
+    const bool rest = stretch.tapped;
+    if (frame - stretch.began > stretchLimit) {
+        fail(CalmRunsReachTime, "stuck at step " + std::to_string(static_cast<int>(stretch.step)));
+        endStretch();
+        return;
+    }
+    const bool inTimerMenu = menuOpen && currentMenu && currentMenu->label == "Performance Timer";
+    switch (stretch.step) {
+    case Step::Open:
+        if (!menuOpen)
+            tap(Settings.hide_hud_key);
+        else if (currentMenu != &rootMenu)
+            tap(Settings.menu_back_key);
+        else
+            next(Step::Timers);
+        break;
+    case Step::Timers:
+        if (currentMenu && currentMenu->label == "Timers")
+            next(Step::PerformanceTimer);
+        else if (highlight("Timers"))
+            tap(Settings.menu_select_key);
+        break;
+    case Step::PerformanceTimer:
+        if (inTimerMenu)
+            next(Step::Start);
+        else if (highlight("Performance Timer"))
+            tap(Settings.menu_select_key);
+        break;
+    case Step::Start:
+        if (highlight("Start") && adjustTo(PerfTimer.startSpeed, stretch.start)) next(Step::Stop);
+        break;
+    case Step::Stop:
+        if (highlight("Stop") && adjustTo(PerfTimer.stopSpeed, stretch.stop)) {
+            stretch.resetsBefore = board.resets;
+            stretch.armingsBefore = board.armings;
+            next(stretch.reset ? Step::Reset : Step::Arm);
+        }
+        break;
+    case Step::Reset:
+        if (board.resets > stretch.resetsBefore) {
+            next(Step::Arm);
+        } else if (highlight("Reset times board")) {
+            tap(Settings.menu_select_key);
+        }
+        break;
+    case Step::Arm:
+        if (board.armings > stretch.armingsBefore && PerfTimer.enabled) {
+            stretch.armedAt = frame;
+            next(Step::Close);
+        } else if (highlight("READY")) {
+            tap(Settings.menu_select_key);
+        }
+        break;
+    case Step::Close:
+        if (!stretch.closeMenu || !menuOpen)
+            next(Step::Stand);
+        else
+            tap(Settings.hide_hud_key);
+        break;
+    case Step::Stand:
+        w.speed = 0.0f;
+        w.stopped = true;
+        if (frame - stretch.stepBegan >= stretch.standFrames) next(Step::Drive);
+        break;
+    case Step::Drive:
+        // Past Stop, then a few frames of TIME.
+        if (!stretch.timeAt && lastTimeFrame > stretch.armedAt) stretch.timeAt = frame;
+        if (stretch.timeAt && frame - stretch.timeAt >= 5) {
+            endStretch();
+            break;
+        }
+        w.stopped = false;
+        w.speed += stretch.acceleration;
+        break;
+    }
+    if (rest) stretch.tapped = false;
+}
+
 // After each frame: check it, then set up the next one.
 void onWait() {
     checkFrame();
@@ -499,7 +809,13 @@ void onWait() {
     if (frame >= frames) throw Stop{};
     simBeginFrame(static_cast<int>(frame));
     answeredNonFinite = !worldFinite();
+    watchMenuTree();
     if (calm) return;
+    if (calmStretch) {
+        stepStretch();
+        return;
+    }
+    if (frame >= nextStretch) beginStretch();
     pressKeys();
     stepClock();
     if (chance(60)) menuAction();
@@ -518,12 +834,6 @@ void onWait() {
         if (chance(3)) changeGameMemory();
         throw Restart{};
     }
-}
-
-size_t boardRecords() {
-    size_t n = 0;
-    for (auto it = pastTimes.begin(); it != pastTimes.end(); ++it) ++n;
-    return n;
 }
 
 // Runs the script from its start until the wait hook ends it; answers how it ended.
@@ -619,6 +929,9 @@ int main(int argc, char** argv) {
     std::printf("soak: allocated %zu bytes at the start, %zu at the end, %zu at most; %zu "
                 "board records, %zu bytes a start; the menu open on %ld frames\n",
                 baseline, now, peak, records, perStart, menuFrames);
+    std::printf("soak: %ld calm stretches ran a timed run; %ld armings, %ld board resets\n",
+                stretchesDone, board.armings, board.resets);
+    std::printf("soak: board_records=%zu\n", records);
     if (frame >= 5000 && menuFrames == 0) fail(MenuReached, "the menu never opened");
     int passed = 0, failed = 0;
     for (int i = 0; i < PropertyCount; ++i) {

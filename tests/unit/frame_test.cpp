@@ -200,7 +200,7 @@ TEST_F(FrameTest, AircraftSkipTheEngineReading) {
     }
     simWorld().kinds = KindCar;
     pass();
-    EXPECT_EQ(frame().gameVersionCalls, 2) << "the revolutions, then the skin's gear";
+    EXPECT_EQ(frame().gameVersionCalls, 1) << "one walk for the revolutions and the skin's gear";
 }
 
 TEST_F(FrameTest, SkinDispatch) {

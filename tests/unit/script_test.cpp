@@ -18,15 +18,25 @@ void runFrames(int frames) {
 
 using ScriptTest = WorldTest;
 
-TEST_F(ScriptTest, DllMainRegistersOnProcessAttachOnly) {
+// Process attach registers the script and guards the reads of game memory; process detach
+// removes that guard (its exception handler must not outlive the library) and registers
+// nothing; thread notifications change nothing.
+TEST_F(ScriptTest, DllMainRegistersOnAttachAndGuardsReadsUntilDetach) {
     int module;
-    for (unsigned long reason : {0ul, 2ul, 3ul}) {
-        EXPECT_EQ(DllMain(&module, reason, nullptr), 1);
-        EXPECT_EQ(simRegisteredEntry(), nullptr) << "reason " << reason;
+    const struct {
+        unsigned long reason;
+        bool registered, guarded; // afterwards
+    } steps[] = {
+        {2, false, false}, {3, false, false}, {0, false, false}, {1, true, true},
+        {2, true, true},   {3, true, true},   {0, true, false},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(DllMain(&module, s.reason, nullptr), 1) << "reason " << s.reason;
+        EXPECT_EQ(simRegisteredEntry(), s.registered ? &scriptMain : nullptr)
+            << "reason " << s.reason;
+        EXPECT_EQ(simWorld().guardedReadsAttached, s.guarded) << "reason " << s.reason;
     }
-    EXPECT_EQ(DllMain(&module, 1, nullptr), 1);
     EXPECT_EQ(simRegisteredModule(), &module);
-    EXPECT_EQ(simRegisteredEntry(), &scriptMain);
 }
 
 TEST_F(ScriptTest, WaitFollowsUpdateHertz) {

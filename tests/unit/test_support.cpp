@@ -3,6 +3,7 @@
 #include "gauge/gauge_objects.h"
 #include "gauge/readouts.h"
 #include "main/frame_update.h"
+#include "main/memory_faults.h"
 #include "main/script_main.h"
 #include "main/vehicle_memory.h"
 #include "menu/menu.h"
@@ -76,6 +77,8 @@ void resetPluginStateForTest() {
     healthLevel = 4;
     entityPoolPattern.address = nullptr;
     entityPoolInstruction = nullptr;
+    resetMemoryFaults();
+    startFrameReads();
     vantorSkin = VantorSkin{};
     mirelSkin = MirelSkin{};
     modernSkin = ModernSkin{};

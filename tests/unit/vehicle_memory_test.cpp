@@ -7,6 +7,7 @@
 #include "main/pattern_scan.h"
 #include "main/vehicle_memory.h"
 #include "settings/settings.h"
+#include "timing/perf_timer.h"
 
 #include <climits>
 #include <cstring>
@@ -280,4 +281,58 @@ TEST_F(VehicleMemoryTest, PlayerOffsetsOverrideTheBuildTable) {
         EXPECT_FLOAT_EQ(readVehicleRpm(), 0.55f) << c.rpmStored;
         EXPECT_EQ(readVehicleGear(), 4) << c.gearStored;
     }
+}
+
+// A frame walks the pool at most once and reads each address at most once, whatever draws
+// the gear (the skins, the deceleration timer) and whether aircraft skip the revolutions.
+TEST_F(VehicleMemoryTest, OneWalkAFrameWhateverTheSkinAndTimer) {
+    TestGame game;
+    scanEntityPool();
+    game.put(0x0203, 3);
+    game.write(0x7D4, 0.6f, 3, 0x7A0);
+    simWorld().speed = 20.0f;
+    simWorld().stopped = false;
+    const auto variable = reinterpret_cast<uintptr_t>(game.poolVariableSlot);
+    const struct {
+        const char* timer;
+        int enabled;
+        float start, stop;
+        TimerPhase phase;
+    } timers[] = {
+        {"off", 0, 0, 100, TimerPhase::Set},
+        {"accelerating, set", 1, 0, 400, TimerPhase::Set},
+        {"accelerating, running", 1, 0, 400, TimerPhase::Running},
+        {"decelerating, running (asks the gear)", 1, 400, 1, TimerPhase::Running},
+        {"done", 1, 0, 100, TimerPhase::Done},
+    };
+    for (unsigned kinds : {unsigned{KindCar}, unsigned{KindPlane}})
+        for (int skin = 0; skin <= 5; ++skin)
+            for (const auto& t : timers) {
+                simWorld().kinds = kinds;
+                Settings.load_skin_id = skin;
+                PerfTimer.enabled = t.enabled;
+                PerfTimer.startSpeed = t.start;
+                PerfTimer.stopSpeed = t.stop;
+                PerfTimer.phase = t.phase;
+                PerfTimer.startTick = PerfTimer.nowTick = simWorld().clock;
+                simBeginFrame(0);
+                updateFrame();
+                const FrameRecord& f = frame();
+                const std::string what = std::string(kinds == KindCar ? "car" : "plane") +
+                                         ", skin " + std::to_string(skin) + ", timer " + t.timer;
+                ASSERT_LE(f.memoryReadCount, 16) << what;
+                int variableReads = 0;
+                for (int i = 0; i < f.memoryReadCount; ++i) {
+                    variableReads += f.memoryReads[i] == variable;
+                    for (int j = 0; j < i; ++j)
+                        EXPECT_NE(f.memoryReads[i], f.memoryReads[j]) << what << ": read twice";
+                }
+                // A car always reads the revolutions; a plane walks only for the gear.
+                EXPECT_EQ(variableReads, kinds == KindCar ? 1 : f.memoryReadCount ? 1 : 0) << what;
+                EXPECT_EQ(f.gameVersionCalls, variableReads) << what << ": one build a walk";
+                EXPECT_LE(f.memoryReadCount, 6) << what << ": variable, header, flag, item, fields";
+                if (kinds == KindCar) {
+                    EXPECT_FLOAT_EQ(HudState.rpm, 0.6f) << what;
+                }
+            }
 }

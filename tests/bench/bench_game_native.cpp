@@ -1,0 +1,12 @@
+// Natively the world is the game: its image and its planted memory.
+#include "bench_game.h"
+
+#include "sim/test_game.h"
+
+const char* const frameBenchName = "frame";
+
+void plantBenchGame() {
+    static TestGame game;
+    game.put(0x0203, 3);
+    game.write(rpmOffset(4), 0.6f, 3, gearOffset(4));
+}
