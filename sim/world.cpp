@@ -155,6 +155,7 @@ static void endText(const uint64_t* a) {
         fail("text changed before it was drawn: \"" + pendingText.text + "\"");
     pendingText.x = asFloat(a[0]);
     pendingText.y = asFloat(a[1]);
+    pendingText.last = asInt(a[2]);
     Draw draw;
     draw.kind = DrawKind::Text;
     draw.text = pendingText;
@@ -215,7 +216,7 @@ static const NativeEntry natives[] = {
          setInt(asInt(a[0]) == world.ped && asInt(a[1]) == world.vehicle && world.pedInVehicle);
      }},
     {Native::cameraViewMode, "", [](const uint64_t*) { setInt(world.viewMode); }},
-    {Native::hideTestPed, "i", [](const uint64_t*) { setInt(world.hideTestPed); }},
+    {Native::hideTestPed, "ii", [](const uint64_t*) { setInt(world.hideTestPed); }},
     {Native::hideTestPlayer, "ii", [](const uint64_t*) { setInt(world.hideTestPlayer); }},
     {Native::hideTestScreen, "", [](const uint64_t*) { setInt(world.hideTestScreen); }},
     {Native::hideTestPedSecond, "i", [](const uint64_t*) { setInt(world.hideTestPedSecond); }},
@@ -288,14 +289,15 @@ static const NativeEntry natives[] = {
          pendingTextAddress = asText(a[0]);
          pendingText.text = pendingTextAddress ? pendingTextAddress : "";
      }},
-    {Native::endTextDraw, "ff", [](const uint64_t* a) { endText(a); }},
+    {Native::endTextDraw, "ffi", [](const uint64_t* a) { endText(a); }},
 
-    {Native::drawRectangle, "ffffiiii",
+    {Native::drawRectangle, "ffffiiiii",
      [](const uint64_t* a) {
          Draw draw;
          draw.kind = DrawKind::Rect;
-         draw.rect = RectDraw{asFloat(a[0]), asFloat(a[1]), asFloat(a[2]), asFloat(a[3]),
-                              asInt(a[4]),   asInt(a[5]),   asInt(a[6]),   asInt(a[7])};
+         draw.rect =
+             RectDraw{asFloat(a[0]), asFloat(a[1]), asFloat(a[2]), asFloat(a[3]), asInt(a[4]),
+                      asInt(a[5]),   asInt(a[6]),   asInt(a[7]),   asInt(a[8])};
          record.draws.push_back(draw);
      }},
     {Native::playFrontendSound, "ippi",
@@ -312,6 +314,11 @@ static const NativeEntry* findNative(uint64_t hash) {
     for (const NativeEntry& e : natives)
         if (e.hash == hash) return &e;
     return nullptr;
+}
+
+const char* simNativeArgKinds(uint64_t hash) {
+    const NativeEntry* e = findNative(hash);
+    return e ? e->args : nullptr;
 }
 
 // ---- Host functions ---------------------------------------------------------------------

@@ -96,10 +96,12 @@ struct TextDraw {
     std::string command; // "STRING"
     std::string text;
     float x = 0, y = 0;
+    int last = 0; // the draw call's third argument
 };
 struct RectDraw {
     float x = 0, y = 0, width = 0, height = 0;
     int r = 0, g = 0, b = 0, a = 0;
+    int last = 0; // the ninth argument
 };
 struct SoundPlay {
     int id = 0;
@@ -133,6 +135,10 @@ struct TextureCreated {
     bool absolute; // a full path, not one relative to the current folder
     bool validPng; // the file exists and is a whole PNG: signature, chunks, CRCs, IEND
 };
+
+// The kinds of a native's arguments as the world takes them: 'i' int, 'f' float, 'p' an
+// address; nullptr for a native it does not know.
+SIM_API const char* simNativeArgKinds(uint64_t hash);
 
 // The check behind TextureCreated::validPng, for the file at `path`.
 SIM_API bool simFileIsWholePng(const char* path);

@@ -37,9 +37,14 @@ static bool matches(const json& have, const json& want) {
     return have == want;
 }
 
-static bool calls(const json& frame, const std::string& hash) {
-    for (const json& n : frame["natives"])
-        if (n == hash) return true;
+// A native of the frame: "0xHASH" matches every call of it, "0xHASH(1,0)" only a call with
+// exactly these arguments as the trace writes them.
+static bool calls(const json& frame, const std::string& call) {
+    for (const json& n : frame["natives"]) {
+        const std::string& have = n.get_ref<const std::string&>();
+        if (have == call) return true;
+        if (call.find('(') == std::string::npos && have.rfind(call + "(", 0) == 0) return true;
+    }
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using json = nlohmann::ordered_json;
 
@@ -17,6 +18,36 @@ static std::string hashText(uint64_t hash) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%016llX", static_cast<unsigned long long>(hash));
     return text;
+}
+
+// "0xHASH" for a native called without arguments, "0xHASH(a,b,...)" with them: ints in
+// decimal, floats as in the draws, an address as "&" (it differs from run to run). A native
+// the world does not know shows its raw slots.
+static std::string callText(const NativeCallRecord& call) {
+    std::string text = hashText(call.hash);
+    if (call.args.empty()) return text;
+    const char* kinds = simNativeArgKinds(call.hash);
+    text += "(";
+    for (size_t i = 0; i < call.args.size(); ++i) {
+        const uint64_t slot = call.args[i];
+        const char kind = kinds && kinds[i] ? kinds[i] : 'x';
+        char arg[40];
+        if (kind == 'i') {
+            std::snprintf(arg, sizeof arg, "%d", static_cast<int>(static_cast<uint32_t>(slot)));
+        } else if (kind == 'f') {
+            uint32_t bits = static_cast<uint32_t>(slot);
+            float v;
+            std::memcpy(&v, &bits, sizeof v);
+            std::snprintf(arg, sizeof arg, "%.7g", static_cast<double>(v));
+        } else if (kind == 'p') {
+            std::snprintf(arg, sizeof arg, "&");
+        } else {
+            std::snprintf(arg, sizeof arg, "0x%llX", static_cast<unsigned long long>(slot));
+        }
+        if (i) text += ",";
+        text += arg;
+    }
+    return text + ")";
 }
 
 static json drawJson(const Draw& draw) {
@@ -47,14 +78,16 @@ static json drawJson(const Draw& draw) {
                 {"centre", t->centre},
                 {"shadow", t->shadow},
                 {"outline", t->outline},
-                {"command", t->command}};
+                {"command", t->command},
+                {"last", t->last}};
     }
     if (draw.kind == DrawKind::Rect) {
         const RectDraw* r = &draw.rect;
         return {{"type", "rect"},
                 {"pos", {num(r->x), num(r->y)}},
                 {"size", {num(r->width), num(r->height)}},
-                {"colour", {r->r, r->g, r->b, r->a}}};
+                {"colour", {r->r, r->g, r->b, r->a}},
+                {"last", r->last}};
     }
     const SoundPlay& s = draw.sound;
     return {
@@ -64,7 +97,7 @@ static json drawJson(const Draw& draw) {
 json traceFrame(const FrameRecord& frame) {
     json natives = json::array(), draws = json::array(), created = json::array(),
          unknown = json::array();
-    for (const NativeCallRecord& n : frame.natives) natives.push_back(hashText(n.hash));
+    for (const NativeCallRecord& n : frame.natives) natives.push_back(callText(n));
     for (const Draw& d : frame.draws) draws.push_back(drawJson(d));
     for (const TextureCreated& c : frame.created)
         created.push_back(

@@ -14,8 +14,11 @@ void setTextDropShadow() { pushTextShadow(menuShadow); }
 
 void setTextOutline() { callNative(Native::textOutline, 1, 0, 0, 0, 205); }
 
+// The rectangle native takes a ninth argument and the text draw a third: the host hands a
+// native every slot of its context, so one not pushed holds what an earlier call left
+// there. Scripts pass 0 for both.
 void drawRect(float x, float y, float width, float height, int r, int g, int b, int a) {
-    callNative(Native::drawRectangle, x, y, width, height, r, g, b, a);
+    callNative(Native::drawRectangle, x, y, width, height, r, g, b, a, 0);
 }
 
 void playMenuSound() {
@@ -34,7 +37,7 @@ void drawTextLine(const std::string& text, const TextLook& look, float x, float 
     // The game reads the characters through this address until the draw call returns;
     // `text` is the caller's and outlives both calls.
     callNative(Native::addTextString, text.c_str());
-    callNative(Native::endTextDraw, x, y);
+    callNative(Native::endTextDraw, x, y, 0);
 }
 
 void drawHudText(std::string text, float x, float y, float scale, int r, int g, int b) {

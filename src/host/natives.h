@@ -39,7 +39,8 @@ constexpr uint64_t vehicleLights = 0xB91B4C20085BD12F;
 constexpr uint64_t controlValue = 0xD95E79E8686D2C27;
 constexpr uint64_t screenAspect = 0xF1307EF624A80D87;
 
-// Visibility tests; the four hide tests are known only by the pass they belong to.
+// Visibility tests; the four hide tests are known only by the pass they belong to (the
+// first tests whether the ped is dead, with a second argument 0).
 constexpr uint64_t entityExists = 0x7239B21A38F536BA;
 constexpr uint64_t playerActive = 0x49C32D60007AFA47;
 constexpr uint64_t pedInVehicle = 0xA3EE4A07279BB9DB;
@@ -60,7 +61,7 @@ constexpr uint64_t isHelicopter = 0xDCE4334788AF94EA;
 constexpr uint64_t isPlane = 0xA0948AB42D7BA0DE;
 constexpr uint64_t isQuadBike = 0x39DAC362EE65FA28;
 constexpr uint64_t isTrain = 0xAB935175B22E822B;
-constexpr uint64_t isSubmersible = 0x9537097412CF75FE;
+constexpr uint64_t isSubmersible = 0x9537097412CF75FE; // in truth a jetski: a boat with the flag
 
 // One text draw, in this order
 constexpr uint64_t textFont = 0x66E0276CC5F6B9DA;

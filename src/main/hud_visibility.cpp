@@ -38,7 +38,8 @@ bool isHudVisible() {
         return hideAndFadeOut();
     // Passing states of the ped, the player and the screen: the gauge comes back at the
     // opacity it had, without a fade.
-    if (callNative<int>(Native::hideTestPed, h.ped)) return false;
+    // Its second argument, 0 as scripts pass it, would otherwise be an earlier call's slot.
+    if (callNative<int>(Native::hideTestPed, h.ped, 0)) return false;
     if (callNative<int>(Native::hideTestPlayer, h.player, 1)) return false;
     if (callNative<int>(Native::hideTestScreen)) return false;
     if (callNative<int>(Native::hideTestPedSecond, h.ped)) return false;

@@ -134,6 +134,8 @@ void buildMenuTree() {
            [](MenuItem*) { flipAndSave("enable_quadbike", Settings.enable_quadbike); });
     toggle(display, "Train HUD", &s.enable_train,
            [](MenuItem*) { flipAndSave("enable_train", Settings.enable_train); });
-    toggle(display, "submersible HUD", &s.enable_submersible,
+    // The kind test behind it answers for jetskis; the key keeps its old name, so stored
+    // files keep working.
+    toggle(display, "Jetski HUD", &s.enable_submersible,
            [](MenuItem*) { flipAndSave("enable_submersible", Settings.enable_submersible); });
 }

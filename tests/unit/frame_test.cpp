@@ -83,6 +83,18 @@ TEST_F(FrameTest, VisibilityStepsAndTheirOpacity) {
     }
 }
 
+// The dead test takes (ped, 0); a slot left unpushed would hold an earlier call's argument.
+TEST_F(FrameTest, TheDeadTestGetsItsSecondArgument) {
+    pass();
+    bool asked = false;
+    for (const NativeCallRecord& n : frame().natives)
+        if (n.hash == Native::hideTestPed) {
+            asked = true;
+            EXPECT_EQ(n.args, (std::vector<uint64_t>{0x0101, 0}));
+        }
+    EXPECT_TRUE(asked);
+}
+
 TEST_F(FrameTest, ShowsWhenNothingHides) {
     const struct {
         const char* why;

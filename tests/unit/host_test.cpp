@@ -60,7 +60,8 @@ TEST_F(HostTest, HudTextIsTheTenStepSequenceWithHudConstants) {
     EXPECT_EQ(c[4].args, (std::vector<uint64_t>{1}));
     EXPECT_EQ(c[5].args, (std::vector<uint64_t>{20, 20, 20, 20, 20}));
     EXPECT_EQ(c[6].args, (std::vector<uint64_t>{1, 0, 0, 0, 205}));
-    EXPECT_EQ(c[9].args, (std::vector<uint64_t>{floatSlot(0.85f), floatSlot(0.9f)}));
+    // The draw's third slot, 0 as scripts push it, rather than what an earlier call left.
+    EXPECT_EQ(c[9].args, (std::vector<uint64_t>{floatSlot(0.85f), floatSlot(0.9f), 0}));
 
     ASSERT_EQ(frame().draws.size(), 1u);
     const TextDraw& t = frame().draws[0].text;
@@ -96,7 +97,9 @@ TEST_F(HostTest, MenuPrimitivesPushTheirConstants) {
     EXPECT_EQ(c[1].args, (std::vector<uint64_t>{50, 0, 0, 0, 0}));
     EXPECT_EQ(c[2].args, (std::vector<uint64_t>{1, 0, 0, 0, 205}));
     EXPECT_EQ(c[3].hash, Native::drawRectangle);
+    ASSERT_EQ(c[3].args.size(), 9u) << "the ninth argument, 0, pushed too";
     EXPECT_EQ(c[3].args[7], 190u);
+    EXPECT_EQ(c[3].args[8], 0u);
     EXPECT_EQ(c[4].hash, Native::playFrontendSound);
     EXPECT_EQ(c[4].args[0], 0x00000000FFFFFFFFull);
     EXPECT_EQ(c[4].args[3], 0u);
@@ -116,10 +119,13 @@ TEST_F(HostTest, WorldFlagsMisuse) {
     nativeInit(Native::textFont);
     nativePush64(0x100000000ull);
     nativeCall();
-    callNative(Native::endTextDraw, 0.1f, 0.1f);
+    callNative(Native::endTextDraw, 0.1f, 0.1f, 0);
+    callNative(Native::drawRectangle, 0.1f, 0.1f, 0.1f, 0.1f, 0, 0, 0, 255); // one short
     callNative(0x1234ull);
-    ASSERT_EQ(frame().errors.size(), 2u);
+    ASSERT_EQ(frame().errors.size(), 3u);
     EXPECT_NE(frame().errors[0].find("high half"), std::string::npos);
     EXPECT_NE(frame().errors[1].find("in order"), std::string::npos);
+    EXPECT_NE(frame().errors[2].find("called with 8 arguments, it takes 9"), std::string::npos)
+        << frame().errors[2];
     EXPECT_EQ(frame().unknownNatives, (std::vector<uint64_t>{0x1234}));
 }

@@ -118,7 +118,7 @@ TEST_F(MenuActionsTest, EveryEntrySavesItsKeyAndReloads) {
          vkSelect,
          "enable_train=0\r\n",
          [](SettingsRecord& s) { s.enable_train = 0; }},
-        {{"Display Speedo in...", "submersible HUD"},
+        {{"Display Speedo in...", "Jetski HUD"},
          vkSelect,
          "enable_submersible=0\r\n",
          [](SettingsRecord& s) { s.enable_submersible = 0; }},

@@ -113,7 +113,7 @@ TEST_F(MenuDrawTest, TenLinePanel) {
         {"Bike HUD: ~g~ ON", 0.2855f, 0.29375f},     {"Boat HUD: ~r~ OFF", 0.328f, 0.33625f},
         {"Car HUD: ~g~ ON", 0.3705f, 0.37875f},      {"Heli HUD: ~g~ ON", 0.413f, 0.42125f},
         {"Plane HUD: ~g~ ON", 0.4555f, 0.46375f},    {"Quadbike HUD: ~g~ ON", 0.498f, 0.50625f},
-        {"Train HUD: ~g~ ON", 0.5405f, 0.54875f},    {"submersible HUD: ~g~ ON", 0.583f, 0.59125f},
+        {"Train HUD: ~g~ ON", 0.5405f, 0.54875f},    {"Jetski HUD: ~g~ ON", 0.583f, 0.59125f},
     };
     std::vector<Want> want = header(x, "Display Speedo in...");
     for (int i = 0; i < 10; ++i) {

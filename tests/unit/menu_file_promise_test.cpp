@@ -426,7 +426,7 @@ Expected expectedOf(const MenuItem& item, Press press, const std::string& fileBe
         {"Plane HUD", "enable_plane"},
         {"Quadbike HUD", "enable_quadbike"},
         {"Train HUD", "enable_train"},
-        {"submersible HUD", "enable_submersible"},
+        {"Jetski HUD", "enable_submersible"},
     };
     static const std::map<std::string, Write> fixed = {
         {"ZVK:Vantor", {"load_skin_id", "1"}}, {"ZVK:Mirel", {"load_skin_id", "2"}},

@@ -139,7 +139,7 @@ TEST_F(MenuInputTest, UpAndDownWrap) {
     press(vkDown);
     EXPECT_EQ(rootMenu.selectedIndex, 0);
 
-    highlight({"Display Speedo in...", "submersible HUD"});
+    highlight({"Display Speedo in...", "Jetski HUD"});
     press(vkDown);
     EXPECT_EQ(currentMenu->selectedIndex, 0) << "ten lines: slot 9 wraps to 0";
     press(vkUp);

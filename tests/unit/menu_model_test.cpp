@@ -110,7 +110,7 @@ TEST_F(MenuModelTest, TreeHoldsEveryEntryInSlotOrder) {
           MenuItemKind::Adjust, MenuItemKind::Adjust, MenuItemKind::Action, MenuItemKind::Adjust}},
         {"Display Speedo in...",
          {"Hide speedo", "Bicycle HUD", "Bike HUD", "Boat HUD", "Car HUD", "Heli HUD", "Plane HUD",
-          "Quadbike HUD", "Train HUD", "submersible HUD"},
+          "Quadbike HUD", "Train HUD", "Jetski HUD"},
          std::vector<MenuItemKind>(10, MenuItemKind::Toggle)},
     };
     auto findMenu = [](const char* label) -> MenuItem* {
@@ -192,7 +192,7 @@ TEST_F(MenuModelTest, TreeHoldsEveryEntryInSlotOrder) {
         {{"Display Speedo in...", "Plane HUD"}, &Settings.enable_plane, 0, nullptr, 1.0f},
         {{"Display Speedo in...", "Quadbike HUD"}, &Settings.enable_quadbike, 0, nullptr, 1.0f},
         {{"Display Speedo in...", "Train HUD"}, &Settings.enable_train, 0, nullptr, 1.0f},
-        {{"Display Speedo in...", "submersible HUD"},
+        {{"Display Speedo in...", "Jetski HUD"},
          &Settings.enable_submersible,
          0,
          nullptr,

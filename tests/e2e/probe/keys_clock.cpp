@@ -19,7 +19,7 @@ static void drawText(const char* text) {
     nativeInit(0x441603240D202FA6), push(1), push(0), push(0), push(0), push(205), nativeCall();
     nativeInit(0x25FBB336DF1804CB), push(reinterpret_cast<uintptr_t>("STRING")), nativeCall();
     nativeInit(0x6C188BE134E074AA), push(reinterpret_cast<uintptr_t>(text)), nativeCall();
-    nativeInit(0xCD015E5BB0D96A57), push(0), push(0), nativeCall();
+    nativeInit(0xCD015E5BB0D96A57), push(0), push(0), push(0), nativeCall();
 }
 
 static void script() {
