@@ -1,44 +1,37 @@
 #include "menu/menu_actions.h"
 
+#include "menu/menu_model.h"
 #include "settings/settings.h"
 #include "timing/mileage.h"
 #include "timing/perf_timer.h"
 
-void chooseSkin(int skinId) {
-    Settings.load_skin_id = skinId;
-    saveSetting("load_skin_id", static_cast<uint32_t>(skinId));
-}
+#include <cstring>
+
+void chooseSkin(int skinId) { saveSetting("load_skin_id", static_cast<uint32_t>(skinId)); }
 
 // Both unit entries reset the timer's speeds even when the unit is already chosen.
 void chooseKmph() {
     setDefaultTimerSpeeds(SpeedUnitKmph);
-    Settings.speed_units = SpeedUnitKmph;
     saveSetting("speed_units", SpeedUnitKmph);
 }
 
 void chooseMph() {
-    Settings.speed_units = SpeedUnitMph;
     writeSetting("speed_units", SpeedUnitMph);
     setDefaultTimerSpeeds(SpeedUnitMph);
     loadSettings();
 }
 
-void chooseMetresPerSecond() {
-    Settings.speed_units = SpeedUnitMetres;
-    saveSetting("speed_units", SpeedUnitMetres);
-}
+// The timer's speeds stay as they are: m/s has no customary run to fall back to, so the
+// speeds set before stay, read as metres per second from now on.
+void chooseMetresPerSecond() { saveSetting("speed_units", SpeedUnitMetres); }
 
-void flipAndSave(const char* key, int& flag) {
-    flag = flag == 0 ? 1 : 0;
-    saveSetting(key, flag != 0 ? 1 : 0);
-}
+void flipAndSave(MenuItem* item) { saveSetting(item->setting, *item->intValue == 0 ? 1 : 0); }
 
 // Switching on and switching off alike clear the total and take a fresh first sample.
 void toggleMileageCounter() {
-    int& on = Settings.counter_mileage;
-    on = on == 0 ? 1 : 0;
+    const uint32_t on = Settings.counter_mileage == 0 ? 1 : 0;
     resetMileageCounter();
-    saveSetting("counter_mileage", on != 0 ? 1 : 0);
+    saveSetting("counter_mileage", on);
 }
 
 uint32_t fileStep(uint32_t stored, bool increase, uint32_t upper) {
@@ -46,18 +39,32 @@ uint32_t fileStep(uint32_t stored, bool increase, uint32_t upper) {
     return stored <= 50 ? 0 : stored - 20;
 }
 
-void stepStoredSetting(const char* key, int missingDefault, uint32_t upper, bool increase) {
-    // The file, not memory, is the source of the step. A missing key reads as the value it
-    // loads as, not as some other number that would make the gauge jump.
-    uint32_t stored = readSetting(key, missingDefault);
-    saveSetting(key, fileStep(stored, increase, upper));
+// Each key's default and the stored value at which a step up starts again from 0. PosY
+// runs on to 100000, ten times past the screen's foot, where PosX stops at 10000, its right
+// edge: so the menu has always stepped, and a stored file may hold such a value.
+static const struct {
+    const char* setting;
+    int missingDefault;
+    uint32_t upper;
+} fileSteps[] = {{"scale", 1000, 2000}, {"posx", 8500, 10000}, {"posy", 8500, 100000}};
+
+static void stepStored(const char* key, bool increase) {
+    for (const auto& f : fileSteps) {
+        if (std::strcmp(f.setting, key) != 0) continue;
+        // The file, not memory, is the source of the step. A missing key reads as the
+        // value it loads as, not as some other number that would make the gauge jump.
+        const uint32_t stored = readSetting(key, f.missingDefault);
+        saveSetting(key, fileStep(stored, increase, f.upper));
+    }
 }
+
+void stepStoredDown(MenuItem* item) { stepStored(item->setting, false); }
+void stepStoredUp(MenuItem* item) { stepStored(item->setting, true); }
 
 void stepAccuracy(int delta) {
     int hertz = Settings.update_hertz + delta;
     if (hertz < 0) hertz = 0;
     if (hertz > 28) hertz = 28;
-    Settings.update_hertz = hertz;
     saveSetting("update_hertz", static_cast<uint32_t>(hertz));
 }
 
@@ -70,7 +77,7 @@ void saveDefaultPlacement() {
     loadSettings();
 }
 
-void flipInMemory(int& flag) { flag = flag == 0 ? 1 : 0; }
+void flipInMemory(MenuItem* item) { *item->intValue = *item->intValue == 0 ? 1 : 0; }
 
 void stepStartSpeed(float delta) {
     float v = PerfTimer.startSpeed + delta;

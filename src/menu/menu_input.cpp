@@ -22,24 +22,28 @@ static bool keyCounts(int vk) {
 
 static void stampKey() { lastKeyTick = tickCount(); }
 
-static void moveUp(MenuItem& m) {
-    int& sel = m.selectedIndex;
+// What each navigation key does to the menu shown, `currentMenu`, read afresh for each key.
+static void moveUp() {
+    int& sel = currentMenu->selectedIndex;
     if (sel > 0) {
         --sel;
         return;
     }
-    while (sel < menuSlots - 1 && childAt(m, sel + 1)) ++sel; // wrap to the last line
+    while (sel < menuSlots - 1 && childAt(*currentMenu, sel + 1)) ++sel; // wrap to the last line
 }
 
-static void moveDown(MenuItem& m) {
-    int& sel = m.selectedIndex;
-    if (sel < menuSlots - 1 && childAt(m, sel + 1))
+static void moveDown() {
+    int& sel = currentMenu->selectedIndex;
+    if (sel < menuSlots - 1 && childAt(*currentMenu, sel + 1))
         ++sel;
     else
         sel = 0; // wrap to the first line
 }
 
-static void selectItem(MenuItem* item) {
+static MenuItem* highlighted() { return childAt(*currentMenu, currentMenu->selectedIndex); }
+
+static void selectItem() {
+    MenuItem* item = highlighted();
     if (!item || item->kind == MenuItemKind::Adjust) return;
     if (selectRunsAction(*item))
         item->onSelect(item);
@@ -47,51 +51,49 @@ static void selectItem(MenuItem* item) {
         currentMenu = item; // shown on its own remembered line
 }
 
-static void back(MenuItem& m) {
-    if (m.parent) {
-        currentMenu = m.parent; // its highlight still on the submenu just left
+static void back() {
+    if (currentMenu->parent) {
+        currentMenu = currentMenu->parent; // its highlight still on the submenu just left
         return;
     }
     menuOpen = false; // back at the root closes: the panel slides out
     currentMenu = &rootMenu;
 }
 
-// A left or right press acts on an Adjust item only, and never moves the gate: once the
-// gap since the last other key has passed, a held key repeats every frame.
+// Left and right act on an Adjust item only.
 static void adjust(MenuAction MenuItem::*step) {
-    playMenuSound();
-    MenuItem* item = childAt(*currentMenu, currentMenu->selectedIndex);
+    MenuItem* item = highlighted();
     if (item && item->kind == MenuItemKind::Adjust && item->*step) (item->*step)(item);
 }
+static void decrease() { adjust(&MenuItem::onDecrease); }
+static void increase() { adjust(&MenuItem::onIncrease); }
+
+// The navigation keys in the order they are tested. Each that counts plays the sound and
+// acts; up, down, select and back also stamp the gate before and after, so each fires at most
+// once per gap and blocks every key after it in the same frame. Left and right never move the
+// gate: once the gap since the last other key has passed, a held one repeats every frame.
+struct MenuKey {
+    int SettingsRecord::*setting;
+    void (*act)();
+    bool stampsTheGate;
+};
+static const MenuKey menuKeys[] = {
+    {&SettingsRecord::menu_up_key, moveUp, true},
+    {&SettingsRecord::menu_down_key, moveDown, true},
+    {&SettingsRecord::menu_select_key, selectItem, true},
+    {&SettingsRecord::menu_back_key, back, true},
+    {&SettingsRecord::menu_left_key, decrease, false},
+    {&SettingsRecord::menu_right_key, increase, false},
+};
 
 void handleMenuKeys() {
-    const SettingsRecord& s = Settings;
-    if (keyCounts(s.menu_up_key)) {
-        stampKey();
+    for (const MenuKey& key : menuKeys) {
+        if (!keyCounts(Settings.*key.setting)) continue;
+        if (key.stampsTheGate) stampKey();
         playMenuSound();
-        moveUp(*currentMenu);
-        stampKey();
+        key.act();
+        if (key.stampsTheGate) stampKey();
     }
-    if (keyCounts(s.menu_down_key)) {
-        stampKey();
-        playMenuSound();
-        moveDown(*currentMenu);
-        stampKey();
-    }
-    if (keyCounts(s.menu_select_key)) {
-        stampKey();
-        playMenuSound();
-        selectItem(childAt(*currentMenu, currentMenu->selectedIndex));
-        stampKey();
-    }
-    if (keyCounts(s.menu_back_key)) {
-        stampKey();
-        playMenuSound();
-        back(*currentMenu);
-        stampKey();
-    }
-    if (keyCounts(s.menu_left_key)) adjust(&MenuItem::onDecrease);
-    if (keyCounts(s.menu_right_key)) adjust(&MenuItem::onIncrease);
 }
 
 void runMenu() {

@@ -26,6 +26,7 @@ struct MenuItem {
     float* floatValue;     // shown by a float Adjust item when intValue is null
     float floatMax;        // full bar of a float Adjust item
     int selectedIndex;     // highlighted slot, kept while the menu is left and reopened
+    const char* setting;   // the key of the file an entry saves, named once; null for others
     // Filled from slot 0 without gaps. Owned, but never freed: an item outlives any
     // pointer into its tree (see buildMenuTree).
     MenuItem* children[menuSlots];
@@ -35,13 +36,14 @@ struct MenuItem {
                        MenuAction onDecrease, MenuAction onIncrease, int* intValue, int intMax)
         : label(label), parent(parent), kind(kind), onSelect(onSelect), onIncrease(onIncrease),
           onDecrease(onDecrease), intValue(intValue), intMax(intMax), floatValue(nullptr),
-          floatMax(1.0f), selectedIndex(0), children{} {}
+          floatMax(1.0f), selectedIndex(0), setting(nullptr), children{} {}
     // A float Adjust item.
     constexpr MenuItem(const char* label, MenuItem* parent, MenuAction onDecrease,
                        MenuAction onIncrease, float* floatValue, float floatMax)
         : label(label), parent(parent), kind(MenuItemKind::Adjust), onSelect(nullptr),
           onIncrease(onIncrease), onDecrease(onDecrease), intValue(nullptr), intMax(1),
-          floatValue(floatValue), floatMax(floatMax), selectedIndex(0), children{} {}
+          floatValue(floatValue), floatMax(floatMax), selectedIndex(0),
+          setting(nullptr), children{} {}
 };
 
 // "Main Menu". Constant-initialised, so it exists before any code runs at library load,

@@ -47,6 +47,22 @@ void toggle(MenuItem& parent, const char* label, int* shows, MenuAction onSelect
         new MenuItem(label, &parent, MenuItemKind::Toggle, onSelect, nullptr, nullptr, shows, 0));
 }
 
+// A toggle of the settings file, named once: it shows the field the key loads into.
+void savedToggle(MenuItem& parent, const char* setting, const char* label) {
+    MenuItem* item = new MenuItem(label, &parent, MenuItemKind::Toggle, flipAndSave, nullptr,
+                                  nullptr, intSetting(setting), 0);
+    item->setting = setting;
+    add(parent, item);
+}
+
+// "Scale", "PosX", "PosY": the scaled value shown, stepped in the file.
+void storedStep(MenuItem& parent, const char* setting, const char* label, float fullBar) {
+    MenuItem* item =
+        new MenuItem(label, &parent, stepStoredDown, stepStoredUp, floatSetting(setting), fullBar);
+    item->setting = setting;
+    add(parent, item);
+}
+
 void adjust(MenuItem& parent, const char* label, float* shows, float fullBar, MenuAction onDecrease,
             MenuAction onIncrease) {
     add(parent, new MenuItem(label, &parent, onDecrease, onIncrease, shows, fullBar));
@@ -89,53 +105,30 @@ void buildMenuTree() {
         perfTimer, "Stop", &PerfTimer.stopSpeed, 300.0f, [](MenuItem*) { stepStopSpeed(-0.5f); },
         [](MenuItem*) { stepStopSpeed(0.5f); });
     toggle(perfTimer, "READY", &PerfTimer.enabled, [](MenuItem*) { toggleTimer(); });
-    toggle(perfTimer, "Show past times", &showPastTimes,
-           [](MenuItem*) { flipInMemory(showPastTimes); });
+    toggle(perfTimer, "Show past times", &showPastTimes, flipInMemory);
     action(perfTimer, "Reset times board", [](MenuItem*) { resetPastTimes(); });
 
-    toggle(visuals, "Max speed in red", &s.enable_max_red_speed,
-           [](MenuItem*) { flipAndSave("enable_max_red_speed", Settings.enable_max_red_speed); });
-    toggle(visuals, "Night Light", &s.enable_night_light,
-           [](MenuItem*) { flipAndSave("enable_night_light", Settings.enable_night_light); });
-    toggle(visuals, "Hide in 1st person", &s.enable_first_view,
-           [](MenuItem*) { flipAndSave("enable_first_view", Settings.enable_first_view); });
-    adjust(
-        visuals, "Scale", &s.scale, 2.0f,
-        [](MenuItem*) { stepStoredSetting("scale", 1000, 2000, false); },
-        [](MenuItem*) { stepStoredSetting("scale", 1000, 2000, true); });
-    adjust(
-        visuals, "PosX", &s.posx, 1.5f,
-        [](MenuItem*) { stepStoredSetting("posx", 8500, 10000, false); },
-        [](MenuItem*) { stepStoredSetting("posx", 8500, 10000, true); });
-    adjust(
-        visuals, "PosY", &s.posy, 1.5f,
-        [](MenuItem*) { stepStoredSetting("posy", 8500, 100000, false); },
-        [](MenuItem*) { stepStoredSetting("posy", 8500, 100000, true); });
+    savedToggle(visuals, "enable_max_red_speed", "Max speed in red");
+    savedToggle(visuals, "enable_night_light", "Night Light");
+    savedToggle(visuals, "enable_first_view", "Hide in 1st person");
+    storedStep(visuals, "scale", "Scale", 2.0f);
+    storedStep(visuals, "posx", "PosX", 1.5f);
+    storedStep(visuals, "posy", "PosY", 1.5f);
     action(visuals, "Set to Default", [](MenuItem*) { saveDefaultPlacement(); });
     adjust(
         visuals, "Accuracy", &s.update_hertz, 28, [](MenuItem*) { stepAccuracy(-1); },
         [](MenuItem*) { stepAccuracy(1); });
 
-    toggle(display, "Hide speedo", &s.hideSpeedo,
-           [](MenuItem*) { flipInMemory(Settings.hideSpeedo); });
-    toggle(display, "Bicycle HUD", &s.enable_bicycle,
-           [](MenuItem*) { flipAndSave("enable_bicycle", Settings.enable_bicycle); });
-    toggle(display, "Bike HUD", &s.enable_bike,
-           [](MenuItem*) { flipAndSave("enable_bike", Settings.enable_bike); });
-    toggle(display, "Boat HUD", &s.enable_boat,
-           [](MenuItem*) { flipAndSave("enable_boat", Settings.enable_boat); });
-    toggle(display, "Car HUD", &s.enable_car,
-           [](MenuItem*) { flipAndSave("enable_car", Settings.enable_car); });
-    toggle(display, "Heli HUD", &s.enable_heli,
-           [](MenuItem*) { flipAndSave("enable_heli", Settings.enable_heli); });
-    toggle(display, "Plane HUD", &s.enable_plane,
-           [](MenuItem*) { flipAndSave("enable_plane", Settings.enable_plane); });
-    toggle(display, "Quadbike HUD", &s.enable_quadbike,
-           [](MenuItem*) { flipAndSave("enable_quadbike", Settings.enable_quadbike); });
-    toggle(display, "Train HUD", &s.enable_train,
-           [](MenuItem*) { flipAndSave("enable_train", Settings.enable_train); });
+    toggle(display, "Hide speedo", &s.hideSpeedo, flipInMemory);
+    savedToggle(display, "enable_bicycle", "Bicycle HUD");
+    savedToggle(display, "enable_bike", "Bike HUD");
+    savedToggle(display, "enable_boat", "Boat HUD");
+    savedToggle(display, "enable_car", "Car HUD");
+    savedToggle(display, "enable_heli", "Heli HUD");
+    savedToggle(display, "enable_plane", "Plane HUD");
+    savedToggle(display, "enable_quadbike", "Quadbike HUD");
+    savedToggle(display, "enable_train", "Train HUD");
     // The kind test behind it answers for jetskis; the key keeps its old name, so stored
     // files keep working.
-    toggle(display, "Jetski HUD", &s.enable_submersible,
-           [](MenuItem*) { flipAndSave("enable_submersible", Settings.enable_submersible); });
+    savedToggle(display, "enable_submersible", "Jetski HUD");
 }

@@ -98,6 +98,10 @@ constexpr size_t settingsKeyCount = sizeof settingsKeys / sizeof settingsKeys[0]
 constexpr const char* settingsSection = "ZVKgauge";
 
 void loadSettings();
+// The field a key of the file loads into, so that a menu entry names its setting once:
+// the int fields (flags and numbers) and the scaled float fields; nullptr for another key.
+int* intSetting(const char* key);
+float* floatSetting(const char* key);
 // The values restored at every script start, before the file is read.
 void resetSettingsDefaults();
 // The integer stored under one key, unsigned as the profile reader gives it, or the default
