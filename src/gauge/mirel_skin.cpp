@@ -13,11 +13,12 @@ TextPlace drawMirelSkin() {
     updateNeedle(11.2f, 0.0076923077f, 0.579f);
     readScreenAspect();
     const float k = aspectFactor;
-    drawHudText("~b~" + gearText(), s.posx, s.posy - 0.055f - (s.scale * 0.07f - 0.07f),
+    char gear[gearLabelSize];
+    drawHudText(gearLabel(gear, "~b~"), s.posx, s.posy - 0.055f - (s.scale * 0.07f - 0.07f),
                 s.scale * 0.55f, 255, 255, 255);
     drawGaugeLayer(skin.needle, levelNeedle, needleRotation);
-    drawHudText(HudState.speedText, s.posx - 0.0011f * k, s.posy + 0.061f + s.scale * 0.06f - 0.06f,
-                s.scale * 0.85f, 255, 255, 255);
+    drawHudText(HudState.speedText.c_str(), s.posx - 0.0011f * k,
+                s.posy + 0.061f + s.scale * 0.06f - 0.06f, s.scale * 0.85f, 255, 255, 255);
     drawGaugeLayer(s.speed_units == SpeedUnitMph ? skin.dialMph : skin.dialMetric, levelFace, 0.0f);
     // Below the speed digits, in the window at the foot of the dial.
     return mileagePlace(0.11f);

@@ -13,13 +13,14 @@ TextPlace drawModernSkin() {
     const SettingsRecord& s = Settings;
     updateNeedle(10.5f, 0.00921659f, 0.4f);
     readScreenAspect();
-    drawHudText("~o~" + gearText(), s.posx, s.scale * 0.06f + (s.posy - 0.024f),
+    char gear[gearLabelSize];
+    drawHudText(gearLabel(gear, "~o~"), s.posx, s.scale * 0.06f + (s.posy - 0.024f),
                 s.scale * 0.7f + 0.2f, 250, 20, 100);
     drawGaugeLayer(skin.needle, levelNeedle, needleRotation);
     drawGaugeLayer(skin.dial, levelFace, 0.0f);
     const float lift = s.scale * 0.005f - 0.005f;
-    drawHudText(HudState.speedText, s.posx, lift + (s.posy - 0.0435f), s.scale * 1.2f + 0.2f, 255,
-                255, 255);
+    drawHudText(HudState.speedText.c_str(), s.posx, lift + (s.posy - 0.0435f),
+                s.scale * 1.2f + 0.2f, 255, 255, 255);
     // Below the gear, which comes down towards it as the gauge grows.
     const TextPlace mileage = mileagePlace(0.1f);
     if (s.speed_units < 0 || s.speed_units > 2) return mileage;

@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 
 #include <cmath>
+#include <cstdio>
 
 float screenAspect = 0.0f;
 float aspectFactor = 1.0f;
@@ -75,6 +76,11 @@ std::string gearText() {
     if (callNative<int>(Native::controlValue, 2, 76) >= 200) return "N";
     if (gear != 0) return gear <= 15 ? formatInt(static_cast<int>(gear)) : std::string();
     return callNative<int>(Native::vehicleStopped, vehicle) ? "1" : "R";
+}
+
+const char* gearLabel(char (&out)[gearLabelSize], const char* colour) {
+    std::snprintf(out, sizeof out, "%s%s", colour, gearText().c_str());
+    return out;
 }
 
 void drawBackingRect(float x, float y, float width, float height) {

@@ -56,6 +56,9 @@ void updateHealthLevel();
 // "P", "N", "1" .. "15", "" for a gear above 15, "1" standing in gear 0, "R" rolling in it.
 // No colour code: callers put theirs in front.
 std::string gearText();
+// The gear text behind a skin's colour code ("~r~3"), in the caller's buffer.
+constexpr size_t gearLabelSize = 16;
+const char* gearLabel(char (&out)[gearLabelSize], const char* colour);
 
 // A black rectangle centred on (x, y), alpha hudOpacity x 230 truncated.
 void drawBackingRect(float x, float y, float width, float height);

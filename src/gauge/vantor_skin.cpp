@@ -13,14 +13,15 @@
 void drawVantorGearText() {
     const SettingsRecord& s = Settings;
     const float k = aspectFactor;
-    drawHudText("~r~" + gearText(), s.posx - 0.0007f * k,
+    char gear[gearLabelSize];
+    drawHudText(gearLabel(gear, "~r~"), s.posx - 0.0007f * k,
                 s.posy - 0.069f - (s.scale * 0.07f - 0.07f), s.scale * 0.5f, 255, 255, 255);
 }
 
 void drawVantorSpeedText() {
     const SettingsRecord& s = Settings;
     const float k = aspectFactor;
-    drawHudText(HudState.speedText, s.posx - 0.0011f * k,
+    drawHudText(HudState.speedText.c_str(), s.posx - 0.0011f * k,
                 s.posy - 0.03f - (s.scale * 0.03f - 0.03f), s.scale * 0.85f, 255, 255, 255);
 }
 

@@ -25,7 +25,7 @@ void playMenuSound() {
     callNative(Native::playFrontendSound, -1, "NAV_UP_DOWN", "HUD_FRONTEND_DEFAULT_SOUNDSET", 0);
 }
 
-void drawTextLine(const std::string& text, const TextLook& look, float x, float y) {
+void drawTextLine(const char* text, const TextLook& look, float x, float y) {
     callNative(Native::textFont, look.font);
     callNative(Native::textScale, look.scale, look.scale);
     setTextColour(look.r, look.g, look.b, look.a);
@@ -36,11 +36,11 @@ void drawTextLine(const std::string& text, const TextLook& look, float x, float 
     callNative(Native::beginText, "STRING");
     // The game reads the characters through this address until the draw call returns;
     // `text` is the caller's and outlives both calls.
-    callNative(Native::addTextString, text.c_str());
+    callNative(Native::addTextString, text);
     callNative(Native::endTextDraw, x, y, 0);
 }
 
-void drawHudText(std::string text, float x, float y, float scale, int r, int g, int b) {
+void drawHudText(const char* text, float x, float y, float scale, int r, int g, int b) {
     // Single precision, truncated toward zero: 0.5 gives 127, not 128.
     int alpha = static_cast<int>(hudOpacity * 255.0f);
     TextLook look{Settings.font, scale, r, g, b, alpha, {}};

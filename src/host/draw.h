@@ -6,11 +6,11 @@
 // drop shadow, outline, begin, add text, draw); callers differ only in the values.
 #pragma once
 
-#include <string>
-
 // Gauge text: font from the settings, alpha = hudOpacity x 255 truncated, the HUD shadow.
-// The text is taken over and stays alive until the game has drawn it.
-void drawHudText(std::string text, float x, float y, float scale, int r, int g, int b);
+// The game reads the characters through their address until the draw returns, so the
+// caller's text (a literal, or a buffer on its stack) lives long enough. A frame formats
+// its lines into such buffers: it allocates nothing.
+void drawHudText(const char* text, float x, float y, float scale, int r, int g, int b);
 void drawRect(float x, float y, float width, float height, int r, int g, int b, int a);
 void setTextColour(int r, int g, int b, int a = 255);
 void setTextDropShadow();
@@ -28,4 +28,4 @@ struct TextLook {
 constexpr int menuShadow[5] = {50, 0, 0, 0, 0};
 constexpr int hudShadow[5] = {20, 20, 20, 20, 20};
 
-void drawTextLine(const std::string& text, const TextLook& look, float x, float y);
+void drawTextLine(const char* text, const TextLook& look, float x, float y);

@@ -6,13 +6,15 @@
 
 #include "zvk_version.h"
 
+#include <cstdio>
+
 // Panel geometry, in screen fractions. Sums are taken in double precision and handed to the
 // game as float.
 constexpr double panelWidth = 0.15;
 constexpr double lineHeight = 0.0425;
 constexpr double barSpan = 0.13; // a full value bar
 
-static void menuText(const std::string& text, double x, double y, float scale, int shade) {
+static void menuText(const char* text, double x, double y, float scale, int shade) {
     TextLook look{0, scale, shade, shade, shade, 255, {}};
     for (int i = 0; i < 5; ++i) look.shadow[i] = menuShadow[i];
     drawTextLine(text, look, static_cast<float>(x), static_cast<float>(y));
@@ -23,22 +25,25 @@ static void rect(double x, double y, double width, double height, int r, int g, 
              static_cast<float>(height), r, g, b, a);
 }
 
-void drawMenuLine(float x, float y, float scale, const std::string& text, bool selected) {
+void drawMenuLine(float x, float y, float scale, const char* text, bool selected) {
     menuText(text, x, y, scale, selected ? 0 : 255);
 }
 
-std::string menuLineText(const MenuItem& item) {
+const char* menuLineText(const MenuItem& item, char (&out)[menuLineSize]) {
     switch (item.kind) {
     case MenuItemKind::Toggle:
         // Only 1 reads ON; any other value, 2 included, reads OFF.
-        return item.label + (item.intValue && *item.intValue == 1 ? ": ~g~ ON" : ": ~r~ OFF");
+        std::snprintf(out, sizeof out, "%s%s", item.label.c_str(),
+                      item.intValue && *item.intValue == 1 ? ": ~g~ ON" : ": ~r~ OFF");
+        return out;
     case MenuItemKind::Adjust: {
-        std::string value = item.intValue     ? formatInt(*item.intValue)
-                            : item.floatValue ? formatFixed(*item.floatValue)
-                                              : std::string();
-        return item.label + ": <<" + value + ">>";
+        const std::string value = item.intValue     ? formatInt(*item.intValue)
+                                  : item.floatValue ? formatFixed(*item.floatValue)
+                                                    : std::string();
+        std::snprintf(out, sizeof out, "%s: <<%s>>", item.label.c_str(), value.c_str());
+        return out;
     }
-    default: return item.label;
+    default: std::snprintf(out, sizeof out, "%s", item.label.c_str()); return out;
     }
 }
 
@@ -56,16 +61,17 @@ void drawMenu() {
 
     rect(x, 0.1, panelWidth, 0.085, 30, 30, 100, 220);
     menuText("ZVK:Speedometer", x, 0.088, 0.4f, 255);
-    menuText(std::string("by QORA ") + "v" ZVK_VERSION, x, 0.1285, 0.16f, 255);
+    menuText("by QORA v" ZVK_VERSION, x, 0.1285, 0.16f, 255);
     rect(x, 0.166, panelWidth, lineHeight, 10, 10, 50, 200);
-    menuText(menu.label, x, 0.155, 0.35f, 255);
+    menuText(menu.label.c_str(), x, 0.155, 0.35f, 255);
 
     for (int n = 1; n <= menuSlots; ++n) {
         const MenuItem* child = childAt(menu, n - 1);
         if (!child) break;
         const bool selected = n - 1 == menu.selectedIndex;
+        char line[menuLineSize];
         drawMenuLine(static_cast<float>(x), static_cast<float>(0.158 + lineHeight * n), 0.32f,
-                     menuLineText(*child), selected);
+                     menuLineText(*child, line), selected);
         rect(x, 0.16625 + lineHeight * n, panelWidth, lineHeight, 0, 0, 0, 180);
         if (child->kind == MenuItemKind::Adjust) {
             // Left edge fixed at x - 0.065; the bar grows to the right.

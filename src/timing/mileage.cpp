@@ -40,7 +40,7 @@ void runMileageCounter() {
 }
 
 void drawMileageText(const TextPlace& place) {
-    drawHudText(MileageCounter.text, place.x, place.y, place.size, 255, 255, 255);
+    drawHudText(MileageCounter.text.c_str(), place.x, place.y, place.size, 255, 255, 255);
 }
 
 void resetMileageCounter() {

@@ -4,6 +4,7 @@
 #include "host/text_format.h"
 #include "timing/perf_timer.h"
 
+#include <cstdio>
 #include <iterator>
 
 std::forward_list<PastTime> pastTimes;
@@ -41,21 +42,15 @@ TextLook boardLook(float scale) {
     return look;
 }
 
-// "#1~g~ Time: 5.234s (0-100 kmph)": the rank in the row's white, the rest in green. Built
-// piece by piece: a chain of + trips a false -Wrestrict in MinGW GCC 12 at -O3.
-std::string rowText(int rank, const PastTime& p) {
-    std::string row = "#";
-    row += formatInt(rank);
-    row += "~g~ Time: ";
-    row += leftChars(formatFixed(p.seconds), 5);
-    row += "s (";
-    row += leftChars(formatInt(p.startSpeed), 3);
-    row += "-";
-    row += leftChars(formatInt(p.stopSpeed), 3);
-    row += " ";
-    row += p.unit;
-    row += ")";
-    return row;
+// "#1~g~ Time: 5.234s (0-100 kmph)": the rank in the row's white, the rest in green. In the
+// caller's buffer: the board allocates nothing while the menu shows it.
+constexpr size_t rowSize = 64;
+const char* rowText(int rank, const PastTime& p, char (&out)[rowSize]) {
+    std::snprintf(out, sizeof out, "#%s~g~ Time: %ss (%s-%s %s)", formatInt(rank).c_str(),
+                  leftChars(formatFixed(p.seconds), 5).c_str(),
+                  leftChars(formatInt(p.startSpeed), 3).c_str(),
+                  leftChars(formatInt(p.stopSpeed), 3).c_str(), p.unit.c_str());
+    return out;
 }
 } // namespace
 
@@ -68,7 +63,8 @@ void drawPastTimesBoard() {
     const TextLook row = boardLook(0.5f);
     int i = 0;
     for (const PastTime& p : pastTimes) {
-        drawTextLine(rowText(i + 1, p), row, boardX, static_cast<float>(i) * 0.03f + 0.32f);
+        char text[rowSize];
+        drawTextLine(rowText(i + 1, p, text), row, boardX, static_cast<float>(i) * 0.03f + 0.32f);
         ++i;
     }
 }

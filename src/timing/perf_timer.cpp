@@ -8,6 +8,8 @@
 #include "settings/settings.h"
 #include "timing/past_times.h"
 
+#include <cstdio>
+
 PerfTimerState PerfTimer;
 
 namespace {
@@ -46,7 +48,9 @@ uint32_t elapsedMs() { return PerfTimer.nowTick - PerfTimer.startTick; }
 float elapsedSeconds() { return static_cast<float>(elapsedMs()) * 0.001f; }
 
 void drawElapsedLine() {
-    drawHudText(leftChars(formatFixed(elapsedSeconds()), 5) + "s", 0.5f, 0.9f, 0.7f, 255, 255, 255);
+    char line[16];
+    std::snprintf(line, sizeof line, "%ss", leftChars(formatFixed(elapsedSeconds()), 5).c_str());
+    drawHudText(line, 0.5f, 0.9f, 0.7f, 255, 255, 255);
 }
 
 // Both directions wait for the vehicle to reach Start.

@@ -5,11 +5,16 @@
 // real platform seam, run under Wine). Prints last:
 //   "bench: frame ratio_to_bare_natives=R allocs_per_frame=A"       natively
 //   "bench: frame_wine ratio_to_bare_natives=R allocs_per_frame=A"  under Wine
+// Then the heap allocations of a frame with the menu open on its longest lines, the past
+// times board and the Custom skin's hint:
+//   "bench: frame_menu allocs_per_frame=A"
 // Targets: R at most 2.0, A = 0.
 #include "bare_host.h"
 #include "bench_game.h"
 
 #include "gauge/gauge_objects.h"
+#include "menu/menu.h"
+#include "timing/past_times.h"
 #include "main/frame_update.h"
 #include "main/vehicle_memory.h"
 #include "platform/platform.h"
@@ -95,5 +100,25 @@ int main() {
                 keyState / calls1 * 1e9, tick / calls1 * 1e9, keyed / frames * 1e9, keyed / replay);
     std::printf("bench: %s ratio_to_bare_natives=%.2f allocs_per_frame=%g\n", frameBenchName,
                 frame / replay, static_cast<double>(frameAllocations) / (7.0 * frames));
+
+    // The busiest frame there is: the menu open on its longest lines with the past times
+    // board beside it, and the Custom skin without files, which shows its hint.
+    buildMenuTree();
+    menuOpen = true;
+    menuSlide = 0.0f;
+    currentMenu = childAt(rootMenu, 4); // "Display Speedo in...": ten lines
+    showPastTimes = 1;
+    for (float seconds : {5.04f, 4.2f, 61.0f, 12.5f}) recordRun(seconds, 0.0f, 100.0f);
+    Settings.load_skin_id = 4;
+    customSkin = CustomSkin{};
+    for (int i = 0; i < 50; ++i) updateFrame();
+    allocations = 0;
+    counting = true;
+    double busy = bestSeconds(frames / 10, [] { updateFrame(); });
+    counting = false;
+    std::printf("frame: with the menu, the board and the Custom hint: %.0f ns a frame\n",
+                busy / (frames / 10) * 1e9);
+    std::printf("bench: %s_menu allocs_per_frame=%g\n", frameBenchName,
+                static_cast<double>(allocations) / (7.0 * (frames / 10)));
     return 0;
 }

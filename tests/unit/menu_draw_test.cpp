@@ -197,6 +197,7 @@ TEST_F(MenuDrawTest, LineTextOfEachKind) {
     };
     for (const auto& c : cases) {
         flag = c.flagValue;
-        EXPECT_EQ(menuLineText(c.item), c.text);
+        char line[menuLineSize];
+        EXPECT_EQ(std::string(menuLineText(c.item, line)), c.text);
     }
 }
