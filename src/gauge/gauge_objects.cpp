@@ -40,9 +40,10 @@ PngCheck checkUserImage(const char* name) {
     return checkPngFile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
-bool loadUserTexture(const char* name, int& texture) {
+bool loadUserTexture(const char* name, int& texture, PngCheck& check) {
     texture = 0;
-    if (checkUserImage(name) != PngCheck::Sound) return false;
+    check = checkUserImage(name);
+    if (check != PngCheck::Sound) return false;
     texture = createTextureOf(name);
     return true;
 }
@@ -124,7 +125,8 @@ CustomSkin makeCustomSkin() {
     CustomSkin s{};
     for (int file = 0; file < customSkinFileCount; ++file) {
         std::string name = std::string(assetFolder) + "\\" + customSkinFiles[file];
-        customSkinLoaded(s, file) = loadUserTexture(name.c_str(), customSkinField(s, file));
+        customSkinLoaded(s, file) =
+            loadUserTexture(name.c_str(), customSkinField(s, file), s.checks[file]);
     }
     return s;
 }

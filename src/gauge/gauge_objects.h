@@ -27,6 +27,9 @@ struct CustomSkin { // the Vantor layout, from the user's files
     bool backgroundLoaded = false, backgroundNightLoaded = false, skeletonLoaded = false,
          needleLoaded = false;
     bool healthLoaded[5] = {};
+    // What the check found of each file, in the order of customSkinFiles: the log reads it
+    // here rather than reading every file again.
+    PngCheck checks[9] = {};
 };
 struct AirspeedGauge {
     int dial, needle;
@@ -67,7 +70,7 @@ constexpr size_t maxUserImageBytes = 64u << 20;
 PngCheck checkUserImage(const char* name);
 // As loadTexture, for a user's file: false, and no texture, when checkUserImage finds
 // fault with it, since the host's loader ends the game on an image it cannot decode.
-bool loadUserTexture(const char* name, int& texture);
+bool loadUserTexture(const char* name, int& texture, PngCheck& check);
 
 VantorSkin makeVantorSkin();
 MirelSkin makeMirelSkin();

@@ -6,12 +6,23 @@ static uint32_t bigEndian(const unsigned char* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
+// The CRC of every byte value, made once at compile time: a byte a step, where working bit
+// by bit took 0.64 s over the largest file a player may give.
+struct CrcTable {
+    uint32_t entry[256];
+    constexpr CrcTable() : entry{} {
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+            entry[n] = c;
+        }
+    }
+};
+static constexpr CrcTable crcTable;
+
 uint32_t pngCrc(const unsigned char* data, size_t size) {
     uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
+    for (size_t i = 0; i < size; ++i) crc = crcTable.entry[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 

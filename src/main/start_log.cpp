@@ -92,8 +92,7 @@ static void textures(std::string& out) {
 
 static void customFiles(std::string& out) {
     for (int file = 0; file < customSkinFileCount; ++file) {
-        std::string name = std::string(assetFolder) + "\\" + customSkinFiles[file];
-        PngCheck check = checkUserImage(name.c_str());
+        const PngCheck check = customSkin.checks[file]; // as the skin's start found it
         int id = customSkinField(customSkin, file);
         if (check == PngCheck::Missing)
             line(out, "custom skin: %s missing", customSkinFiles[file]);

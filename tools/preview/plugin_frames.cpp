@@ -71,10 +71,9 @@ bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::
     constructGaugeObjects();
     session.notes.clear();
     if (customDir.empty()) return true;
-    for (const char* name : customSkinFiles) {
-        const std::string file = std::string(assetFolder) + "\\" + name;
-        const PngCheck check = checkUserImage(file.c_str());
-        session.notes.push_back(std::string(name) + ": " +
+    for (int file = 0; file < customSkinFileCount; ++file) {
+        const PngCheck check = customSkin.checks[file]; // as the plugin's start found it
+        session.notes.push_back(std::string(customSkinFiles[file]) + ": " +
                                 (check == PngCheck::Sound ? "loaded"
                                  : check == PngCheck::Missing
                                      ? "missing, so that layer is left out"
