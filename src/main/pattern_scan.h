@@ -4,9 +4,9 @@
 //
 // Returns the first position where the whole pattern matches, or nullptr; never reads
 // outside [data, data + size), also for a match the end would cut off. Anchors on the
-// pattern's least common fixed bytes (for x86-64 code) and tests sixteen start positions
-// per step with SSE2, so it runs near memory speed where the pattern's first bytes are
-// among the commonest in the image.
+// pattern's least common fixed bytes (for x86-64 code) and tests sixty-four start positions
+// per step with SSE2 (four 16-byte compares), so it runs near memory speed where the
+// pattern's first bytes are among the commonest in the image.
 #pragma once
 
 #include <cstddef>

@@ -10,8 +10,8 @@
 #include "settings/settings.h"
 #include "timing/perf_timer.h"
 
-// rootMenu, first in the load order, is constant-initialised (constinit in menu_model.cpp):
-// it is complete before any of this runs.
+// The work done at load. rootMenu needs none: it is constant-initialised (constinit in
+// menu_model.cpp), and buildMenuTree fills it at script start.
 void onLibraryLoad() {
     constructGaugeObjects();
     scanEntityPool();
@@ -21,7 +21,7 @@ void onLibraryLoad() {
 void scriptMain() {
     buildMenuTree();
     scanEntityPool();
-    resetSettingsDefaults();
+    resetMemoryOnlySettings();
     healthLevel = 4;
     constructGaugeObjects();
     loadSettings();

@@ -29,10 +29,6 @@ static const unsigned char* poolVariable(const unsigned char* instruction) {
     return instruction + 7 + displacement;
 }
 
-const unsigned char* resolveEntityPool(const unsigned char* image, size_t size) {
-    return poolVariable(findInstruction(image, size));
-}
-
 void scanEntityPool() {
     ImageRange image = mainModuleImage();
     entityPoolInstruction = findInstruction(image.base, image.size);

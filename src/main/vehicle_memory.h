@@ -3,9 +3,10 @@
 // The game keeps its entity pool behind a variable that one instruction loads
 // (mov r9, [rip + disp32]); scanEntityPool() finds that instruction in the game's image and
 // resolves the variable's address. entityAddress() then turns a handle into the entity's
-// memory through the pool, and the two readers pick the field offsets by game build. Every
-// read of the game's memory is guarded (readGameMemory): memory that cannot be read gives 0,
-// as a missing pool does, and few failures are allowed (memory_faults.h).
+// memory through the pool, and the two readers pick the field offsets by game version. Every
+// read of the walk is guarded (readGameMemory): memory that cannot be read gives 0, as a
+// missing pool does, and few failures are allowed (memory_faults.h). The scan alone reads
+// the game's image directly: it is the game's own code, mapped for as long as the game runs.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +22,6 @@ extern MemoryPattern entityPoolPattern;
 // Where the last scan found the instruction, or null; the start report names it.
 extern const unsigned char* entityPoolInstruction;
 
-// The pattern's first match in an image and the address its displacement points to, or
-// null. Pure: the image is any buffer.
-const unsigned char* resolveEntityPool(const unsigned char* image, size_t size);
 // Searches the game's main module and stores the result in entityPoolPattern.address.
 void scanEntityPool();
 

@@ -127,18 +127,12 @@ std::string takeFailedWrite() {
     return told;
 }
 
-void resetSettingsDefaults() {
+// The file-backed fields need no reset here: loadSettings, which runs before the first
+// frame, sets every one of them, to the key's default where the file has none.
+void resetMemoryOnlySettings() {
     writeFailedThisStart = false;
     failedWrite.clear();
     Settings.hideSpeedo = 0;
-    Settings.font = 0;
-    Settings.scale = 1.0f;
-    Settings.posx = 0.85f;
-    Settings.posy = 0.85f;
-    Settings.update_hertz = 0;
-    Settings.enable_bicycle = Settings.enable_bike = Settings.enable_boat = 1;
-    Settings.enable_car = Settings.enable_heli = Settings.enable_plane = 1;
-    Settings.enable_quadbike = Settings.enable_train = Settings.enable_submersible = 1;
 }
 
 uint32_t readSetting(const char* key, int missingDefault) {

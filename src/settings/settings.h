@@ -102,8 +102,9 @@ void loadSettings();
 // the int fields (flags and numbers) and the scaled float fields; nullptr for another key.
 int* intSetting(const char* key);
 float* floatSetting(const char* key);
-// The values restored at every script start, before the file is read.
-void resetSettingsDefaults();
+// At every script start, before the file is read: "Hide speedo" off, and no failed write
+// told yet. Every other field is the file's, read right after.
+void resetMemoryOnlySettings();
 // The integer stored under one key, unsigned as the profile reader gives it, or the default
 // when the file or the key is missing.
 uint32_t readSetting(const char* key, int missingDefault);

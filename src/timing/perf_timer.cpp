@@ -118,6 +118,8 @@ void toggleTimer() {
     if (PerfTimer.enabled && !showPastTimes) showPastTimes = 1;
     // Switching off re-arms too, so every arming records exactly one run.
     PerfTimer.recordPending = true;
+    // The whole file is read again, though nothing was written: a run is timed in the unit
+    // the file names now, so a unit changed by hand since the start applies to this run.
     loadSettings();
 }
 

@@ -113,12 +113,14 @@ TEST_F(SettingsTest, SavingWithoutAFileCreatesIt) {
     EXPECT_FLOAT_EQ(Settings.speedFactor, 1.0f);
 }
 
-TEST_F(SettingsTest, ResetRestoresTheStartValues) {
+// A script start turns "Hide speedo" off and reads every other field back from the file.
+TEST_F(SettingsTest, AStartRestoresTheStartValues) {
     Settings.hideSpeedo = 1;
     Settings.enable_car = 0;
     Settings.posx = 0.1f;
     Settings.update_hertz = 20;
-    resetSettingsDefaults();
+    resetMemoryOnlySettings();
+    loadSettings();
     EXPECT_EQ(Settings.hideSpeedo, 0);
     EXPECT_EQ(Settings.enable_car, 1);
     EXPECT_FLOAT_EQ(Settings.posx, 0.85f);

@@ -87,7 +87,7 @@ void resetPluginStateForTest() {
 }
 
 void resetSettingsForTest() {
-    resetSettingsDefaults();
+    resetMemoryOnlySettings();
     Settings.speedFactor = 0.0f;
     loadSettings();
 }

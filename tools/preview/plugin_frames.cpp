@@ -66,7 +66,7 @@ bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::
     simReset();
     plantGameMemory();
     scanEntityPool();
-    resetSettingsDefaults();
+    resetMemoryOnlySettings();
     applyGaugeSettings(GaugeSettings{});
     constructGaugeObjects();
     session.notes.clear();
