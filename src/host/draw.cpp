@@ -10,8 +10,6 @@ static void pushTextShadow(const int shadow[5]) {
     callNative(Native::textDropShadow, shadow[0], shadow[1], shadow[2], shadow[3], shadow[4]);
 }
 
-void setTextDropShadow() { pushTextShadow(menuShadow); }
-
 void setTextOutline() { callNative(Native::textOutline, 1, 0, 0, 0, 205); }
 
 // The rectangle native takes a ninth argument and the text draw a third: the host hands a

@@ -13,7 +13,6 @@
 void drawHudText(const char* text, float x, float y, float scale, int r, int g, int b);
 void drawRect(float x, float y, float width, float height, int r, int g, int b, int a);
 void setTextColour(int r, int g, int b, int a = 255);
-void setTextDropShadow();
 void setTextOutline();
 void playMenuSound();
 

@@ -18,8 +18,10 @@
 
 constexpr const char* logPath = ".\\ZVKgauge.log";
 
-// One line of the log, CRLF-ended for Notepad.
-static void line(std::string& out, const char* format, ...) {
+// One line of the log, CRLF-ended for Notepad. Checked like printf; the runtime is the GNU
+// one on either system (MinGW's own, which knows %zu).
+__attribute__((format(gnu_printf, 2, 3))) static void line(std::string& out, const char* format,
+                                                           ...) {
     char buffer[256];
     va_list args;
     va_start(args, format);

@@ -87,22 +87,22 @@ TEST_F(HostTest, HudTextAlphaIsOpacityTimes255Truncated) {
 
 TEST_F(HostTest, MenuPrimitivesPushTheirConstants) {
     setTextColour(1, 2, 3);
-    setTextDropShadow();
     setTextOutline();
     drawRect(0.075f, 0.2f, 0.15f, 0.03f, 0, 0, 0, 190);
     playMenuSound();
     const auto& c = frame().natives;
-    ASSERT_EQ(c.size(), 5u);
+    ASSERT_EQ(c.size(), 4u);
     EXPECT_EQ(c[0].args, (std::vector<uint64_t>{1, 2, 3, 255}));
-    EXPECT_EQ(c[1].args, (std::vector<uint64_t>{50, 0, 0, 0, 0}));
-    EXPECT_EQ(c[2].args, (std::vector<uint64_t>{1, 0, 0, 0, 205}));
-    EXPECT_EQ(c[3].hash, Native::drawRectangle);
-    ASSERT_EQ(c[3].args.size(), 9u) << "the ninth argument, 0, pushed too";
-    EXPECT_EQ(c[3].args[7], 190u);
-    EXPECT_EQ(c[3].args[8], 0u);
-    EXPECT_EQ(c[4].hash, Native::playFrontendSound);
-    EXPECT_EQ(c[4].args[0], 0x00000000FFFFFFFFull);
-    EXPECT_EQ(c[4].args[3], 0u);
+    EXPECT_EQ(c[1].args, (std::vector<uint64_t>{1, 0, 0, 0, 205}));
+    EXPECT_EQ(c[2].hash, Native::drawRectangle);
+    ASSERT_EQ(c[2].args.size(), 9u) << "the ninth argument, 0, pushed too";
+    EXPECT_EQ(c[2].args[7], 190u);
+    EXPECT_EQ(c[2].args[8], 0u);
+    EXPECT_EQ(c[3].hash, Native::playFrontendSound);
+    EXPECT_EQ(c[3].args[0], 0x00000000FFFFFFFFull);
+    EXPECT_EQ(c[3].args[3], 0u);
+    // The menu's and the board's drop shadow, against the gauge texts' own.
+    EXPECT_EQ(std::vector<int>(menuShadow, menuShadow + 5), (std::vector<int>{50, 0, 0, 0, 0}));
 
     ASSERT_EQ(frame().draws.size(), 2u);
     const RectDraw& r = frame().draws[0].rect;
