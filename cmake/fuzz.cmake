@@ -7,7 +7,7 @@
 #   the same function once, a CTest test, so a fixed crash stays fixed without clang.
 set(FUZZ_TARGETS ini pattern_scan png_check)
 set(FUZZ_SOURCES_ini src/platform/ini.cpp)
-set(FUZZ_SOURCES_pattern_scan src/main/pattern_scan.cpp)
+set(FUZZ_SOURCES_pattern_scan src/telemetry/pattern_scan.cpp)
 set(FUZZ_SOURCES_png_check src/gauge/png_check.cpp)
 
 option(ZVK_FUZZ "Build the libFuzzer targets (clang only)" OFF)

@@ -26,6 +26,17 @@ include(GoogleTest)
 gtest_discover_tests(unit_tests PROPERTIES LABELS unit
                      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
+# Includes between the plugin's folders run one way, from the top down; the self-test shows
+# the check catches an upward include and a cycle.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME layering.includes
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/layering/check_includes.py
+                 ${CMAKE_SOURCE_DIR}/src)
+add_test(NAME layering.self_test
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/layering/check_includes.py
+                 --self-test)
+set_tests_properties(layering.includes layering.self_test PROPERTIES LABELS layering)
+
 # Not tests: `make bench` runs them and prints their ratio lines.
 add_executable(pattern_bench tests/bench/pattern_bench.cpp)
 target_link_libraries(pattern_bench PRIVATE zvk_sim)

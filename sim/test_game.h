@@ -7,7 +7,7 @@
 //   game.write(0x7D4, 0.5f, 3, 0x7A0);
 #pragma once
 
-#include "main/vehicle_memory.h"
+#include "telemetry/vehicle_memory.h"
 #include "sim/world.h"
 
 #include <cstdint>

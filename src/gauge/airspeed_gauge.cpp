@@ -1,7 +1,7 @@
 #include "gauge/gauge_objects.h"
 #include "gauge/readouts.h"
 #include "gauge/skins.h"
-#include "main/hud_state.h"
+#include "state/hud_state.h"
 
 // One full turn per 110 m/s, straight from the speed: no smoothing, no rest, no limit.
 // needleValue stays where the last skin left it.

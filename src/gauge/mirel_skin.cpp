@@ -2,7 +2,7 @@
 #include "gauge/readouts.h"
 #include "gauge/skins.h"
 #include "host/draw.h"
-#include "main/hud_state.h"
+#include "state/hud_state.h"
 #include "settings/settings.h"
 
 // No background, health bar, night variant, unit label or boxes: the dial carries the

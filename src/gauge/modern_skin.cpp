@@ -2,7 +2,7 @@
 #include "gauge/readouts.h"
 #include "gauge/skins.h"
 #include "host/draw.h"
-#include "main/hud_state.h"
+#include "state/hud_state.h"
 #include "settings/settings.h"
 
 // The gear and the digits carry a fixed part in their size (+ 0.2), so at a small scale

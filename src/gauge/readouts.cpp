@@ -4,8 +4,8 @@
 #include "host/host.h"
 #include "host/natives.h"
 #include "host/text_format.h"
-#include "main/hud_state.h"
-#include "main/vehicle_memory.h"
+#include "state/hud_state.h"
+#include "telemetry/vehicle_memory.h"
 #include "settings/settings.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "gauge/skins.h"
 #include "gauge/vantor_layout.h"
 #include "host/draw.h"
-#include "main/hud_state.h"
+#include "state/hud_state.h"
 #include "settings/settings.h"
 
 // Every position is computed in single precision exactly as the layout was first written:

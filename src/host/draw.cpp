@@ -1,7 +1,7 @@
 #include "host/draw.h"
 
 #include "host/natives.h"
-#include "main/hud_state.h"
+#include "state/hud_state.h"
 #include "settings/settings.h"
 
 void setTextColour(int r, int g, int b, int a) { callNative(Native::textColour, r, g, b, a); }

@@ -5,7 +5,7 @@
 #include "host/text_format.h"
 #include "main/hud_visibility.h"
 #include "main/start_log.h"
-#include "main/vehicle_memory.h"
+#include "telemetry/vehicle_memory.h"
 #include "menu/menu.h"
 #include "settings/settings.h"
 #include "timing/mileage.h"
@@ -14,10 +14,6 @@
 
 #include <climits>
 #include <cmath>
-
-// Constant-initialised: complete before any code runs at library load.
-constinit HudStateRecord HudState;
-float hudOpacity = 0.0f;
 
 // Rises by 0.02 a visible pass to the target, and drops at once to a lowered one.
 static void fadeIn() {
@@ -65,8 +61,8 @@ static TextPlace drawGauge(int model) {
     return draw ? draw() : fixedMileagePlace;
 }
 
-void updateFrame() {
-    startFrameReads(); // the pool is walked afresh, once, in each pass
+// The steps of one pass; it ends early where the gauge may not show.
+static void runPass() {
     HudStateRecord& h = HudState;
     h.player = callNative<int>(Native::playerId);
     h.ped = callNative<int>(Native::playerPed);
@@ -75,7 +71,6 @@ void updateFrame() {
 
     // The menu works on foot and while the gauge hides.
     runMenu();
-    logFailedSettingWrite();
     if (!isHudVisible()) return;
 
     fadeIn();
@@ -88,4 +83,10 @@ void updateFrame() {
     // The mileage text lies in the frame of the gauge drawn below, so it comes after it.
     const TextPlace mileage = drawGauge(model);
     if (Settings.counter_mileage) drawMileageText(mileage);
+}
+
+void updateFrame() {
+    startFrameReads(); // the pool is walked afresh, once, in each pass
+    runPass();
+    logNotes();
 }

@@ -2,6 +2,6 @@
 // build the speed text, run the timers and the mileage, and draw the gauge.
 #pragma once
 
-#include "main/hud_state.h"
+#include "state/hud_state.h"
 
 void updateFrame();

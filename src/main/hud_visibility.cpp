@@ -1,7 +1,7 @@
 #include "main/hud_visibility.h"
 
 #include "host/natives.h"
-#include "main/hud_state.h"
+#include "state/hud_state.h"
 #include "settings/settings.h"
 
 // The kind tests in the order they are asked, each with the flag that lets it show.

@@ -5,7 +5,7 @@
 #include "host/host.h"
 #include "main/frame_update.h"
 #include "main/start_log.h"
-#include "main/vehicle_memory.h"
+#include "telemetry/vehicle_memory.h"
 #include "menu/menu.h"
 #include "settings/settings.h"
 #include "timing/perf_timer.h"

@@ -4,7 +4,8 @@
 #include "gauge/readouts.h"
 #include "host/host.h"
 #include "host/natives.h"
-#include "main/vehicle_memory.h"
+#include "telemetry/memory_faults.h"
+#include "telemetry/vehicle_memory.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "settings/settings_check.h"
@@ -31,16 +32,20 @@ __attribute__((format(gnu_printf, 2, 3))) static void line(std::string& out, con
     out += "\r\n";
 }
 
-static void header(std::string& out, const char* when, int build) {
-    line(out, "ZVK:Speedometer %s (commit of %s): %s, game build %d", ZVK_VERSION, ZVK_COMMIT_DATE,
-         when, build);
+// The host's game version is an index into its list of the game's releases, not a build
+// number: the log says so, so nobody looks for build 4 of the game.
+static void header(std::string& out, const char* when, int gameVersion) {
+    line(out,
+         "ZVK:Speedometer %s (commit of %s): %s, game version %d (the script host's index of "
+         "the game's release)",
+         ZVK_VERSION, ZVK_COMMIT_DATE, when, gameVersion);
 }
 
 static const char* offsetSource(int stored) {
-    return offsetOverride(stored) ? "from ZVKgauge.ini" : "for this build";
+    return offsetOverride(stored) ? "from ZVKgauge.ini" : "for this game version";
 }
 
-static void memory(std::string& out, int build) {
+static void memory(std::string& out, int gameVersion) {
     const ImageRange image = mainModuleImage();
     if (!entityPoolPattern.address) {
         line(out,
@@ -53,8 +58,8 @@ static void memory(std::string& out, int build) {
              static_cast<size_t>(entityPoolPattern.address - image.base));
     }
     line(out, "memory: revolutions at 0x%zX (%s), gear at 0x%zX (%s)",
-         static_cast<size_t>(rpmOffsetInUse(build)), offsetSource(Settings.rpm_offset),
-         static_cast<size_t>(gearOffsetInUse(build)), offsetSource(Settings.gear_offset));
+         static_cast<size_t>(rpmOffsetInUse(gameVersion)), offsetSource(Settings.rpm_offset),
+         static_cast<size_t>(gearOffsetInUse(gameVersion)), offsetSource(Settings.gear_offset));
     const struct {
         const char* key;
         int stored;
@@ -164,39 +169,35 @@ static void screen(std::string& out) {
 
 void logLibraryLoad() {
     std::string out;
-    const int build = getGameVersion();
-    header(out, "library loaded", build);
-    memory(out, build);
+    const int gameVersion = getGameVersion();
+    header(out, "library loaded", gameVersion);
+    memory(out, gameVersion);
     textures(out);
     appendToFile(logPath, out, true);
 }
 
 void logScriptStart() {
     std::string out = "\r\n";
-    const int build = getGameVersion();
-    header(out, "script started", build);
+    const int gameVersion = getGameVersion();
+    header(out, "script started", gameVersion);
     settingsRead(out);
     screen(out);
-    memory(out, build);
+    memory(out, gameVersion);
     line(out, "memory: reads guarded by %s", guardedReadName());
     textures(out);
     customFiles(out);
     appendToFile(logPath, out, false);
 }
 
-void logFailedSettingWrite() {
+void logNotes() {
+    std::string out;
     const std::string write = takeFailedWrite();
-    if (write.empty()) return;
-    std::string out;
-    line(out,
-         "warning: could not write %s to ZVKgauge.ini (read-only, open in another program, or "
-         "in a protected folder?): the menu's changes do not stick",
-         write.c_str());
-    appendToFile(logPath, out, false);
-}
-
-void logNote(const char* text) {
-    std::string out;
-    line(out, "%s", text);
-    appendToFile(logPath, out, false);
+    if (!write.empty())
+        line(out,
+             "warning: could not write %s to ZVKgauge.ini (read-only, open in another program, "
+             "or in a protected folder?): the menu's changes do not stick",
+             write.c_str());
+    char note[memoryNoteSize];
+    while (takeMemoryNote(note)) line(out, "%s", note);
+    if (!out.empty()) appendToFile(logPath, out, false); // nothing to write on most frames
 }

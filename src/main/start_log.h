@@ -5,8 +5,6 @@
 
 void logLibraryLoad(); // after the objects of the load are built
 void logScriptStart(); // after the settings are read, before the first frame
-// The first failed settings write of this start, once; nothing on every other frame.
-void logFailedSettingWrite();
-// One line added to the latest block, for what the plugin learns while it runs; the caller
-// writes each kind at most once per start.
-void logNote(const char* text);
+// What a frame learnt that the player needs to hear, each at most once a start: the first
+// failed settings write, and the game-memory reads that paused or stopped.
+void logNotes();

@@ -2,7 +2,7 @@
 
 #include "host/draw.h"
 #include "host/text_format.h"
-#include "main/hud_state.h"
+#include "state/hud_state.h"
 #include "settings/settings.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // its code (bench_pool_code.S), the pool variable, the pool and the vehicle in its data.
 #include "bench_game.h"
 
-#include "main/vehicle_memory.h"
+#include "telemetry/vehicle_memory.h"
 
 #include <cstdint>
 #include <cstring>

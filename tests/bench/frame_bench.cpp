@@ -16,7 +16,7 @@
 #include "menu/menu.h"
 #include "timing/past_times.h"
 #include "main/frame_update.h"
-#include "main/vehicle_memory.h"
+#include "telemetry/vehicle_memory.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 

@@ -5,8 +5,8 @@
 // byte-by-byte loop that restarts after a broken partial match, and memchr for a byte the
 // buffer does not hold. Prints last: "bench: pattern_scan ratio_to_memchr=R", where R is
 // memchr's time over the scan's (1.0: as fast as memchr).
-#include "main/pattern_scan.h"
-#include "main/vehicle_memory.h"
+#include "telemetry/pattern_scan.h"
+#include "telemetry/vehicle_memory.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,7 +5,7 @@
 // Input: one byte of mode, then either the buffer (even mode: the entity-pool pattern) or a
 // pattern of 1 to 16 bytes with its mask and then the buffer (odd mode).
 #include "fuzz_check.h"
-#include "main/pattern_scan.h"
+#include "telemetry/pattern_scan.h"
 
 #include <cstdint>
 #include <cstring>

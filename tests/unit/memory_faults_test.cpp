@@ -5,7 +5,7 @@
 #include "test_support.h"
 
 #include "main/frame_update.h"
-#include "main/vehicle_memory.h"
+#include "telemetry/vehicle_memory.h"
 
 #include <cstdio>
 #include <cstring>

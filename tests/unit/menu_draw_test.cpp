@@ -2,7 +2,7 @@
 // the value bars.
 #include "menu_test_support.h"
 
-#include "main/hud_state.h"
+#include "state/hud_state.h"
 #include "menu/menu_draw.h"
 
 #include "zvk_version.h"

@@ -27,12 +27,20 @@ TEST_F(StartLogTest, LoadEmptiesItAndEachStartAddsOneBlock) {
     std::string log = readFile("ZVKgauge.log");
     EXPECT_EQ(log.find("an old log"), std::string::npos) << "emptied at load";
     EXPECT_EQ(log.rfind("ZVK:Speedometer ", 0), 0u) << log;
-    EXPECT_EQ(count(log, "library loaded, game build 4\r\n"), 1u) << log;
+    EXPECT_EQ(
+        count(log,
+              "library loaded, game version 4 (the script host's index of the game's release)\r\n"),
+        1u)
+        << log;
 
     runScript(50);
     runScript(50);
     log = readFile("ZVKgauge.log");
-    EXPECT_EQ(count(log, "script started, game build 4\r\n"), 2u) << log;
+    EXPECT_EQ(
+        count(log,
+              "script started, game version 4 (the script host's index of the game's release)\r\n"),
+        2u)
+        << log;
     EXPECT_EQ(count(log, "textures 1-4: "), 3u) << "one list per construction";
     EXPECT_EQ(count(log, "custom skin: "), 18u) << "nine files a start";
     // A start of one frame and one of 300 add blocks of one size: frames add nothing.
@@ -62,7 +70,8 @@ TEST_F(StartLogTest, NamesWhatAPlayerNeedsToKnow) {
          true,
          {"settings: ZVKgauge.ini found in the game folder\r\n", "  hide_hud_key=113 ",
           "memory: pattern found at game+0x12C, the vehicle pool's variable at game+0x40\r\n",
-          "memory: revolutions at 0x900 (from ZVKgauge.ini), gear at 0x7A0 (for this build)\r\n",
+          "memory: revolutions at 0x900 (from ZVKgauge.ini), gear at 0x7A0 (for this game "
+          "version)\r\n",
           "memory: gear_offset=16384 ignored: not from 1 to 0x3FFF\r\n"},
          {"warning"}},
     };

@@ -4,8 +4,8 @@
 
 #include "test_support.h"
 
-#include "main/hud_state.h"
-#include "main/vehicle_memory.h"
+#include "state/hud_state.h"
+#include "telemetry/vehicle_memory.h"
 #include "menu/menu.h"
 #include "timing/mileage.h"
 #include "timing/past_times.h"

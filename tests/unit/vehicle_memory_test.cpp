@@ -4,8 +4,8 @@
 #include "test_support.h"
 
 #include "main/frame_update.h"
-#include "main/pattern_scan.h"
-#include "main/vehicle_memory.h"
+#include "telemetry/pattern_scan.h"
+#include "telemetry/vehicle_memory.h"
 #include "settings/settings.h"
 #include "timing/perf_timer.h"
 

@@ -1,9 +1,9 @@
-#include "main/vehicle_memory.h"
+#include "telemetry/vehicle_memory.h"
 
 #include "host/host.h"
-#include "main/hud_state.h"
-#include "main/memory_faults.h"
-#include "main/pattern_scan.h"
+#include "state/hud_state.h"
+#include "telemetry/memory_faults.h"
+#include "telemetry/pattern_scan.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -93,14 +93,14 @@ uintptr_t entityAddress(int handle) {
     return walkPool(handle, pool);
 }
 
-uintptr_t rpmOffsetInUse(int build) {
+uintptr_t rpmOffsetInUse(int gameVersion) {
     int stored = offsetOverride(Settings.rpm_offset);
-    return stored ? static_cast<uintptr_t>(stored) : rpmOffset(build);
+    return stored ? static_cast<uintptr_t>(stored) : rpmOffset(gameVersion);
 }
 
-uintptr_t gearOffsetInUse(int build) {
+uintptr_t gearOffsetInUse(int gameVersion) {
     int stored = offsetOverride(Settings.gear_offset);
-    return stored ? static_cast<uintptr_t>(stored) : gearOffset(build);
+    return stored ? static_cast<uintptr_t>(stored) : gearOffset(gameVersion);
 }
 
 // This frame's walk and fields, each read at most once: nothing else runs on the script's
@@ -108,7 +108,7 @@ uintptr_t gearOffsetInUse(int build) {
 namespace {
 struct FrameReading {
     bool walked = false;
-    int build = 0;
+    int gameVersion = 0;
     uintptr_t pool = 0, entity = 0;
     bool rpmRead = false, gearRead = false;
     float rpm = 0.0f;
@@ -119,7 +119,7 @@ FrameReading reading;
 const FrameReading& walked() {
     if (!reading.walked) {
         reading.walked = true;
-        reading.build = getGameVersion();
+        reading.gameVersion = getGameVersion();
         reading.entity = walkPool(HudState.vehicle, reading.pool);
     }
     return reading;
@@ -140,7 +140,7 @@ void startFrameReads() { reading = FrameReading{}; }
 
 float readVehicleRpm() {
     if (!reading.rpmRead) {
-        reading.rpm = readField<float>(rpmOffsetInUse(walked().build));
+        reading.rpm = readField<float>(rpmOffsetInUse(walked().gameVersion));
         reading.rpmRead = true;
     }
     return reading.rpm;
@@ -148,7 +148,7 @@ float readVehicleRpm() {
 
 int readVehicleGear() {
     if (!reading.gearRead) {
-        reading.gear = readField<int>(gearOffsetInUse(walked().build));
+        reading.gear = readField<int>(gearOffsetInUse(walked().gameVersion));
         reading.gearRead = true;
     }
     return reading.gear;

@@ -1,9 +1,9 @@
-#include "main/memory_faults.h"
+#include "telemetry/memory_faults.h"
 
-#include "main/start_log.h"
 #include "platform/platform.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 constexpr uint32_t pauseMs = 1000;
@@ -18,7 +18,20 @@ struct MemoryFaultState {
     bool loggedVariable = false;
 };
 MemoryFaultState faults;
+
+// Lines for the log, waiting for the frame update; each kind comes once a start.
+char notes[2][memoryNoteSize];
+int noteCount = 0;
+char* newNote() { return noteCount < 2 ? notes[noteCount++] : nullptr; }
 } // namespace
+
+bool takeMemoryNote(char (&out)[memoryNoteSize]) {
+    if (noteCount == 0) return false;
+    std::memcpy(out, notes[0], sizeof out);
+    std::memmove(notes[0], notes[1], sizeof notes[1]);
+    --noteCount;
+    return true;
+}
 
 bool gameReadsAllowed() {
     if (!faults.paused) return true;
@@ -39,29 +52,31 @@ bool gameReadsStopped(uintptr_t pool) {
 void noteFailedRead(uintptr_t pool, uintptr_t address) {
     faults.paused = true;
     faults.pausedAt = tickCount();
-    char text[160];
     if (pool == 0) {
         if (faults.loggedVariable) return;
         faults.loggedVariable = true;
-        std::snprintf(text, sizeof text,
-                      "memory: the pool's variable at 0x%llX cannot be read: reads of game "
-                      "memory pause a second after each try",
-                      static_cast<unsigned long long>(address));
-        logNote(text);
+        if (char* text = newNote())
+            std::snprintf(text, memoryNoteSize,
+                          "memory: the pool's variable at 0x%llX cannot be read: reads of game "
+                          "memory pause a second after each try",
+                          static_cast<unsigned long long>(address));
         return;
     }
     if (pool != faults.pool) faults.failures = 0;
     faults.pool = pool;
     if (++faults.failures < failuresToStop || faults.loggedStop) return;
     faults.loggedStop = true;
-    std::snprintf(text, sizeof text,
-                  "memory: %d reads failed with the pool at 0x%llX, the last at 0x%llX: no more "
-                  "reads until the pool moves or the script restarts",
-                  failuresToStop, static_cast<unsigned long long>(pool),
-                  static_cast<unsigned long long>(address));
-    logNote(text);
+    if (char* text = newNote())
+        std::snprintf(text, memoryNoteSize,
+                      "memory: %d reads failed with the pool at 0x%llX, the last at 0x%llX: no "
+                      "more reads until the pool moves or the script restarts",
+                      failuresToStop, static_cast<unsigned long long>(pool),
+                      static_cast<unsigned long long>(address));
 }
 
 void noteFieldRead() { faults.failures = 0; }
 
-void resetMemoryFaults() { faults = MemoryFaultState{}; }
+void resetMemoryFaults() {
+    faults = MemoryFaultState{};
+    noteCount = 0;
+}

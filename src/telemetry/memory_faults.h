@@ -10,6 +10,7 @@
 // The log says so once per script start, with the address.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // A read of game memory may be tried now: false during the second after a failure.
@@ -23,3 +24,7 @@ void noteFailedRead(uintptr_t pool, uintptr_t address);
 void noteFieldRead();
 // At every scan of the game's image, so at every script start: nothing has failed yet.
 void resetMemoryFaults();
+// The next line for the log that the failures call for (at most two a start), copied into
+// `out`; false when there is none. The frame update writes them: the log is the top's.
+constexpr size_t memoryNoteSize = 160;
+bool takeMemoryNote(char (&out)[memoryNoteSize]);

@@ -32,10 +32,12 @@ void startFrameReads();
 float readVehicleRpm(); // 0 when unreadable
 int readVehicleGear();  // 0 when unreadable
 
-// Field offsets in vehicle memory; builds up to 3 use the earlier layout.
-constexpr uintptr_t rpmOffset(int build) { return build <= 3 ? 0x7C8 : 0x7D4; }
-constexpr uintptr_t gearOffset(int build) { return build <= 3 ? 0x792 : 0x7A0; }
+// Field offsets in vehicle memory by the host's game version: an index into its list of the
+// game's releases (getGameVersion), not the game's build number. Versions up to 3 use the
+// earlier layout.
+constexpr uintptr_t rpmOffset(int gameVersion) { return gameVersion <= 3 ? 0x7C8 : 0x7D4; }
+constexpr uintptr_t gearOffset(int gameVersion) { return gameVersion <= 3 ? 0x792 : 0x7A0; }
 // The offsets read: rpm_offset and gear_offset from the settings where they name one,
-// otherwise the build's.
-uintptr_t rpmOffsetInUse(int build);
-uintptr_t gearOffsetInUse(int build);
+// otherwise the game version's.
+uintptr_t rpmOffsetInUse(int gameVersion);
+uintptr_t gearOffsetInUse(int gameVersion);

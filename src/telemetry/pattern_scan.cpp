@@ -1,4 +1,4 @@
-#include "main/pattern_scan.h"
+#include "telemetry/pattern_scan.h"
 
 #include <cstdint>
 #include <cstring>
