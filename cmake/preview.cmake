@@ -39,7 +39,9 @@ add_library(preview_render STATIC
     ${PREVIEW_DIR}/fonts.cpp ${PREVIEW_DIR}/image.cpp ${PREVIEW_DIR}/measure.cpp
     ${PREVIEW_DIR}/render.cpp ${PREVIEW_DIR}/sheet.cpp ${PREVIEW_DIR}/stb_impl.cpp
     ${PREVIEW_DIR}/text_layer.cpp ${PREVIEW_DIR}/texture_layer.cpp ${PREVIEW_DIR}/trace_read.cpp)
-target_include_directories(preview_render PUBLIC ${PREVIEW_DIR} ${CMAKE_SOURCE_DIR} ${PREVIEW_INC})
+target_include_directories(preview_render PUBLIC ${PREVIEW_DIR} ${CMAKE_SOURCE_DIR})
+# Third-party headers as system ones: their warnings must not break a -Werror build.
+target_include_directories(preview_render SYSTEM PUBLIC ${PREVIEW_INC})
 set_source_files_properties(${PREVIEW_DIR}/fonts.cpp PROPERTIES
     COMPILE_DEFINITIONS "ZVK_FONT_SANS=\"${ZVK_FONT_SANS}\";ZVK_FONT_SCRIPT=\"${ZVK_FONT_SCRIPT}\""
     OBJECT_DEPENDS "${ZVK_FONT_SANS};${ZVK_FONT_SCRIPT}")

@@ -70,7 +70,9 @@ target_link_options(sim_host PRIVATE ${STATIC_RUNTIME})
 file(GLOB DRIVER_SOURCES CONFIGURE_DEPENDS sim/driver/*.cpp)
 add_executable(zvk-sim ${DRIVER_SOURCES})
 target_compile_definitions(zvk-sim PRIVATE ZVK_SIM_DRIVER)
-target_include_directories(zvk-sim PRIVATE src ${CMAKE_SOURCE_DIR} ${XINC})
+target_include_directories(zvk-sim PRIVATE src ${CMAKE_SOURCE_DIR})
+# Third-party headers as system ones: their warnings must not break a -Werror build.
+target_include_directories(zvk-sim SYSTEM PRIVATE ${XINC})
 target_link_options(zvk-sim PRIVATE ${STATIC_RUNTIME})
 target_link_libraries(zvk-sim PRIVATE sim_host)
 
