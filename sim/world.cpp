@@ -372,21 +372,10 @@ bool simFileIsWholePng(const char* path) {
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
         png.insert(png.end(), buffer, buffer + n);
     std::fclose(f);
-    if (!pngHeaderPlausible(png.data(), png.size())) return false;
-    // Every chunk whole with a matching CRC, up to and including IEND at the very end.
-    size_t at = 8;
-    while (at + 12 <= png.size()) {
-        const unsigned char* c = png.data() + at;
-        size_t length = size_t(c[0]) << 24 | size_t(c[1]) << 16 | size_t(c[2]) << 8 | c[3];
-        if (length > png.size() - at - 12) return false;
-        const unsigned char* crc = c + 8 + length;
-        uint32_t stored =
-            uint32_t(crc[0]) << 24 | uint32_t(crc[1]) << 16 | uint32_t(crc[2]) << 8 | crc[3];
-        if (pngCrc(c + 4, 4 + length) != stored) return false;
-        at += 12 + length;
-        if (std::memcmp(c + 4, "IEND", 4) == 0) return at == png.size();
-    }
-    return false;
+    // The plugin's own check, and nothing after IEND: a file the host gets is exactly a PNG.
+    static const unsigned char iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    return checkPngFile(png.data(), png.size()) == PngCheck::Sound && png.size() >= sizeof iend &&
+           std::memcmp(png.data() + png.size() - sizeof iend, iend, sizeof iend) == 0;
 }
 
 static bool isAbsolute(const std::string& p) {

@@ -4,6 +4,7 @@
 #include "host/host.h"
 #include "platform/platform.h"
 
+#include <array>
 #include <string>
 
 VantorSkin vantorSkin;
@@ -67,32 +68,29 @@ static int builtIn(int id) {
 
 // ---- The objects, in their resource order ---------------------------------------------------
 
-VantorSkin makeVantorSkin() {
+// The built-in images from resource `first` on, written out and loaded in resource order,
+// into the folder made first.
+template <size_t N> static std::array<int, N> builtIns(int first) {
     createFolder(assetFolder);
-    VantorSkin s{};
-    s.background = builtIn(101);
-    s.skeleton = builtIn(102);
-    for (int i = 0; i < 5; ++i) s.health[i] = builtIn(103 + i);
-    s.needle = builtIn(108);
-    s.backgroundNight = builtIn(109);
-    return s;
+    std::array<int, N> ids{};
+    for (size_t i = 0; i < N; ++i) ids[i] = builtIn(first + static_cast<int>(i));
+    return ids;
+}
+
+VantorSkin makeVantorSkin() {
+    // background, skeleton, health 0 to 4, needle, night background
+    const auto id = builtIns<9>(101);
+    return {id[0], id[8], id[1], id[7], {id[2], id[3], id[4], id[5], id[6]}};
 }
 
 MirelSkin makeMirelSkin() {
-    createFolder(assetFolder);
-    MirelSkin s{};
-    s.dialMph = builtIn(110);
-    s.needle = builtIn(111);
-    s.dialMetric = builtIn(112);
-    return s;
+    const auto id = builtIns<3>(110); // mph dial, needle, metric dial
+    return {id[0], id[2], id[1]};
 }
 
 ModernSkin makeModernSkin() {
-    createFolder(assetFolder);
-    ModernSkin s{};
-    s.dial = builtIn(113);
-    s.needle = builtIn(114);
-    return s;
+    const auto id = builtIns<2>(113); // dial, needle
+    return {id[0], id[1]};
 }
 
 const char* const customSkinFiles[customSkinFileCount] = {
@@ -132,11 +130,8 @@ CustomSkin makeCustomSkin() {
 }
 
 AirspeedGauge makeAirspeedGauge() {
-    createFolder(assetFolder);
-    AirspeedGauge g{};
-    g.dial = builtIn(115);
-    g.needle = builtIn(116);
-    return g;
+    const auto id = builtIns<2>(115); // dial, needle
+    return {id[0], id[1]};
 }
 
 void constructGaugeObjects() {

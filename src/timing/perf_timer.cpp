@@ -67,50 +67,45 @@ void stepDone() {
 }
 } // namespace
 
-void runAccelerationTimer() {
+namespace {
+// One frame of a run. The two directions differ only in what ends READY and what ends the
+// run; both draw the phase before its test and the elapsed line after it.
+void runTimer(bool (*readyEnds)(), bool (*runEnds)()) {
     readFrame();
     PerfTimerState& t = PerfTimer;
     switch (t.phase) {
     case TimerPhase::Set: stepSet(); break;
     case TimerPhase::Ready:
         drawPhaseText("~g~READY");
-        // Timing starts on the frame the vehicle stops standing still.
-        if (callNative<int>(Native::vehicleStopped, t.vehicle) == 0)
-            restartClock(TimerPhase::Running);
+        if (readyEnds()) restartClock(TimerPhase::Running);
         break;
     case TimerPhase::Running:
         t.nowTick = tickCount();
-        if (elapsedMs() > timeoutMs || t.speed >= t.stopSpeed) t.phase = TimerPhase::Done;
+        if (runEnds()) t.phase = TimerPhase::Done;
         break;
     case TimerPhase::Done: stepDone(); break;
     }
     drawElapsedLine();
 }
 
-void runDecelerationTimer() {
-    readFrame();
-    PerfTimerState& t = PerfTimer;
-    switch (t.phase) {
-    case TimerPhase::Set: stepSet(); break;
-    case TimerPhase::Ready:
-        drawPhaseText("~g~READY");
-        // Timing starts on the first frame at or below Start.
-        if (!(t.speed > t.startSpeed)) restartClock(TimerPhase::Running);
-        break;
-    case TimerPhase::Running:
-        t.nowTick = tickCount();
-        // The gear is asked only while the run goes on: a car put into reverse ends it.
-        if (elapsedMs() > timeoutMs)
-            t.phase = TimerPhase::Done;
-        else if (t.speed <= t.stopSpeed)
-            t.phase = TimerPhase::Done;
-        else if (gearText() == "R")
-            t.phase = TimerPhase::Done;
-        break;
-    case TimerPhase::Done: stepDone(); break;
-    }
-    drawElapsedLine();
+// Accelerating: timing starts on the frame the vehicle stops standing still, and ends at
+// Stop or after 200 s.
+bool rollingAway() { return callNative<int>(Native::vehicleStopped, PerfTimer.vehicle) == 0; }
+bool reachedStop() { return elapsedMs() > timeoutMs || PerfTimer.speed >= PerfTimer.stopSpeed; }
+
+// Decelerating: timing starts on the first frame at or below Start, and ends after 200 s, at
+// or below Stop, or when the car is put into reverse; the gear is asked only while the run
+// goes on.
+bool slowedToStart() { return !(PerfTimer.speed > PerfTimer.startSpeed); }
+bool slowedToStop() {
+    if (elapsedMs() > timeoutMs) return true;
+    if (PerfTimer.speed <= PerfTimer.stopSpeed) return true;
+    return gearText() == "R";
 }
+} // namespace
+
+void runAccelerationTimer() { runTimer(rollingAway, reachedStop); }
+void runDecelerationTimer() { runTimer(slowedToStart, slowedToStop); }
 
 void toggleTimer() {
     PerfTimer.phase = TimerPhase::Set;
