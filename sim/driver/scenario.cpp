@@ -103,86 +103,80 @@ static float numberOrName(const json& value, const char* field) {
                              "\" is no number (\"nan\", \"inf\" and \"-inf\" are)");
 }
 
+// The world's plain fields by their names in a scenario, each named once; kinds, HUD
+// components, position and aspect are read by hand below. Any other name is refused.
+template <typename T> struct WorldField {
+    const char* name;
+    T WorldState::*field;
+};
+static const WorldField<int> intFields[] = {
+    {"player", &WorldState::player},
+    {"ped", &WorldState::ped},
+    {"vehicle", &WorldState::vehicle},
+    {"model", &WorldState::model},
+    {"viewMode", &WorldState::viewMode},
+    {"hideTestPed", &WorldState::hideTestPed},
+    {"hideTestPlayer", &WorldState::hideTestPlayer},
+    {"hideTestScreen", &WorldState::hideTestScreen},
+    {"hideTestPedSecond", &WorldState::hideTestPedSecond},
+    {"vehicleNameTest", &WorldState::vehicleNameTest},
+    {"control76", &WorldState::control76},
+    {"gameBuild", &WorldState::gameBuild},
+    {"gear", &WorldState::gear},
+};
+static const WorldField<bool> boolFields[] = {
+    {"playerActive", &WorldState::playerActive},
+    {"pedExists", &WorldState::pedExists},
+    {"vehicleExists", &WorldState::vehicleExists},
+    {"pedInVehicle", &WorldState::pedInVehicle},
+    {"engineRunning", &WorldState::engineRunning},
+    {"stopped", &WorldState::stopped},
+    {"lights", &WorldState::lights},
+    {"highBeams", &WorldState::highBeams},
+    {"gameInFront", &WorldState::gameInFront},
+};
+static const WorldField<float> floatFields[] = {
+    {"speed", &WorldState::speed},   {"topSpeed", &WorldState::topSpeed},
+    {"health", &WorldState::health}, {"healthSecond", &WorldState::healthSecond},
+    {"rpm", &WorldState::rpm},
+};
+
+template <typename T, size_t N>
+static bool setField(const json& j, const std::string& name, const WorldField<T> (&fields)[N]) {
+    for (const WorldField<T>& f : fields)
+        if (name == f.name) {
+            j.get_to(simWorld().*f.field);
+            return true;
+        }
+    return false;
+}
+
 void applyWorld(const json& j) {
-    refuseUnknown(j,
-                  {"player",
-                   "ped",
-                   "vehicle",
-                   "playerActive",
-                   "pedExists",
-                   "vehicleExists",
-                   "pedInVehicle",
-                   "model",
-                   "kinds",
-                   "speed",
-                   "topSpeed",
-                   "engineRunning",
-                   "stopped",
-                   "lights",
-                   "highBeams",
-                   "health",
-                   "healthSecond",
-                   "viewMode",
-                   "hudComponents",
-                   "hideTestPed",
-                   "hideTestPlayer",
-                   "hideTestScreen",
-                   "hideTestPedSecond",
-                   "vehicleNameTest",
-                   "control76",
-                   "position",
-                   "aspect",
-                   "gameBuild",
-                   "rpm",
-                   "gear",
-                   "gameInFront"},
-                  "world");
     WorldState& w = simWorld();
-    auto get = [&](const char* key, auto& field) {
-        if (j.contains(key)) j.at(key).get_to(field);
-    };
-    get("player", w.player);
-    get("ped", w.ped);
-    get("vehicle", w.vehicle);
-    get("playerActive", w.playerActive);
-    get("pedExists", w.pedExists);
-    get("vehicleExists", w.vehicleExists);
-    get("pedInVehicle", w.pedInVehicle);
-    get("model", w.model);
-    if (j.contains("kinds")) {
-        w.kinds = 0;
-        for (const json& k : j["kinds"]) w.kinds |= kindBit(k.get<std::string>());
-    }
-    get("speed", w.speed);
-    get("topSpeed", w.topSpeed);
-    get("engineRunning", w.engineRunning);
-    get("stopped", w.stopped);
-    get("lights", w.lights);
-    get("highBeams", w.highBeams);
-    get("health", w.health);
-    get("healthSecond", w.healthSecond);
-    get("viewMode", w.viewMode);
-    if (j.contains("hudComponents")) {
-        for (bool& c : w.hudComponent) c = false;
-        for (const json& id : j["hudComponents"]) {
-            int n = id.get<int>();
-            if (n < 0 || n >= 32) throw std::runtime_error("HUD component out of range");
-            w.hudComponent[n] = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& name = it.key();
+        const json& value = it.value();
+        if (setField(value, name, intFields) || setField(value, name, boolFields) ||
+            setField(value, name, floatFields))
+            continue;
+        if (name == "kinds") {
+            w.kinds = 0;
+            for (const json& k : value) w.kinds |= kindBit(k.get<std::string>());
+        } else if (name == "hudComponents") {
+            for (bool& c : w.hudComponent) c = false;
+            for (const json& id : value) {
+                int n = id.get<int>();
+                if (n < 0 || n >= 32) throw std::runtime_error("HUD component out of range");
+                w.hudComponent[n] = true;
+            }
+        } else if (name == "position") {
+            for (int i = 0; i < 3; ++i) w.position[i] = value.at(i).get<float>();
+        } else if (name == "aspect") {
+            w.aspect = numberOrName(value, "aspect");
+        } else {
+            throw std::runtime_error("unknown field \"" + name + "\" in world");
         }
     }
-    get("hideTestPed", w.hideTestPed);
-    get("hideTestPlayer", w.hideTestPlayer);
-    get("hideTestScreen", w.hideTestScreen);
-    get("hideTestPedSecond", w.hideTestPedSecond);
-    get("vehicleNameTest", w.vehicleNameTest);
-    get("control76", w.control76);
-    if (j.contains("position"))
-        for (int i = 0; i < 3; ++i) w.position[i] = j["position"].at(i).get<float>();
-    if (j.contains("aspect")) w.aspect = numberOrName(j["aspect"], "aspect");
-    get("gameBuild", w.gameBuild);
-    get("rpm", w.rpm);
-    get("gear", w.gear);
-    get("gameInFront", w.gameInFront);
 }
 
 void applyChanges(const Scenario& scenario, int frame, uint32_t& clockStep) {
