@@ -41,7 +41,8 @@ HOST_IMPORTS = {
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
 GUIDE = "custom-skin/README.md"
 # Words of a checkout that mean nothing to a player holding the zip.
-CHECKOUT_WORDS = re.compile(r"\bmake (?:test|dist|demo|preview|art|plugin|bench|fuzz|soak|setup|clean)\b|\btools/|\bdocs/|\bbuild/|\bsrc/|\.py\b|\bcmake\b|\bgit\b")
+CHECKOUT_WORDS = re.compile(r"\bmake (?:test|dist|demo|preview|art|plugin|bench|fuzz|soak|setup|clean)\b"
+                            r"|\b(?:tools|docs|build|src)/|\.py\b|\bcmake\b|\bgit\b")
 KIT = ["custom_background.png", "custom_background_night.png", "custom_health_0.png",
        "custom_health_1.png", "custom_health_2.png", "custom_health_3.png",
        "custom_health_4.png", "custom_needle.png", "custom_skeleton.png"]
@@ -152,8 +153,10 @@ def main():
 
     guide = z.read(GUIDE).decode()
     in_zip = set(names) | {name.rsplit("/", 1)[0] for name in names if "/" in name}
-    bad = check_links.broken(guide, GUIDE, in_zip.__contains__,
-                             lambda path: check_links.headings(z.read(path).decode()) if path in names else set())
+    def anchors(path):
+        return check_links.headings(z.read(path).decode()) if path in names else set()
+
+    bad = check_links.broken(guide, GUIDE, in_zip.__contains__, anchors)
     check(not bad, f"the zipped guide's links all lead into the zip: {bad}")
     pictures = [target for _, target, image in check_links.links(guide) if image]
     check(pictures and all("/" not in p and "custom-skin/" + p in names for p in pictures),
