@@ -9,7 +9,7 @@ all: plugin
 
 # Everything any target needs.
 setup:
-	@$(SETUP) base art preview fuzz
+	@$(SETUP) base art preview demo fuzz
 
 # Everything CI runs: native unit tests, the same under ASan/UBSan, then the Windows build's
 # tests under Wine (the real plugin end to end). Ends with CTest's summary line.
@@ -90,9 +90,10 @@ art:
 	@$(SETUP) art
 	python3 tools/art/generate.py
 
-# The real plugin under Wine on scripted drives, rendered to docs/demo (tools/preview/demo).
+# The real plugin under Wine on scripted drives, rendered to docs/demo (tools/preview/demo),
+# with the animated drive at the top of the README.
 demo:
-	@$(SETUP) base preview
+	@$(SETUP) base preview demo
 	cmake --preset win64 >/dev/null
 	cmake --build --preset win64 --target ZVKgauge zvk-sim
 	cmake --preset native >/dev/null

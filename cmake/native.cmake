@@ -49,5 +49,17 @@ set(FRAME_BENCH_SOURCES ${PLUGIN_SOURCES} sim/world.cpp sim/native_platform.cpp 
 add_executable(frame_bench ${FRAME_BENCH_SOURCES})
 target_include_directories(frame_bench PRIVATE src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
 target_compile_definitions(frame_bench PRIVATE ZVK_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources")
+
+# Every Markdown file's links and pictures exist (the zipped guide's are checked with the
+# release); once, in the plain native build.
+if(NOT ZVK_SANITIZE)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME docs.links COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/docs/check_links.py
+                                     --root ${CMAKE_SOURCE_DIR})
+    add_test(NAME docs.link_checker COMMAND ${Python3_EXECUTABLE}
+                                            ${CMAKE_SOURCE_DIR}/tests/docs/check_links_test.py)
+    set_tests_properties(docs.links docs.link_checker PROPERTIES LABELS docs)
+endif()
+
 include(cmake/fuzz.cmake)
 include(cmake/preview.cmake)

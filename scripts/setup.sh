@@ -23,6 +23,8 @@ group_art=(python3 librsvg2-bin optipng fonts-dejavu-core)
 # The frame renderer (zvk-preview) and `make demo`: stb's image and font code, and fonts
 # whose licence (SIL OFL 1.1) lets the renderer carry them inside its program.
 group_preview=(libstb-dev fonts-liberation2 fonts-dancingscript)
+# `make demo`'s animated picture: img2webp joins the frames of a drive into one WebP.
+group_demo=(webp)
 # `make fuzz`: libFuzzer and the sanitizer runtimes of Debian's default clang, and the
 # symbolizer that names source lines in their reports.
 group_fuzz=(clang libclang-rt-dev llvm)

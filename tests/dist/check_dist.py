@@ -5,9 +5,11 @@
             [--preview FILE --licences FILE] [--objdump x86_64-w64-mingw32-objdump]
 
 Checks: the two zips are the same bytes; the list of files; the sample settings file is
-the repository's with Windows line ends; the plugin in the zip imports only the host's
-eight functions and KERNEL32, USER32 and msvcrt, and exports nothing. Prints
-"N passed, M failed" and exits 1 on a failure.
+the repository's with Windows line ends; the player's README names and explains every
+entry at the zip's root and says how to uninstall; the guide in the zip has no broken link,
+shows only pictures packed with it and names no path or make target of a checkout; the
+plugin in the zip imports only the host's eight functions and KERNEL32, USER32 and msvcrt,
+and exports nothing. Prints "N passed, M failed" and exits 1 on a failure.
 """
 import argparse
 import io
@@ -22,6 +24,10 @@ import zipfile
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "dist"))
 from make_dist import commit_time  # noqa: E402  the packer's own idea of the commit's time
+sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
+import generate  # noqa: E402  the guide's two variants
+sys.path.insert(0, os.path.join(ROOT, "tests", "docs"))
+import check_links  # noqa: E402
 HOST_IMPORTS = {
     "?scriptRegister@@YAXPEAUHINSTANCE__@@P6AXXZ@Z",
     "?scriptWait@@YAXK@Z",
@@ -33,6 +39,10 @@ HOST_IMPORTS = {
     "?getGameVersion@@YA?AW4eGameVersion@@XZ",
 }
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
+GUIDE = "custom-skin/README.md"
+# Words of a checkout that mean nothing to a player holding the zip.
+CHECKOUT_WORDS = re.compile(r"\bmake (?:test|dist|demo|preview|art|plugin|bench|fuzz|soak|setup|clean)\b"
+                            r"|\b(?:tools|docs|build|src)/|\.py\b|\bcmake\b|\bgit\b")
 KIT = ["custom_background.png", "custom_background_night.png", "custom_health_0.png",
        "custom_health_1.png", "custom_health_2.png", "custom_health_3.png",
        "custom_health_4.png", "custom_needle.png", "custom_skeleton.png"]
@@ -73,6 +83,19 @@ def pe_tables(objdump, data):
     return imports, exported
 
 
+def sections(readme):
+    """The player's README by its headings (a line of capitals over a line of dashes)."""
+    found, title = {}, None
+    lines = readme.replace("\r\n", "\n").split("\n")
+    for i, line in enumerate(lines):
+        if i + 1 < len(lines) and re.fullmatch(r"-{3,}", lines[i + 1]) and line.isupper():
+            title = line
+            found[title] = ""
+        elif title and not re.fullmatch(r"-{3,}", line):
+            found[title] += line + "\n"
+    return found
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--asi", required=True)
@@ -102,8 +125,8 @@ def main():
 
     z = zipfile.ZipFile(io.BytesIO(zip_bytes))
     names = z.namelist()
-    want = ["ZVKgauge.asi", "ZVKgauge.ini", "README.txt", "LICENSE", "CHANGELOG.md",
-            "custom-kit.png"] + sorted(["custom-skin/README.md"] + ["custom-skin/" + k for k in KIT])
+    want = ["ZVKgauge.asi", "ZVKgauge.ini", "README.txt", "LICENSE", "CHANGELOG.md"] + sorted(
+        ["custom-skin/README.md"] + ["custom-skin/" + k for k in KIT + list(generate.GUIDE_PICTURES)])
     if args.preview:
         want += ["zvk-preview.exe", "zvk-preview-licences.txt"]
     check(names == want, f"the files of the zip: {names}")
@@ -118,6 +141,32 @@ def main():
     check(f"ZVK:Speedometer {version}" in readme and "@VERSION@" not in readme,
           "the player's README names the version")
     check("copy only ZVKgauge.asi" in readme, "the README says an upgrade copies only the .asi")
+    parts = sections(readme)
+    listed = {m.group(1) for m in re.finditer(r"^(\S+)  ", parts.get("IN THIS ZIP", ""), re.M)}
+    for root in sorted({name.split("/")[0] for name in names}):
+        check(root in listed, f"README.txt's IN THIS ZIP names and explains {root}")
+    uninstall = parts.get("UNINSTALL", "")
+    for what in ["ZVKgauge.asi", "ZVKgauge.ini", "ZVKgauge.log", "custom_ZVKgauge"]:
+        check(what in uninstall, f"README.txt's UNINSTALL says what to do with {what}")
+    check("ZVKgauge_rc16.temp" in readme and "rewritten at" in readme,
+          "README.txt says what the sixteen .temp files are")
+
+    guide = z.read(GUIDE).decode()
+    in_zip = set(names) | {name.rsplit("/", 1)[0] for name in names if "/" in name}
+    def anchors(path):
+        return check_links.headings(z.read(path).decode()) if path in names else set()
+
+    bad = check_links.broken(guide, GUIDE, in_zip.__contains__, anchors)
+    check(not bad, f"the zipped guide's links all lead into the zip: {bad}")
+    pictures = [target for _, target, image in check_links.links(guide) if image]
+    check(pictures and all("/" not in p and "custom-skin/" + p in names for p in pictures),
+          f"every picture the zipped guide shows is packed beside it: {pictures}")
+    found = sorted({m.group(0) for m in CHECKOUT_WORDS.finditer(guide)})
+    check(not found, f"the zipped guide names nothing of a checkout: {found}")
+    check("zvk-preview.exe" in guide, "the zipped guide names zvk-preview.exe")
+    with open(os.path.join(ROOT, "docs", "custom-skin", "README.md"), encoding="utf-8") as f:
+        check(f.read() == generate.guide(), "docs/custom-skin/README.md is the generator's "
+              "(python3 tools/art/generate.py --guide writes it)")
     check(z.read("ZVKgauge.asi") == open(args.asi, "rb").read(), "the plugin is the build's")
     asi = z.read("ZVKgauge.asi")
     # The version resource's string: its name, NUL and padding, then the value, in UTF-16.

@@ -2,9 +2,11 @@
 """Draws every gauge image from its constants, as SVG, and rasterises it.
 
     python3 tools/art/generate.py        (or: make art)
+    python3 tools/art/generate.py --guide    (only the guide's text, in an instant)
 
 Writes the sixteen embedded images into resources/, the review pictures into docs/, and
-the starter kit for Custom skin authors into docs/custom-skin/, and fails unless every
+the starter kit for Custom skin authors and its guide into docs/custom-skin/ (the release
+packer takes the player's variant of the guide from guide()), and fails unless every
 text a gauge draws falls where all its layers are clear, at every gauge size from 0.5 to
 2.0. Needs rsvg-convert (librsvg2-bin), optipng and DejaVu Sans (fonts-dejavu-core);
 Python's standard library only. How the gauges look in the game, texts and all, is drawn
@@ -753,7 +755,29 @@ def check_holes():
         sys.exit("generate.py: texts hidden by the art:\n  " + "\n  ".join(failures))
 
 
-def write_guide():
+# The guide comes in two variants from one text: the repository's, beside the kit in docs/,
+# and the player's, which the release packer puts in the zip's custom-skin folder with its
+# two pictures beside it and without the paths and make targets of a checkout.
+GUIDE_PICTURES = {"guide-example.png": "docs/custom-kit.png", "guide-in-game.png": "docs/demo/custom.png"}
+
+
+def guide(for_zip=False):
+    """The Custom skin guide's text: the repository's, or the one the release zip carries."""
+    if for_zip:
+        example, in_game = "guide-example.png", "guide-in-game.png"
+        copy = ("copy its files\nthere (the game reads only the nine `custom_*.png`; this guide and its "
+                "two pictures do no\nharm there), start the game, and change the images to your taste.")
+        holds = "This zip holds `zvk-preview.exe`"
+        builds = ""
+        made_by = ""
+    else:
+        example, in_game = "../custom-kit.png", "../demo/custom.png"
+        copy = "copy its nine\nPNG files there, start the game, and change them to your taste."
+        holds = "The release zip holds `zvk-preview.exe`"
+        builds = (" On Linux the same program builds with `make preview` (see "
+                  "`tools/preview/README.md`).")
+        made_by = ("\nThese images were made by `tools/art/generate.py`; change its palette to make your "
+                   "own\nvariant the same way.\n")
     t = TACHO["vantor"]
     rows = ["| reading | needle rotation | degrees clockwise from 12 o'clock |", "|---|---|---|",
             f"| engine off | {t['rest']:.4f} turn | {t['rest'] * 360 % 360:.1f} |"]
@@ -777,13 +801,12 @@ def write_guide():
         ("mileage, while the counter is on: \"12.5 km\", \"1.00 miles\"", mileage, VANTOR_WINDOWS[3]),
     ]
     text_rows = "\n".join(f"| {what} | {box(*t.reach(TEXT_MARGIN_EM))} | {hole(win)} |" for what, t, win in texts)
-    guide = f"""# Drawing a Custom skin
+    text = f"""# Drawing a Custom skin
 
 Pick "Custom" in the menu and the gauge draws nine images of yours from the folder
-`custom_ZVKgauge` in the game folder. This folder holds a complete example: copy its nine
-PNG files there, start the game, and change them to your taste.
+`custom_ZVKgauge` in the game folder. This folder holds a complete example: {copy}
 
-![The example skin](../custom-kit.png)
+![The example skin]({example})
 
 ## The files
 
@@ -850,11 +873,11 @@ above the texts as well; it hides them only while it passes over them. The hint 
 appears when no files are found needs no hole: it is drawn only while the gauge has no
 images.
 
-![The example skin in the game, at rest, idling, near the red line, with the lights on and above top speed](../demo/custom.png)
+![The example skin in the game, at rest, idling, near the red line, with the lights on and above top speed]({in_game})
 
 ## See your skin without the game
 
-The release zip holds `zvk-preview.exe`, which draws your skin with the plugin's own code in
+{holds}, which draws your skin with the plugin's own code in
 a simulated game, so you need not start the game after every brush stroke. Put your nine
 images in a folder and run, in a command window:
 
@@ -872,16 +895,20 @@ One picture instead: `--rpm 0.9 --speed 140 --gear 5 --night`; another screen:
 `--size 2560x1080`; another size or place of the gauge: `--scale 0.5`, `--scale 2
 --pos 0.85,0.6`; the mileage counter on: `--mileage 1234`; `--measure` prints how much of
 each text shows through your images and how much room it has. Keep `zvk-preview-licences.txt` beside the program when you pass
-it on. On Linux the same program builds with `make preview` (see `tools/preview/README.md`).
+it on.{builds}
+{made_by}"""
+    return text
 
-These images were made by `tools/art/generate.py`; change its palette to make your own
-variant the same way.
-"""
+
+def write_guide():
     with open(os.path.join(KIT, "README.md"), "w") as f:
-        f.write(guide)
+        f.write(guide())
 
 
 def main():
+    if sys.argv[1:] == ["--guide"]:
+        write_guide()
+        return
     for tool in ("rsvg-convert", "optipng"):
         if not shutil.which(tool):
             sys.exit(f"generate.py: {tool} missing; run scripts/setup.sh")

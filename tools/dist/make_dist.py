@@ -17,6 +17,8 @@ import time
 import zipfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
+import generate  # noqa: E402  the guide's text, in its variant for the zip
 
 
 def commit_time():
@@ -49,13 +51,15 @@ def entries(asi, preview, extras, version, date):
         ("README.txt", crlf(readme)),
         ("LICENSE", crlf(read(os.path.join(ROOT, "LICENSE")))),
         ("CHANGELOG.md", read(os.path.join(ROOT, "CHANGELOG.md"))),
-        # The guide shows the example through ../custom-kit.png: the same place in the zip.
-        ("custom-kit.png", read(os.path.join(ROOT, "docs", "custom-kit.png"))),
     ]
+    # The kit, with the player's guide and the pictures it shows beside it: the folder reads
+    # whole without the repository around it.
     kit = os.path.join(ROOT, "docs", "custom-skin")
-    for name in sorted(os.listdir(kit)):
-        if name.endswith(".png") or name == "README.md":
-            out.append(("custom-skin/" + name, read(os.path.join(kit, name))))
+    folder = {name: read(os.path.join(kit, name)) for name in os.listdir(kit) if name.endswith(".png")}
+    folder["README.md"] = generate.guide(for_zip=True).encode()
+    for name, path in generate.GUIDE_PICTURES.items():
+        folder[name] = read(os.path.join(ROOT, path))
+    out += [("custom-skin/" + name, folder[name]) for name in sorted(folder)]
     if preview:
         out.append(("zvk-preview.exe", read(preview)))
     for extra in extras:

@@ -11,6 +11,12 @@ which land in docs/demo/. Each run is rendered as soon as it has run, from its o
 Frames go to build/demo/frames/; where the texts fall on the art at each screen shape
 (the runs marked "measure", the drive's "measure" saying which shots) goes to
 docs/demo/text-placement.txt.
+
+A scenario may give "keyframes" instead of a change for every frame: each number written
+with a decimal point runs in a straight line to the field's next keyframe; anything else,
+the gear for one, holds until then. A shot may
+take a range, {"frames": [FROM, TO], "shot": "f"}, one shot a frame; "animations" joins a
+run's shots into an animated WebP (img2webp, Debian's webp).
 """
 import argparse
 import json
@@ -42,6 +48,47 @@ def run(command, log):
     return result.stdout
 
 
+def expand_shots(drive):
+    """The drive's shots, a range of frames giving one shot a frame, named by its frame."""
+    shots = []
+    for shot in drive["shots"]:
+        if "frames" in shot:
+            first, last = shot["frames"]
+            base = {k: v for k, v in shot.items() if k not in ("frames", "shot")}
+            shots += [dict(base, frame=n, shot=f"{shot['shot']}{n:03d}") for n in range(first, last + 1)]
+        else:
+            shots.append(shot)
+    return shots
+
+
+def expand_keyframes(scenario):
+    """Turns the scenario's keyframes into the driver's changes, one a frame where a value
+    moves; the values of frame 0 go into the world the library loads into."""
+    keyframes = scenario.pop("keyframes", [])
+    if not keyframes:
+        return
+    world_at = {}  # frame -> {field: value}
+    fields = {field for key in keyframes for field in key["world"]}
+    for field in sorted(fields):
+        points = [(key["frame"], key["world"][field]) for key in keyframes if field in key["world"]]
+        for (f0, v0), (f1, v1) in zip(points, points[1:]):
+            # A decimal point makes a value glide; whole numbers such as the gear step.
+            numbers = all(isinstance(v, float) for v in (v0, v1))
+            for f in range(f0, f1):
+                value = round(v0 + (v1 - v0) * (f - f0) / (f1 - f0), 4) if numbers else v0
+                world_at.setdefault(f, {})[field] = value
+        world_at.setdefault(points[-1][0], {})[field] = points[-1][1]
+    scenario.setdefault("world", {}).update(world_at.pop(0, {}))
+    changes = {c["frame"]: c for c in scenario.get("changes", [])}
+    last = dict(scenario["world"])
+    for frame in sorted(world_at):
+        moved = {k: v for k, v in world_at[frame].items() if last.get(k) != v}
+        last.update(moved)
+        if moved:
+            changes.setdefault(frame, {"frame": frame}).setdefault("world", {}).update(moved)
+    scenario["changes"] = [changes[f] for f in sorted(changes)]
+
+
 def expand_runs(demo):
     """Each run line with each of its skins: (id, drive, skin or None, size, line)."""
     runs = []
@@ -50,7 +97,9 @@ def expand_runs(demo):
             name = skin or line["drive"]
             if line.get("tag"):
                 name += "-" + line["tag"]
-            runs.append((name, demo["drives"][line["drive"]], skin, line["size"], line))
+            drive = dict(demo["drives"][line["drive"]])
+            drive["shots"] = expand_shots(drive)
+            runs.append((name, drive, skin, line["size"], line))
     return runs
 
 
@@ -60,6 +109,7 @@ def scenario_for(demo, drive, skin, size):
     if skin:
         scenario["settings"] = scenario.get("settings", ["[ZVKgauge]"]) + demo["skins"][skin]["settings"]
         scenario.setdefault("files", {}).update(demo["skins"][skin].get("files", {}))
+    expand_keyframes(scenario)
     # The plugin passes the screen's aspect to every texture: the world's must match the
     # picture's, or the gauge comes out stretched.
     scenario.setdefault("world", {})["aspect"] = size[0] / size[1]
@@ -237,7 +287,29 @@ def main():
             command += ["--title", sheet["title"]]
         command += [f"{file}={caption}" for file, caption in cells]
         run(command, log)
-    print(f"demo: wrote {len(demo['sheets'])} pictures to docs/demo in {time.time() - started:.0f} s")
+    for animation in demo.get("animations", []):
+        animate(animation, [file for key, (file, _) in shots.items()
+                            if key.split("/")[0] == animation["shotsOf"]], log)
+    pictures = len(demo["sheets"]) + len(demo.get("animations", []))
+    print(f"demo: wrote {pictures} pictures to docs/demo in {time.time() - started:.0f} s")
+
+
+def animate(animation, frames, log):
+    """The frames as one looping animated WebP, each shown frameMs, the last holdLastMs;
+    lossless, the renderer's pixels as they are, unless a lossy quality is given."""
+    if not frames:
+        fail(f"no frames for {animation['out']}: no run named {animation['shotsOf']}")
+    out = os.path.join(DOCS, animation["out"])
+    mode = ["-lossy", "-q", str(animation["quality"])] if "quality" in animation else ["-lossless"]
+    command = ["img2webp", "-loop", "0", "-min_size"] + mode + ["-m", "6", "-d", str(animation["frameMs"])]
+    command += frames[:-1]
+    command += ["-d", str(animation.get("holdLastMs", animation["frameMs"])), frames[-1], "-o", out]
+    run(command, log)
+    size = os.path.getsize(out)
+    limit = animation.get("maxBytes", 4 << 20)
+    if size > limit:
+        fail(f"{animation['out']} is {size} bytes, above its limit of {limit}: lower its quality or frames")
+    print(f"demo: {animation['out']}: {len(frames)} frames, {size / 1024:.0f} KiB")
 
 
 if __name__ == "__main__":
