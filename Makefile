@@ -42,6 +42,8 @@ dist:
 	python3 tools/dist/make_dist.py --asi build/win64/ZVKgauge.asi --out dist \
 		--preview build/win64/zvk-preview.exe \
 		--extra zvk-preview-licences.txt=build/win64/zvk-preview-licences.txt
+	cp build/win64/ZVKgauge.asi.debug dist/ZVKgauge-$$(cat VERSION).asi.debug
+	@echo "dist/ZVKgauge-$$(cat VERSION).asi.debug: the plugin's symbols, kept beside the zip (not in it)"
 
 # Speed targets, printed, not asserted (the README's Bench section says what each measures):
 # the pattern scan against memchr, a shown frame against the natives it calls, natively and

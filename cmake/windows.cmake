@@ -46,8 +46,17 @@ foreach(fn scriptRegister scriptWait nativeInit nativePush64 nativeCall createTe
     list(APPEND HOST_IMPORTS -Wl,--undefined=__imp_${fn})
 endforeach()
 # No link time stamp, so the same commit builds the same bytes.
-target_link_options(ZVKgauge PRIVATE ${STATIC_RUNTIME} -s ${HOST_IMPORTS} -Wl,--gc-sections
+target_link_options(ZVKgauge PRIVATE ${STATIC_RUNTIME} ${HOST_IMPORTS} -Wl,--gc-sections
                     -Wl,--exclude-all-symbols -Wl,--no-insert-timestamp)
+# The symbols go to a file of their own, ZVKgauge.asi.debug, kept beside the release's zip
+# and not in it: the plugin ships stripped, and a crash address a player reports can still
+# be read (addr2line -e ZVKgauge.asi.debug ADDRESS). Source paths read /ZVKgauge/src/...
+# from any checkout, so the same commit gives the same file anywhere.
+target_compile_options(ZVKgauge PRIVATE -g -ffile-prefix-map=${CMAKE_SOURCE_DIR}=/ZVKgauge)
+add_custom_command(TARGET ZVKgauge POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:ZVKgauge> $<TARGET_FILE:ZVKgauge>.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-all $<TARGET_FILE:ZVKgauge>
+    VERBATIM)
 target_link_libraries(ZVKgauge PRIVATE ${HOST_IMPORT_LIB})
 add_dependencies(ZVKgauge host_import)
 

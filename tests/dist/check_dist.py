@@ -9,7 +9,7 @@ the repository's with Windows line ends; the player's README names and explains 
 entry at the zip's root and says how to uninstall; the guide in the zip has no broken link,
 shows only pictures packed with it and names no path or make target of a checkout; the
 plugin in the zip imports only the host's eight functions and KERNEL32, USER32 and msvcrt,
-and exports nothing. Prints "N passed, M failed" and exits 1 on a failure.
+exports nothing and is stripped, its symbols in ZVKgauge.asi.debug beside the build's. Prints "N passed, M failed" and exits 1 on a failure.
 """
 import argparse
 import io
@@ -81,6 +81,16 @@ def pe_tables(objdump, data):
     m = re.search(r"\[Name Pointer/Ordinal\] Table\s+([0-9a-fA-F]+)", text)
     exported = int(m.group(1), 16) if m else 0
     return imports, exported
+
+
+def section_names(objdump, data):
+    """The section headers of a PE file, as objdump lists them."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "file")
+        with open(path, "wb") as f:
+            f.write(data)
+        return subprocess.run([objdump, "-h", path], check=True, capture_output=True,
+                              text=True).stdout
 
 
 def sections(readme):
@@ -180,6 +190,13 @@ def main():
     others = {d.lower() for d in imports}
     check(others <= SYSTEM_DLLS, f"other imports only {sorted(SYSTEM_DLLS)}: {sorted(others)}")
     check(exported == 0, f"nothing exported, found {exported} names")
+    # The symbols stay beside the zip, in the build's ZVKgauge.asi.debug: the plugin in the zip
+    # carries none, the debug file holds them, and no entry of the zip is one.
+    check(not any(n.endswith(".debug") for n in z.namelist()), "no debug file in the zip")
+    check(".debug_" not in section_names(args.objdump, asi), "the plugin in the zip is stripped")
+    debug = args.asi + ".debug"
+    check(os.path.exists(debug) and ".debug_info" in section_names(args.objdump, open(debug, "rb").read()),
+          "the plugin's symbols are in ZVKgauge.asi.debug beside it")
     if args.preview:
         imports, _ = pe_tables(args.objdump, z.read("zvk-preview.exe"))
         others = {d.lower() for d in imports}
