@@ -76,50 +76,15 @@ void loadSettings() {
     }
 }
 
-int* intSetting(const char* key) {
-    static const struct {
-        const char* key;
-        int SettingsRecord::*field;
-    } fields[] = {
-        {"speed_units", &SettingsRecord::speed_units},
-        {"enable_first_view", &SettingsRecord::enable_first_view},
-        {"wait_for_car_name", &SettingsRecord::wait_for_car_name},
-        {"hide_hud_key", &SettingsRecord::hide_hud_key},
-        {"enable_night_light", &SettingsRecord::enable_night_light},
-        {"load_skin_id", &SettingsRecord::load_skin_id},
-        {"enable_max_red_speed", &SettingsRecord::enable_max_red_speed},
-        {"update_hertz", &SettingsRecord::update_hertz},
-        {"counter_mileage", &SettingsRecord::counter_mileage},
-        {"font", &SettingsRecord::font},
-        {"enable_bicycle", &SettingsRecord::enable_bicycle},
-        {"enable_bike", &SettingsRecord::enable_bike},
-        {"enable_boat", &SettingsRecord::enable_boat},
-        {"enable_car", &SettingsRecord::enable_car},
-        {"enable_heli", &SettingsRecord::enable_heli},
-        {"enable_plane", &SettingsRecord::enable_plane},
-        {"enable_quadbike", &SettingsRecord::enable_quadbike},
-        {"enable_train", &SettingsRecord::enable_train},
-        {"enable_submersible", &SettingsRecord::enable_submersible},
-    };
-    for (const auto& f : fields)
+template <typename T, size_t N>
+static T* settingOf(const SettingField<T> (&fields)[N], const char* key) {
+    for (const SettingField<T>& f : fields)
         if (std::strcmp(f.key, key) == 0) return &(Settings.*f.field);
     return nullptr;
 }
 
-float* floatSetting(const char* key) {
-    static const struct {
-        const char* key;
-        float SettingsRecord::*field;
-    } fields[] = {
-        {"transparency_percent", &SettingsRecord::transparency_percent},
-        {"posx", &SettingsRecord::posx},
-        {"posy", &SettingsRecord::posy},
-        {"scale", &SettingsRecord::scale},
-    };
-    for (const auto& f : fields)
-        if (std::strcmp(f.key, key) == 0) return &(Settings.*f.field);
-    return nullptr;
-}
+int* intSetting(const char* key) { return settingOf(intSettingFields, key); }
+float* floatSetting(const char* key) { return settingOf(floatSettingFields, key); }
 
 std::string takeFailedWrite() {
     std::string told;

@@ -98,8 +98,50 @@ constexpr size_t settingsKeyCount = sizeof settingsKeys / sizeof settingsKeys[0]
 constexpr const char* settingsSection = "ZVKgauge";
 
 void loadSettings();
-// The field a key of the file loads into, so that a menu entry names its setting once:
-// the int fields (flags and numbers) and the scaled float fields; nullptr for another key.
+
+// The field each key of the file loads into: the int fields (flags, numbers, key codes,
+// offsets) and the scaled float fields. A menu entry names its setting once, by its key.
+template <typename T> struct SettingField {
+    const char* key;
+    T SettingsRecord::*field;
+};
+inline constexpr SettingField<int> intSettingFields[] = {
+    {"speed_units", &SettingsRecord::speed_units},
+    {"enable_first_view", &SettingsRecord::enable_first_view},
+    {"wait_for_car_name", &SettingsRecord::wait_for_car_name},
+    {"hide_hud_key", &SettingsRecord::hide_hud_key},
+    {"enable_night_light", &SettingsRecord::enable_night_light},
+    {"load_skin_id", &SettingsRecord::load_skin_id},
+    {"enable_max_red_speed", &SettingsRecord::enable_max_red_speed},
+    {"update_hertz", &SettingsRecord::update_hertz},
+    {"counter_mileage", &SettingsRecord::counter_mileage},
+    {"font", &SettingsRecord::font},
+    {"enable_bicycle", &SettingsRecord::enable_bicycle},
+    {"enable_bike", &SettingsRecord::enable_bike},
+    {"enable_boat", &SettingsRecord::enable_boat},
+    {"enable_car", &SettingsRecord::enable_car},
+    {"enable_heli", &SettingsRecord::enable_heli},
+    {"enable_plane", &SettingsRecord::enable_plane},
+    {"enable_quadbike", &SettingsRecord::enable_quadbike},
+    {"enable_train", &SettingsRecord::enable_train},
+    {"enable_submersible", &SettingsRecord::enable_submersible},
+    {"menu_up_key", &SettingsRecord::menu_up_key},
+    {"menu_down_key", &SettingsRecord::menu_down_key},
+    {"menu_select_key", &SettingsRecord::menu_select_key},
+    {"menu_back_key", &SettingsRecord::menu_back_key},
+    {"menu_left_key", &SettingsRecord::menu_left_key},
+    {"menu_right_key", &SettingsRecord::menu_right_key},
+    {"rpm_offset", &SettingsRecord::rpm_offset},
+    {"gear_offset", &SettingsRecord::gear_offset},
+    {"aspect_correction", &SettingsRecord::aspect_correction},
+};
+inline constexpr SettingField<float> floatSettingFields[] = {
+    {"transparency_percent", &SettingsRecord::transparency_percent},
+    {"posx", &SettingsRecord::posx},
+    {"posy", &SettingsRecord::posy},
+    {"scale", &SettingsRecord::scale},
+};
+// The field in Settings that `key` loads into; nullptr for another key.
 int* intSetting(const char* key);
 float* floatSetting(const char* key);
 // At every script start, before the file is read: "Hide speedo" off, and no failed write

@@ -91,51 +91,24 @@ class MenuTest : public WorldTest {
 // The names of the Settings fields that differ, "" when none; hideSpeedo only when asked.
 inline std::string settingsDiff(const SettingsRecord& a, const SettingsRecord& b,
                                 bool withHideSpeedo = true) {
-    static_assert(sizeof(SettingsRecord) == 34 * 4, "a new Settings field needs its line here");
-    const struct {
+    // The file's fields from the plugin's own table, and the two that only memory holds.
+    static_assert(sizeof(SettingsRecord) ==
+                      (std::size(intSettingFields) + std::size(floatSettingFields) + 2) * 4,
+                  "a new Settings field needs its place in the tables");
+    struct IntField {
         const char* name;
         int SettingsRecord::*field;
-    } ints[] = {
-        {"speed_units", &SettingsRecord::speed_units},
-        {"enable_first_view", &SettingsRecord::enable_first_view},
-        {"wait_for_car_name", &SettingsRecord::wait_for_car_name},
-        {"hide_hud_key", &SettingsRecord::hide_hud_key},
-        {"enable_night_light", &SettingsRecord::enable_night_light},
-        {"load_skin_id", &SettingsRecord::load_skin_id},
-        {"enable_max_red_speed", &SettingsRecord::enable_max_red_speed},
-        {"update_hertz", &SettingsRecord::update_hertz},
-        {"counter_mileage", &SettingsRecord::counter_mileage},
-        {"font", &SettingsRecord::font},
-        {"enable_bicycle", &SettingsRecord::enable_bicycle},
-        {"enable_bike", &SettingsRecord::enable_bike},
-        {"enable_boat", &SettingsRecord::enable_boat},
-        {"enable_car", &SettingsRecord::enable_car},
-        {"enable_heli", &SettingsRecord::enable_heli},
-        {"enable_plane", &SettingsRecord::enable_plane},
-        {"enable_quadbike", &SettingsRecord::enable_quadbike},
-        {"enable_train", &SettingsRecord::enable_train},
-        {"enable_submersible", &SettingsRecord::enable_submersible},
-        {"menu_up_key", &SettingsRecord::menu_up_key},
-        {"menu_down_key", &SettingsRecord::menu_down_key},
-        {"menu_select_key", &SettingsRecord::menu_select_key},
-        {"menu_back_key", &SettingsRecord::menu_back_key},
-        {"menu_left_key", &SettingsRecord::menu_left_key},
-        {"menu_right_key", &SettingsRecord::menu_right_key},
-        {"rpm_offset", &SettingsRecord::rpm_offset},
-        {"gear_offset", &SettingsRecord::gear_offset},
-        {"aspect_correction", &SettingsRecord::aspect_correction},
-        {"hideSpeedo", &SettingsRecord::hideSpeedo},
     };
-    const struct {
+    std::vector<IntField> ints;
+    for (const auto& f : intSettingFields) ints.push_back({f.key, f.field});
+    ints.push_back({"hideSpeedo", &SettingsRecord::hideSpeedo});
+    struct FloatField {
         const char* name;
         float SettingsRecord::*field;
-    } floats[] = {
-        {"transparency_percent", &SettingsRecord::transparency_percent},
-        {"posx", &SettingsRecord::posx},
-        {"posy", &SettingsRecord::posy},
-        {"scale", &SettingsRecord::scale},
-        {"speedFactor", &SettingsRecord::speedFactor},
     };
+    std::vector<FloatField> floats;
+    for (const auto& f : floatSettingFields) floats.push_back({f.key, f.field});
+    floats.push_back({"speedFactor", &SettingsRecord::speedFactor});
     std::string diff;
     for (const auto& f : ints) {
         if (!withHideSpeedo && f.field == &SettingsRecord::hideSpeedo) continue;
