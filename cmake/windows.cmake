@@ -159,6 +159,14 @@ set_tests_properties(e2e.ini_differential PROPERTIES FIXTURES_REQUIRED wine LABE
 
 include(cmake/preview.cmake)
 
+# The commands the READMEs give to be copied, run as written from the repository root: the
+# driver from this build, the renderer from the native one (make test builds it first).
+add_test(NAME docs.readme_commands
+         COMMAND ${Python3_EXECUTABLE} tests/readme/readme_commands.py sim/README.md
+                 tools/preview/README.md
+         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(docs.readme_commands PROPERTIES FIXTURES_REQUIRED wine LABELS docs)
+
 # ---- The release -----------------------------------------------------------------------------
 
 # Builds the zip twice and checks what a player gets: the files, the plugin's imports and
