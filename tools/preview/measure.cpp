@@ -95,13 +95,14 @@ std::string describeMeasurements(const std::vector<TextPlacementReport>& reports
     std::string out;
     char line[512];
     for (const TextPlacementReport& r : reports) {
+        const std::string text = plainText(r.text);
         if (r.ink.empty()) {
-            std::snprintf(line, sizeof line, "\"%s\": no ink\n", r.text.c_str());
+            std::snprintf(line, sizeof line, "\"%s\": no ink\n", text.c_str());
             out += line;
             continue;
         }
         std::snprintf(line, sizeof line, "\"%s\": ink x %d..%d y %d..%d px, %.0f%% shows",
-                      r.text.c_str(), r.ink.x0, r.ink.x1, r.ink.y0, r.ink.y1, r.shows * 100.0);
+                      text.c_str(), r.ink.x0, r.ink.x1, r.ink.y0, r.ink.y1, r.shows * 100.0);
         out += line;
         if (r.onArt) {
             std::snprintf(line, sizeof line, "; in the %dx%d art x %.0f..%.0f y %.0f..%.0f",
