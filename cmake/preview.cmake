@@ -36,7 +36,8 @@ file(CREATE_LINK /usr/include/nlohmann ${PREVIEW_INC}/nlohmann SYMBOLIC)
 # The renderer: trace in, picture out. Knows the world's draw records, nothing of the plugin.
 add_library(preview_render STATIC
     ${PREVIEW_DIR}/backdrop.cpp ${PREVIEW_DIR}/canvas.cpp ${PREVIEW_DIR}/compare.cpp
-    ${PREVIEW_DIR}/fonts.cpp ${PREVIEW_DIR}/image.cpp ${PREVIEW_DIR}/measure.cpp
+    ${PREVIEW_DIR}/file_stamp.cpp ${PREVIEW_DIR}/fonts.cpp ${PREVIEW_DIR}/image.cpp
+    ${PREVIEW_DIR}/measure.cpp
     ${PREVIEW_DIR}/render.cpp ${PREVIEW_DIR}/sheet.cpp ${PREVIEW_DIR}/stb_impl.cpp
     ${PREVIEW_DIR}/text_layer.cpp ${PREVIEW_DIR}/texture_layer.cpp ${PREVIEW_DIR}/trace_read.cpp)
 target_include_directories(preview_render PUBLIC ${PREVIEW_DIR} ${CMAKE_SOURCE_DIR} ${PREVIEW_INC})

@@ -234,8 +234,9 @@ Box gaugeCrop(const Box& drawn, const Box& screen) {
                      screen);
 }
 
-Image finish(const Image& picture, const Box& crop, int fit) {
-    Image out = cropImage(picture, crop);
+// The picture of `crop` of a painted frame.
+Image finish(const Rendered& frame, const Box& crop, int fit) {
+    Image out = canvasToImage(frame.canvas, crop);
     if (fit > 0 && out.width > fit) {
         // The resizer works on RGBA; a screenshot is opaque.
         Image rgba = makeImage(out.width, out.height, 4);
@@ -283,11 +284,13 @@ int runTrace(Options& o) {
         TraceFrame frame;
         std::string error;
         if (!findTraceFrame(trace, shot.frame, frame, error)) fail(3, o.trace + ": " + error);
-        Rendered r = renderFrame(frame.draws, renderOptions(o), store);
+        // Only the part of the screen in the picture is painted, with what measuring reads.
+        Rendered r = layoutFrame(frame.draws, renderOptions(o), store);
+        const Box screen{0, 0, o.width, o.height};
+        const Box crop = o.crop == "gauge" ? gaugeCrop(drawnBounds(r), screen) : screen;
+        paintFrame(r, o.measure ? partToPaint(r, crop) : crop);
         report(r, o.measure, "frame " + std::to_string(frame.frame));
-        const Box crop =
-            o.crop == "gauge" ? gaugeCrop(drawnBounds(r), r.canvas.bounds()) : r.canvas.bounds();
-        const Image picture = finish(canvasToImage(r.canvas), crop, o.fit);
+        const Image picture = finish(r, crop, o.fit);
         if (!o.expect.empty()) {
             Image golden;
             if (!loadPng(o.expect, golden, error))
@@ -374,23 +377,27 @@ int runGauge(Options& o) {
         c.scene.screenAspect = aspect;
         c.scene.aircraft = o.gauge == "aircraft";
         c.scene.mileageMetres = settings.mileage ? o.mileageKm * 1000.0f : 0.0f;
-        frames.push_back(renderFrame(drawGaugeScene(c.scene), renderOptions(o), store));
-        report(frames.back(), o.measure, c.caption.empty() ? "frame" : c.caption);
+        frames.push_back(layoutFrame(drawGaugeScene(c.scene), renderOptions(o), store));
         drawn = unite(drawn, drawnBounds(frames.back()));
     }
     closeGaugeSession(session);
 
-    // One crop for all, so the pictures line up on the sheet.
+    // One crop for all, so the pictures line up on the sheet; only that part is painted,
+    // with what measuring reads around it.
     const Box screen{0, 0, o.width, o.height};
     const Box crop = o.crop == "screen" ? screen : gaugeCrop(drawn, screen);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        paintFrame(frames[i], o.measure ? partToPaint(frames[i], crop) : crop);
+        report(frames[i], o.measure, cells[i].caption.empty() ? "frame" : cells[i].caption);
+    }
     const std::string out = o.out.empty() ? "custom-skin.png" : o.out;
     if (cells.size() == 1) {
-        save(out, finish(canvasToImage(frames[0].canvas), crop, o.fit));
+        save(out, finish(frames[0], crop, o.fit));
         return 0;
     }
     std::vector<SheetCell> sheet;
     for (size_t i = 0; i < cells.size(); ++i)
-        sheet.push_back({finish(canvasToImage(frames[i].canvas), crop, o.fit), cells[i].caption});
+        sheet.push_back({finish(frames[i], crop, o.fit), cells[i].caption});
     char title[300];
     const std::string what = o.custom.empty() ? o.gauge : "Custom skin: " + o.custom;
     if (o.scale == 1.0f)
