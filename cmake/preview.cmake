@@ -143,4 +143,8 @@ if(NOT WIN32)
     add_executable(preview_tests ${PREVIEW_UNIT_TESTS})
     target_link_libraries(preview_tests PRIVATE preview_gauge GTest::gtest_main)
     gtest_discover_tests(preview_tests PROPERTIES LABELS preview)
+
+    # Not a test: `make bench` runs it. What a --watch redraw costs after a save.
+    add_executable(preview_frame_bench ${CMAKE_SOURCE_DIR}/tests/bench/preview_frame_bench.cpp)
+    target_link_libraries(preview_frame_bench PRIVATE preview_gauge)
 endif()
