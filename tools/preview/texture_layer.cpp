@@ -143,6 +143,8 @@ void drawTextureLayer(Canvas& canvas, const SampledImage& image, const Placement
             const float ax = float(fx - x0), ay = float(fy - y0);
             const float *t00 = texel(x0, y0), *t10 = texel(x0 + 1, y0);
             const float *t01 = texel(x0, y0 + 1), *t11 = texel(x0 + 1, y0 + 1);
+            // Most of a needle's or a dial's square is clear: nothing to blend there.
+            if (t00[3] == 0.0f && t10[3] == 0.0f && t01[3] == 0.0f && t11[3] == 0.0f) continue;
             float v4[4];
             for (int k = 0; k < 4; ++k)
                 v4[k] = (t00[k] * (1 - ax) + t10[k] * ax) * (1 - ay) +
