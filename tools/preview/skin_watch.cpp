@@ -20,7 +20,10 @@ static std::vector<FileStamp> stampsOf(const std::string& folder) {
 }
 
 SkinFolderWatch startSkinFolderWatch(const std::string& folder) {
-    return {folder, stampsOf(folder)};
+    // Absolute: the preview's session makes its game folder the current one.
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(folder, ec).string();
+    return {absolute, stampsOf(absolute)};
 }
 
 bool waitForSkinChange(SkinFolderWatch& watch, const volatile std::sig_atomic_t& stop) {

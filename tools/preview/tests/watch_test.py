@@ -3,8 +3,8 @@
 
     python3 watch_test.py PREVIEW KIT SCRATCH [--wine WINE_RUN]
 
-Copies the starter kit KIT to SCRATCH/skin and starts the preview on it with --watch and
---watch-limit 3 (through the build's wine-run.sh for the Windows program). Once the first
+Copies the starter kit KIT to SCRATCH/skin and starts the preview on it from SCRATCH, with
+--watch and --watch-limit 3 (through the build's wine-run.sh for the Windows program). Once the first
 picture is written: the needle is cut off, as a half-copied file, and the picture must be
 drawn again without it, saying so; the needle comes back, and the picture must be the first
 one again; a file the plugin does not read changes, and nothing is drawn; the background goes,
@@ -35,11 +35,12 @@ def main():
     skin = os.path.join(args.scratch, "skin")
     shutil.copytree(args.kit, skin)
     out = os.path.join(args.scratch, "watch.png")
-    command = ([args.wine] if args.wine else []) + [
-        args.preview, "--custom", skin, "--rpm", "0.5", "--speed", "90", "--watch",
-        "--watch-limit", "3", "--out", out]
+    # The folder and the picture named from where the command starts, as an author types them.
+    command = ([os.path.abspath(args.wine)] if args.wine else []) + [
+        os.path.abspath(args.preview), "--custom", "skin", "--rpm", "0.5", "--speed", "90",
+        "--watch", "--watch-limit", "3", "--out", "watch.png"]
     preview = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                               text=True, stdin=subprocess.DEVNULL)
+                               text=True, stdin=subprocess.DEVNULL, cwd=args.scratch)
     lines = queue.Queue()
     threading.Thread(target=lambda: [lines.put(l.rstrip("\r\n")) for l in preview.stdout]
                      + [lines.put(None)], daemon=True).start()
