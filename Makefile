@@ -47,13 +47,15 @@ dist:
 
 # Speed targets, printed, not asserted (the README's Bench section says what each measures):
 # the pattern scan against memchr, a shown frame against the natives it calls, natively and
-# under Wine, and the guarded read of game memory against a plain load, under Wine.
+# under Wine, the skin preview's redraw after a save, and the guarded read of game memory
+# against a plain load, under Wine.
 bench:
-	@$(SETUP) base
+	@$(SETUP) base preview
 	cmake --preset native >/dev/null
-	cmake --build --preset native --target pattern_bench frame_bench
+	cmake --build --preset native --target pattern_bench frame_bench preview_frame_bench
 	./build/native/pattern_bench
 	./build/native/frame_bench
+	./build/native/preview_frame_bench
 	cmake --preset win64 >/dev/null
 	cmake --build --preset win64 --target guarded_read_bench frame_wine_bench
 	test -d build/win64/wineprefix || cmake/wine-prefix.sh $(CURDIR)/build/win64/wineprefix

@@ -36,7 +36,8 @@ file(CREATE_LINK /usr/include/nlohmann ${PREVIEW_INC}/nlohmann SYMBOLIC)
 # The renderer: trace in, picture out. Knows the world's draw records, nothing of the plugin.
 add_library(preview_render STATIC
     ${PREVIEW_DIR}/backdrop.cpp ${PREVIEW_DIR}/canvas.cpp ${PREVIEW_DIR}/compare.cpp
-    ${PREVIEW_DIR}/fonts.cpp ${PREVIEW_DIR}/image.cpp ${PREVIEW_DIR}/measure.cpp
+    ${PREVIEW_DIR}/file_stamp.cpp ${PREVIEW_DIR}/fonts.cpp ${PREVIEW_DIR}/image.cpp
+    ${PREVIEW_DIR}/measure.cpp
     ${PREVIEW_DIR}/render.cpp ${PREVIEW_DIR}/sheet.cpp ${PREVIEW_DIR}/stb_impl.cpp
     ${PREVIEW_DIR}/text_layer.cpp ${PREVIEW_DIR}/texture_layer.cpp ${PREVIEW_DIR}/trace_read.cpp)
 target_include_directories(preview_render PUBLIC ${PREVIEW_DIR} ${CMAKE_SOURCE_DIR})
@@ -67,7 +68,6 @@ endforeach()
 # without the library entry (which would start the plugin at program start) and with the
 # world linked in, not imported from a DLL.
 set(ZVK_PREVIEW_BUILDS TRUE)
-add_executable(zvk-preview ${PREVIEW_DIR}/main.cpp ${PREVIEW_DIR}/plugin_frames.cpp)
 if(WIN32)
     add_library(preview_world STATIC ${WORLD_SOURCES})
     target_include_directories(preview_world PUBLIC src ${CMAKE_SOURCE_DIR})
@@ -78,10 +78,18 @@ if(WIN32)
     target_compile_definitions(preview_plugin PUBLIC ZVK_HOST_DEFINES)
     target_include_directories(preview_plugin PUBLIC src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
     target_link_libraries(preview_plugin PUBLIC preview_world)
-    target_link_libraries(zvk-preview PRIVATE preview_render preview_plugin)
-    target_link_options(zvk-preview PRIVATE ${STATIC_RUNTIME})
+    set(PREVIEW_PLUGIN preview_plugin)
 else()
-    target_link_libraries(zvk-preview PRIVATE preview_render zvk_sim)
+    set(PREVIEW_PLUGIN zvk_sim)
+endif()
+# The gauge's pictures by the plugin's own code, and the watch on a skin folder.
+add_library(preview_gauge STATIC ${PREVIEW_DIR}/plugin_frames.cpp
+                                 ${PREVIEW_DIR}/gauge_pictures.cpp ${PREVIEW_DIR}/skin_watch.cpp)
+target_link_libraries(preview_gauge PUBLIC preview_render ${PREVIEW_PLUGIN})
+add_executable(zvk-preview ${PREVIEW_DIR}/main.cpp)
+target_link_libraries(zvk-preview PRIVATE preview_gauge)
+if(WIN32)
+    target_link_options(zvk-preview PRIVATE ${STATIC_RUNTIME})
 endif()
 
 # ---- Tests ---------------------------------------------------------------------------------
@@ -117,13 +125,28 @@ add_test(NAME preview.custom_missing_folder
          COMMAND zvk-preview --custom ${PREVIEW_OUT}/no-such-folder --out ${PREVIEW_OUT}/none.png)
 set_tests_properties(preview.custom_missing_folder PROPERTIES
                      PASS_REGULAR_EXPRESSION "no-such-folder\" is no folder")
+# A skin author's loop: --watch draws the picture again after each save of a skin file, and
+# --watch-limit ends it.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+if(WIN32)
+    set(PREVIEW_WATCH_WINE --wine ${CMAKE_CURRENT_BINARY_DIR}/wine-run.sh)
+endif()
+add_test(NAME preview.watch
+         COMMAND ${Python3_EXECUTABLE} ${PREVIEW_DIR}/tests/watch_test.py
+                 $<TARGET_FILE:zvk-preview> ${CMAKE_SOURCE_DIR}/docs/custom-skin
+                 ${PREVIEW_OUT}/watch ${PREVIEW_WATCH_WINE})
 set_tests_properties(preview.golden_vantor preview.custom_kit preview.custom_kit_scaled
-                     preview.custom_missing_folder PROPERTIES LABELS preview ${PREVIEW_FIXTURE})
+                     preview.custom_missing_folder preview.watch
+                     PROPERTIES LABELS preview ${PREVIEW_FIXTURE})
 
 if(NOT WIN32)
     file(GLOB PREVIEW_UNIT_TESTS CONFIGURE_DEPENDS ${PREVIEW_DIR}/tests/*_test.cpp)
     # The placement test runs the plugin's own frame update, as the Custom skin mode does.
-    add_executable(preview_tests ${PREVIEW_UNIT_TESTS} ${PREVIEW_DIR}/plugin_frames.cpp)
-    target_link_libraries(preview_tests PRIVATE preview_render zvk_sim GTest::gtest_main)
+    add_executable(preview_tests ${PREVIEW_UNIT_TESTS})
+    target_link_libraries(preview_tests PRIVATE preview_gauge GTest::gtest_main)
     gtest_discover_tests(preview_tests PROPERTIES LABELS preview)
+
+    # Not a test: `make bench` runs it. What a --watch redraw costs after a save.
+    add_executable(preview_frame_bench ${CMAKE_SOURCE_DIR}/tests/bench/preview_frame_bench.cpp)
+    target_link_libraries(preview_frame_bench PRIVATE preview_gauge)
 endif()

@@ -107,12 +107,15 @@ add_test(NAME wine.prefix COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh ${ZVK
 set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine LABELS e2e)
 
 set(E2E_WORK ${CMAKE_CURRENT_BINARY_DIR}/e2e)
+# The runs' game folders, which the driver marks as its own (not e2e/NAME, where older build
+# trees keep unmarked folders that it would refuse).
+set(E2E_RUNS ${E2E_WORK}/runs)
 file(GLOB SCENARIOS CONFIGURE_DEPENDS tests/e2e/scenarios/*.json)
 foreach(scenario ${SCENARIOS})
     get_filename_component(name ${scenario} NAME_WE)
     add_test(NAME e2e.${name}
              COMMAND zvk-sim --plugin $<TARGET_FILE:ZVKgauge> --scenario ${scenario}
-                     --workdir ${E2E_WORK}/${name} --trace ${E2E_WORK}/${name}.trace.jsonl
+                     --workdir ${E2E_RUNS}/${name} --trace ${E2E_WORK}/${name}.trace.jsonl
                      --source ${CMAKE_SOURCE_DIR})
     set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
 endforeach()
@@ -124,7 +127,7 @@ set(BROKEN_CAUSE_no_register "never registered")
 foreach(broken unknown_native fault no_register)
     add_test(NAME e2e.broken_${broken}
              COMMAND zvk-sim --plugin $<TARGET_FILE:broken_${broken}> --frames 3
-                     --workdir ${E2E_WORK}/broken_${broken}
+                     --workdir ${E2E_RUNS}/broken_${broken}
                      --expect-failure "${BROKEN_CAUSE_${broken}}")
     set_tests_properties(e2e.broken_${broken} PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
 endforeach()
@@ -133,9 +136,18 @@ endforeach()
 add_test(NAME e2e.probe_keys_clock
          COMMAND zvk-sim --plugin $<TARGET_FILE:probe_keys_clock>
                  --scenario ${CMAKE_SOURCE_DIR}/tests/e2e/probe/keys_clock.json
-                 --workdir ${E2E_WORK}/probe_keys_clock
+                 --workdir ${E2E_RUNS}/probe_keys_clock
                  --trace ${E2E_WORK}/probe_keys_clock.trace.jsonl)
 set_tests_properties(e2e.probe_keys_clock PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
+
+# The driver takes only a work folder of its own, and every relative path names a file from
+# where it was started.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME e2e.work_folder
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/work_folder_test.py
+                 ${CMAKE_CURRENT_BINARY_DIR}/wine-run.sh $<TARGET_FILE:zvk-sim>
+                 $<TARGET_FILE:ZVKgauge> ${E2E_WORK}/work_folder)
+set_tests_properties(e2e.work_folder PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
 
 # The guarded read of game memory on its own: a library of the platform seam, loaded,
 # copied, relocated and unloaded by a test that reads bad memory of every kind on a fiber.
@@ -157,6 +169,14 @@ add_test(NAME e2e.ini_differential COMMAND ini_differential ${E2E_WORK}/ini)
 set_tests_properties(e2e.ini_differential PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
 
 include(cmake/preview.cmake)
+
+# The commands the READMEs give to be copied, run as written from the repository root: the
+# driver from this build, the renderer from the native one (make test builds it first).
+add_test(NAME docs.readme_commands
+         COMMAND ${Python3_EXECUTABLE} tests/readme/readme_commands.py sim/README.md
+                 tools/preview/README.md
+         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(docs.readme_commands PROPERTIES FIXTURES_REQUIRED wine LABELS docs)
 
 # ---- The release -----------------------------------------------------------------------------
 

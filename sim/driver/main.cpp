@@ -13,6 +13,7 @@
 #include "plant.h"
 #include "scenario.h"
 #include "trace.h"
+#include "work_folder.h"
 
 #include "sim/world.h"
 
@@ -24,42 +25,13 @@
 #include <string>
 #include <vector>
 
-// ---- Paths and folders --------------------------------------------------------------------
+// ---- Paths --------------------------------------------------------------------------------
 
-// Unix paths from CTest name the same files through Wine's Z: drive.
+// A scenario's file name, relative to the game folder, as Windows names it.
 static std::string windowsPath(std::string p) {
-    if (!p.empty() && p[0] == '/') p.insert(0, "Z:");
     for (char& c : p)
         if (c == '/') c = '\\';
     return p;
-}
-
-static void removeTree(const std::string& dir) {
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &found);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string path = dir + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                removeTree(path);
-            } else {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL); // a read-only one too
-                DeleteFileA(path.c_str());
-            }
-        } while (FindNextFileA(h, &found));
-        FindClose(h);
-    }
-    RemoveDirectoryA(dir.c_str());
-}
-
-static bool makeFreshFolder(const std::string& dir) {
-    removeTree(dir);
-    // Parents first, so a nested work folder can be named on a clean build tree.
-    for (size_t i = 3; i < dir.size(); ++i)
-        if (dir[i] == '\\') CreateDirectoryA(dir.substr(0, i).c_str(), nullptr);
-    return CreateDirectoryA(dir.c_str(), nullptr) != 0;
 }
 
 // The scenario's files, written into the game folder (the current folder) before the load.
@@ -223,6 +195,7 @@ static int expectFailure(const std::string& commandLine, const std::string& text
 
 struct Options {
     std::string plugin, scenario, workdir, trace, expectFailure, source = ".";
+    std::string scenarioAsGiven; // for the summary line
     int frames = -1;
 };
 
@@ -230,6 +203,7 @@ static int run(const Options& opt) {
     Scenario scenario;
     try {
         if (!opt.scenario.empty()) scenario = loadScenario(opt.scenario);
+        scenario.name = opt.scenarioAsGiven;
         if (opt.frames >= 0) scenario.frames = opt.frames;
         applyWorld(scenario.world);
     } catch (const std::exception& e) {
@@ -237,13 +211,18 @@ static int run(const Options& opt) {
         return 2;
     }
 
-    std::string pluginPath = windowsPath(opt.plugin);
-    std::string workdir = windowsPath(opt.workdir);
-    if (!makeFreshFolder(workdir) || !SetCurrentDirectoryA(workdir.c_str())) {
-        std::fprintf(stderr, "zvk-sim: cannot make the work folder %s\n", workdir.c_str());
+    // Every path was made absolute at the start; from here on the work folder is current.
+    std::string error;
+    if (!takeWorkFolder(opt.workdir, error)) {
+        std::fprintf(stderr, "zvk-sim: %s\n", error.c_str());
         return 2;
     }
-    std::string source = windowsPath(opt.source);
+    if (!SetCurrentDirectoryA(opt.workdir.c_str())) {
+        std::fprintf(stderr, "zvk-sim: cannot enter the work folder %s\n", opt.workdir.c_str());
+        return 2;
+    }
+    const std::string& workdir = opt.workdir;
+    const std::string& source = opt.source;
     if (scenario.hasSettings) {
         std::ofstream(".\\ZVKgauge.ini", std::ios::binary) << scenario.settingsText;
     }
@@ -252,7 +231,7 @@ static int run(const Options& opt) {
     plantVehicle(scenario.plant, false);
 
     FILE* trace = nullptr;
-    if (!opt.trace.empty() && !(trace = std::fopen(windowsPath(opt.trace).c_str(), "wb"))) {
+    if (!opt.trace.empty() && !(trace = std::fopen(opt.trace.c_str(), "wb"))) {
         std::fprintf(stderr, "zvk-sim: cannot write the trace %s\n", opt.trace.c_str());
         return 2;
     }
@@ -285,9 +264,9 @@ static int run(const Options& opt) {
 
     AddVectoredExceptionHandler(1, onException);
     simBeginFrame(-1);
-    HMODULE plugin = LoadLibraryA(pluginPath.c_str());
+    HMODULE plugin = LoadLibraryA(opt.plugin.c_str());
     if (!plugin) {
-        std::fprintf(stderr, "zvk-sim: cannot load %s (error %lu)\n", pluginPath.c_str(),
+        std::fprintf(stderr, "zvk-sim: cannot load %s (error %lu)\n", opt.plugin.c_str(),
                      GetLastError());
         return 2;
     }
@@ -373,10 +352,16 @@ int main(int argc, char** argv) {
         childLine += " " + a + " \"" + argv[i] + "\"";
     }
     if (opt.plugin.empty() || opt.workdir.empty()) {
-        std::fprintf(stderr, "usage: zvk-sim --plugin FILE --workdir DIR [--scenario FILE] "
-                             "[--trace FILE] [--frames N] [--expect-failure TEXT]\n");
+        std::fprintf(stderr,
+                     "usage: zvk-sim --plugin FILE --workdir DIR [--scenario FILE] "
+                     "[--trace FILE] [--source REPO] [--frames N] [--expect-failure TEXT]\n");
         return 2;
     }
     if (!opt.expectFailure.empty()) return expectFailure(childLine, opt.expectFailure);
+    // Against the folder the command was started in, before the run makes the work folder
+    // current: a relative path then names what the person typing it meant.
+    opt.scenarioAsGiven = opt.scenario;
+    for (std::string* path : {&opt.plugin, &opt.scenario, &opt.workdir, &opt.trace, &opt.source})
+        *path = fullWindowsPath(*path);
     return run(opt);
 }

@@ -32,11 +32,12 @@ const Rgb ground{0.10f, 0.10f, 0.115f}, road{0.16f, 0.16f, 0.175f}, marking{0.42
 } // namespace
 
 void paintDuskStreet(Canvas& canvas) {
-    const int W = canvas.width, H = canvas.height;
+    const int W = canvas.screenWidth, H = canvas.screenHeight;
+    const Box held = canvas.bounds();
     const float h = float(H), cx = W / 2.0f, horizon = horizonAt * h;
     const float block = 0.045f * h; // one building's width
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
+    for (int y = held.y0; y < held.y1; ++y)
+        for (int x = held.x0; x < held.x1; ++x) {
             const float fx = x + 0.5f, fy = y + 0.5f;
             Rgb c;
             if (fy < horizon) {

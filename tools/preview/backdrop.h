@@ -6,4 +6,5 @@
 
 #include "canvas.h"
 
+// Paints the part of the screen that the canvas holds.
 void paintDuskStreet(Canvas& canvas);

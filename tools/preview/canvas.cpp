@@ -14,18 +14,35 @@ Box intersect(const Box& a, const Box& b) {
 }
 
 Canvas makeCanvas(int width, int height) {
+    return makeCanvasPart(width, height, {0, 0, width, height});
+}
+
+Canvas makeCanvasPart(int screenWidth, int screenHeight, const Box& part) {
+    const Box held = intersect(part, {0, 0, screenWidth, screenHeight});
     Canvas c;
-    c.width = width;
-    c.height = height;
-    c.rgb.assign(size_t(width) * height * 3, 0.0f);
+    c.screenWidth = screenWidth;
+    c.screenHeight = screenHeight;
+    if (held.empty()) return c;
+    c.x0 = held.x0;
+    c.y0 = held.y0;
+    c.width = held.width();
+    c.height = held.height();
+    c.rgb.assign(size_t(c.width) * c.height * 3, 0.0f);
     return c;
 }
 
-Image canvasToImage(const Canvas& canvas) {
-    Image image = makeImage(canvas.width, canvas.height, 3);
-    for (size_t i = 0; i < canvas.rgb.size(); ++i) {
-        float v = std::clamp(canvas.rgb[i], 0.0f, 1.0f);
-        image.pixels[i] = static_cast<unsigned char>(std::lround(v * 255.0f));
+Image canvasToImage(const Canvas& canvas) { return canvasToImage(canvas, canvas.bounds()); }
+
+Image canvasToImage(const Canvas& canvas, const Box& area) {
+    const Box b = intersect(area, canvas.bounds());
+    if (b.empty()) return makeImage(0, 0, 3);
+    Image image = makeImage(b.width(), b.height(), 3);
+    unsigned char* out = image.pixels.data();
+    for (int y = b.y0; y < b.y1; ++y) {
+        const float* row = canvas.at(b.x0, y);
+        for (int i = 0; i < b.width() * 3; ++i)
+            *out++ =
+                static_cast<unsigned char>(std::lround(std::clamp(row[i], 0.0f, 1.0f) * 255.0f));
     }
     return image;
 }

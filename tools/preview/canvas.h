@@ -18,16 +18,26 @@ struct Box {
 Box unite(const Box& a, const Box& b);
 Box intersect(const Box& a, const Box& b);
 
+// The pixels of the screen being drawn, or of a part of it: a picture cropped to the gauge
+// needs no more, and painting the rest is most of the work. Drawing takes screen
+// coordinates everywhere and keeps to bounds().
 struct Canvas {
-    int width = 0, height = 0;
+    int screenWidth = 0, screenHeight = 0;
+    int x0 = 0, y0 = 0;        // the screen pixel of the first one held
+    int width = 0, height = 0; // the pixels held
     std::vector<float> rgb;
 
-    float* at(int x, int y) { return &rgb[(size_t(y) * width + x) * 3]; }
-    const float* at(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
-    Box bounds() const { return {0, 0, width, height}; }
+    size_t index(int x, int y) const { return size_t(y - y0) * width + (x - x0); }
+    float* at(int x, int y) { return &rgb[index(x, y) * 3]; }
+    const float* at(int x, int y) const { return &rgb[index(x, y) * 3]; }
+    Box bounds() const { return {x0, y0, x0 + width, y0 + height}; } // screen pixels held
+    Box screen() const { return {0, 0, screenWidth, screenHeight}; }
 };
 
+// The whole screen.
 Canvas makeCanvas(int width, int height);
+// The part of a screen within `part`.
+Canvas makeCanvasPart(int screenWidth, int screenHeight, const Box& part);
 
 // Straight colour (r, g, b) over the pixel with opacity a.
 inline void blendOver(float* pixel, float r, float g, float b, float a) {
@@ -42,6 +52,8 @@ inline void blendPremultiplied(float* pixel, float r, float g, float b, float a)
     pixel[2] = b + pixel[2] * (1.0f - a);
 }
 
-// RGB, rounded to the nearest 8-bit value.
+// RGB, rounded to the nearest 8-bit value: the whole canvas, or the screen pixels in `area`
+// that it holds.
 Image canvasToImage(const Canvas& canvas);
+Image canvasToImage(const Canvas& canvas, const Box& area);
 Image cropImage(const Image& image, const Box& box);

@@ -37,6 +37,9 @@ static void appendBytes(void* context, void* data, int size) {
 }
 
 std::string encodePng(const Image& image) {
+    // No filter before the deflate: stb's choice among the five, row by row, takes half the
+    // time of writing a picture, and on these (gauges over a dim backdrop) saves nothing.
+    stbi_write_force_png_filter = 0;
     std::string bytes;
     stbi_write_png_to_func(appendBytes, &bytes, image.width, image.height, image.channels,
                            image.pixels.data(), image.width * image.channels);

@@ -7,14 +7,17 @@
 //
 // See tools/preview/README.md, or run it with --help.
 #include "compare.h"
+#include "gauge_pictures.h"
 #include "measure.h"
-#include "plugin_frames.h"
 #include "render.h"
 #include "sheet.h"
+#include "skin_watch.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +50,9 @@ A Custom skin, drawn by the plugin's own code, from a folder of your images:
       --scale S         the gauge's size, 1.0 the default; the menu reaches 0.04 to 2.0 and
                         the texts are kept in their holes from 0.5 to 2.0
       --pos X,Y         the gauge's centre in screen fractions (default 0.85,0.85)
+      --watch           keep going: draw the picture again whenever one of the skin's files
+                        changes (Ctrl+C ends)
+      --watch-limit N   with --watch: end after N pictures drawn again
   zvk-preview --gauge vantor|mirel|modern|aircraft ...   the same for a built-in gauge
                         (in a build from the repository, which has their images)
 
@@ -98,6 +104,8 @@ struct Options {
     int gear = -1, units = SpeedUnitKmph;
     float scale = 1.0f, posx = 0.85f, posy = 0.85f;
     float mileageKm = -1.0f; // below 0: the counter off
+    bool watch = false;
+    int watchLimit = 0; // 0: until Ctrl+C
 };
 
 [[noreturn]] void fail(int code, const std::string& message) {
@@ -194,7 +202,12 @@ Options parse(int argc, char** argv) {
             o.title = value(i);
         else if (a == "--measure")
             o.measure = true;
-        else if (a == "--backdrop") {
+        else if (a == "--watch")
+            o.watch = true;
+        else if (a == "--watch-limit") {
+            o.watchLimit = toInt(value(i), "--watch-limit");
+            if (o.watchLimit < 1) fail(2, "--watch-limit: 1 or more");
+        } else if (a == "--backdrop") {
             std::string b = value(i);
             if (b != "street" && b != "none") fail(2, "--backdrop is street or none");
             o.backdrop = b == "street" ? Backdrop::Street : Backdrop::None;
@@ -223,33 +236,9 @@ Options parse(int argc, char** argv) {
     }
     const int modes = !o.trace.empty() + !o.custom.empty() + !o.gauge.empty() + !o.sheet.empty();
     if (modes != 1) fail(2, "give one of --trace, --custom, --gauge or --sheet (see --help)");
+    if (o.watch && o.custom.empty()) fail(2, "--watch follows the files of --custom DIR");
+    if (o.watchLimit > 0 && !o.watch) fail(2, "--watch-limit goes with --watch");
     return o;
-}
-
-// Around the gauge: everything drawn, with room for the eye, inside the screen.
-Box gaugeCrop(const Box& drawn, const Box& screen) {
-    if (drawn.empty()) return screen;
-    const int margin = std::max(16, std::max(drawn.width(), drawn.height()) / 8);
-    return intersect({drawn.x0 - margin, drawn.y0 - margin, drawn.x1 + margin, drawn.y1 + margin},
-                     screen);
-}
-
-Image finish(const Image& picture, const Box& crop, int fit) {
-    Image out = cropImage(picture, crop);
-    if (fit > 0 && out.width > fit) {
-        // The resizer works on RGBA; a screenshot is opaque.
-        Image rgba = makeImage(out.width, out.height, 4);
-        for (size_t i = 0, j = 0; i < out.pixels.size(); i += 3, j += 4) {
-            std::memcpy(&rgba.pixels[j], &out.pixels[i], 3);
-            rgba.pixels[j + 3] = 255;
-        }
-        const int h = std::max(1, int(std::lround(double(out.height) * fit / out.width)));
-        Image small = resizeImage(rgba, fit, h);
-        out = makeImage(fit, h, 3);
-        for (size_t i = 0, j = 0; i < out.pixels.size(); i += 3, j += 4)
-            std::memcpy(&out.pixels[i], &small.pixels[j], 3);
-    }
-    return out;
 }
 
 void save(const std::string& file, const Image& image) {
@@ -283,11 +272,12 @@ int runTrace(Options& o) {
         TraceFrame frame;
         std::string error;
         if (!findTraceFrame(trace, shot.frame, frame, error)) fail(3, o.trace + ": " + error);
-        Rendered r = renderFrame(frame.draws, renderOptions(o), store);
+        Rendered r = layoutFrame(frame.draws, renderOptions(o), store);
+        const Box screen{0, 0, o.width, o.height};
+        const Box crop = o.crop == "gauge" ? gaugeCrop(drawnBounds(r), screen) : screen;
+        paintFrame(r, o.measure ? partToPaint(r, crop) : crop);
         report(r, o.measure, "frame " + std::to_string(frame.frame));
-        const Box crop =
-            o.crop == "gauge" ? gaugeCrop(drawnBounds(r), r.canvas.bounds()) : r.canvas.bounds();
-        const Image picture = finish(canvasToImage(r.canvas), crop, o.fit);
+        const Image picture = finishPicture(r, crop, o.fit);
         if (!o.expect.empty()) {
             Image golden;
             if (!loadPng(o.expect, golden, error))
@@ -310,13 +300,6 @@ int runTrace(Options& o) {
     return 0;
 }
 
-// What the display unit shows for v: a speed a hair above v / factor, so that the plugin's
-// truncation of speed x factor gives v and not v - 1.
-float metresPerSecond(float shown, int units) {
-    const float factor = units == SpeedUnitMph ? 2.23694f : units == SpeedUnitKmph ? 3.6f : 1.0f;
-    return shown > 0 ? (shown + 0.05f) / factor : 0.0f;
-}
-
 // load_skin_id for --gauge, 4 (Custom) for --custom; the aircraft dial is drawn for a plane
 // whatever the skin.
 int skinId(const Options& o) {
@@ -326,81 +309,61 @@ int skinId(const Options& o) {
     return o.gauge == "aircraft" ? 1 : 4;
 }
 
+// Ctrl+C while watching: the loop ends and the game folder is removed.
+volatile std::sig_atomic_t interrupted = 0;
+extern "C" void onInterrupt(int) { interrupted = 1; }
+
 int runGauge(Options& o) {
     if (!o.gauge.empty() && !embeddedResource(101).data)
         fail(2, "--gauge: this build carries no built-in images (build it from the repository)");
-    GaugeSession session;
-    std::string error;
-    if (!openGaugeSession(o.custom, session, error)) fail(3, error);
-    for (const std::string& note : session.notes) std::printf("  %s\n", note.c_str());
-    GaugeSettings settings;
-    settings.skin = skinId(o);
-    settings.units = o.units;
-    settings.scale = o.scale;
-    settings.posx = o.posx;
-    settings.posy = o.posy;
-    settings.mileage = o.mileageKm >= 0.0f;
-    applyGaugeSettings(settings);
+    GaugeRequest q;
+    q.custom = o.custom;
+    q.gauge = o.gauge;
+    q.settings.skin = skinId(o);
+    q.settings.units = o.units;
+    q.settings.scale = o.scale;
+    q.settings.posx = o.posx;
+    q.settings.posy = o.posy;
+    q.oneScene = o.scene;
+    q.scene.engineOn = o.rpm > 0;
+    q.scene.rpm = o.rpm;
+    q.scene.speed = metresPerSecond(o.speed, o.units);
+    q.scene.gear = o.gear >= 0 ? o.gear : (o.rpm > 0.25f ? 4 : 1);
+    q.scene.lights = o.night;
+    q.mileageKm = o.mileageKm;
+    q.render = renderOptions(o);
+    q.wholeScreen = o.crop == "screen";
+    q.fit = o.fit;
+    q.measure = o.measure;
+    q.out = o.out.empty() ? "custom-skin.png" : o.out;
 
-    struct Cell {
-        GaugeScene scene;
-        std::string caption;
-    };
-    std::vector<Cell> cells;
-    const float aspect = float(o.width) / float(o.height);
-    const float fullSpeed = o.units == SpeedUnitMph ? 75 : o.units == SpeedUnitKmph ? 120 : 33;
-    if (o.scene) {
-        GaugeScene s;
-        s.engineOn = o.rpm > 0;
-        s.rpm = o.rpm;
-        s.speed = metresPerSecond(o.speed, o.units);
-        s.gear = o.gear >= 0 ? o.gear : (o.rpm > 0.25f ? 4 : 1);
-        s.lights = o.night;
-        cells.push_back({s, ""});
-    } else {
-        for (bool lights : {false, true}) {
-            const char* light = lights ? ", lights on" : "";
-            cells.push_back(
-                {{false, 0.0f, 0.0f, 1, lights, aspect}, std::string("engine off") + light});
-            cells.push_back({{true, 0.2f, 0.0f, 1, lights, aspect}, std::string("idle") + light});
-            cells.push_back({{true, 1.0f, metresPerSecond(fullSpeed, o.units), 4, lights, aspect},
-                             std::string("full revolutions") + light});
+    // The folder's files as they are before the first picture, so that a change made while
+    // it is drawn is seen.
+    SkinFolderWatch watch;
+    if (o.watch) watch = startSkinFolderWatch(o.custom);
+    GaugePictures pictures;
+    std::string error;
+    if (!openGaugePictures(q, pictures, error)) fail(3, error);
+    bool ok = drawGaugePictures(pictures, stdout, stderr);
+    if (ok && o.watch) {
+        std::signal(SIGINT, onInterrupt);
+        std::printf("watching %s: a new picture whenever a file of the skin changes%s\n",
+                    o.custom.c_str(), o.watchLimit > 0 ? "" : " (Ctrl+C ends)");
+        std::fflush(stdout);
+        for (int redraws = 0; ok && (o.watchLimit == 0 || redraws < o.watchLimit);) {
+            if (!waitForSkinChange(watch, interrupted)) break;
+            const auto start = std::chrono::steady_clock::now();
+            if (!syncGaugeSession(pictures.session)) continue; // changed back in the meantime
+            ok = drawGaugePictures(pictures, stdout, stderr);
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            std::printf("redrew in %.0f ms\n", took.count());
+            std::fflush(stdout);
+            ++redraws;
         }
     }
-    TextureStore store;
-    std::vector<Rendered> frames;
-    Box drawn;
-    for (Cell& c : cells) {
-        c.scene.screenAspect = aspect;
-        c.scene.aircraft = o.gauge == "aircraft";
-        c.scene.mileageMetres = settings.mileage ? o.mileageKm * 1000.0f : 0.0f;
-        frames.push_back(renderFrame(drawGaugeScene(c.scene), renderOptions(o), store));
-        report(frames.back(), o.measure, c.caption.empty() ? "frame" : c.caption);
-        drawn = unite(drawn, drawnBounds(frames.back()));
-    }
-    closeGaugeSession(session);
-
-    // One crop for all, so the pictures line up on the sheet.
-    const Box screen{0, 0, o.width, o.height};
-    const Box crop = o.crop == "screen" ? screen : gaugeCrop(drawn, screen);
-    const std::string out = o.out.empty() ? "custom-skin.png" : o.out;
-    if (cells.size() == 1) {
-        save(out, finish(canvasToImage(frames[0].canvas), crop, o.fit));
-        return 0;
-    }
-    std::vector<SheetCell> sheet;
-    for (size_t i = 0; i < cells.size(); ++i)
-        sheet.push_back({finish(canvasToImage(frames[i].canvas), crop, o.fit), cells[i].caption});
-    char title[300];
-    const std::string what = o.custom.empty() ? o.gauge : "Custom skin: " + o.custom;
-    if (o.scale == 1.0f)
-        std::snprintf(title, sizeof title, "%s, at the default size on a %dx%d screen",
-                      what.c_str(), o.width, o.height);
-    else
-        std::snprintf(title, sizeof title, "%s, at scale %.2f on a %dx%d screen", what.c_str(),
-                      double(o.scale), o.width, o.height);
-    save(out, makeSheet(sheet, 3, title));
-    return 0;
+    closeGaugePictures(pictures);
+    return ok ? 0 : 3;
 }
 
 int runSheet(const Options& o) {

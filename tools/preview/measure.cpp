@@ -10,7 +10,7 @@ static float shareShowing(const Rendered& r, const TextMask& mask) {
         for (int x = box.x0; x < box.x1; ++x) {
             const float c = mask.coverageAt(x, y);
             total += c;
-            showing += c * r.transmittance[size_t(y) * r.canvas.width + x];
+            showing += c * r.transmittance[r.canvas.index(x, y)];
         }
     return total > 0 ? float(showing / total) : 1.0f;
 }
@@ -18,8 +18,9 @@ static float shareShowing(const Rendered& r, const TextMask& mask) {
 // The see-through region around (x, y), grown no further than `limit`; `enclosed` is false
 // when it reaches the limit's edge (the text sits in the open, not in a cut-out).
 static Box seeThroughRegion(const Rendered& r, int x, int y, const Box& limit, bool& enclosed) {
-    const int W = r.canvas.width;
-    auto open = [&](int px, int py) { return r.transmittance[size_t(py) * W + px] >= seeThrough; };
+    auto open = [&](int px, int py) {
+        return r.transmittance[r.canvas.index(px, py)] >= seeThrough;
+    };
     enclosed = true;
     Box region{x, y, x + 1, y + 1};
     std::vector<char> seen(size_t(limit.width()) * limit.height(), 0);
@@ -62,10 +63,10 @@ std::vector<TextPlacementReport> measureTexts(const Rendered& r) {
             continue;
         }
         const int mx = (rep.ink.x0 + rep.ink.x1) / 2, my = (rep.ink.y0 + rep.ink.y1) / 2;
-        const Box screen = r.canvas.bounds();
-        if (mx >= screen.x0 && my >= screen.y0 && mx < screen.x1 && my < screen.y1 &&
+        const Box painted = r.canvas.bounds();
+        if (mx >= painted.x0 && my >= painted.y0 && mx < painted.x1 && my < painted.y1 &&
             !limit.empty() && mx >= limit.x0 && my >= limit.y0 && mx < limit.x1 && my < limit.y1 &&
-            r.transmittance[size_t(my) * r.canvas.width + mx] >= seeThrough) {
+            r.transmittance[r.canvas.index(mx, my)] >= seeThrough) {
             rep.inCutOut = true;
             rep.cutOut = seeThroughRegion(r, mx, my, limit, rep.enclosed);
         }
@@ -95,13 +96,14 @@ std::string describeMeasurements(const std::vector<TextPlacementReport>& reports
     std::string out;
     char line[512];
     for (const TextPlacementReport& r : reports) {
+        const std::string text = plainText(r.text);
         if (r.ink.empty()) {
-            std::snprintf(line, sizeof line, "\"%s\": no ink\n", r.text.c_str());
+            std::snprintf(line, sizeof line, "\"%s\": no ink\n", text.c_str());
             out += line;
             continue;
         }
         std::snprintf(line, sizeof line, "\"%s\": ink x %d..%d y %d..%d px, %.0f%% shows",
-                      r.text.c_str(), r.ink.x0, r.ink.x1, r.ink.y0, r.ink.y1, r.shows * 100.0);
+                      text.c_str(), r.ink.x0, r.ink.x1, r.ink.y0, r.ink.y1, r.shows * 100.0);
         out += line;
         if (r.onArt) {
             std::snprintf(line, sizeof line, "; in the %dx%d art x %.0f..%.0f y %.0f..%.0f",

@@ -10,7 +10,7 @@
 #include <vector>
 
 struct TextPlacementReport {
-    std::string text;
+    std::string text;      // as drawn, with its formatting codes
     Box ink;               // screen pixels; empty for a text with no ink
     float shows = 1.0f;    // share of the ink's coverage that shows, 0..1
     bool inCutOut = false; // the ink's middle lies where the art lets it through
@@ -27,5 +27,5 @@ struct TextPlacementReport {
 constexpr float seeThrough = 0.5f;
 
 std::vector<TextPlacementReport> measureTexts(const Rendered& rendered);
-// One line a text, for people.
+// One line a text, for people, each text as the player reads it.
 std::string describeMeasurements(const std::vector<TextPlacementReport>& reports);

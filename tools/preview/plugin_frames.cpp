@@ -47,6 +47,40 @@ static fs::path freshFolder() {
     }
 }
 
+// How the plugin took each of the author's files at its latest load of the Custom skin.
+static void noteCustomFiles(GaugeSession& session) {
+    session.notes.clear();
+    if (session.customDir.empty()) return;
+    for (int file = 0; file < customSkinFileCount; ++file) {
+        const char* name = customSkinFiles[file];
+        std::string note = "loaded";
+        if (!customSkinLoaded(customSkin, file)) {
+            const PngCheck check = customSkin.checks[file]; // as the plugin found it
+            note = check == PngCheck::Missing ? "missing, so that layer is left out"
+                                              : std::string("not loaded, ") + pngCheckReason(check);
+        }
+        session.notes.push_back(std::string(name) + ": " + note);
+    }
+}
+
+// The author's files that changed since they were copied, copied again (or removed); their
+// indices in customSkinFiles.
+static std::vector<int> copyChangedFiles(GaugeSession& session) {
+    std::vector<int> changed;
+    for (int file = 0; file < customSkinFileCount; ++file) {
+        const fs::path from = fs::path(session.customDir) / customSkinFiles[file];
+        const fs::path to = fs::path(session.gameFolder) / assetFolder / customSkinFiles[file];
+        const FileStamp stamp = fileStamp(from.string());
+        if (stamp == session.copied[file]) continue;
+        changed.push_back(file);
+        session.copied[file] = stamp;
+        std::error_code ec;
+        fs::remove(to, ec);
+        if (stamp.exists) fs::copy_file(from, to, ec);
+    }
+    return changed;
+}
+
 bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::string& error) {
     std::error_code ec;
     if (!customDir.empty() && !fs::is_directory(customDir, ec)) {
@@ -54,12 +88,11 @@ bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::
         return false;
     }
     const fs::path game = freshFolder();
-    fs::create_directory(game / "custom_ZVKgauge");
-    if (!customDir.empty())
-        for (const char* name : customSkinFiles)
-            if (fs::exists(fs::path(customDir) / name))
-                fs::copy_file(fs::path(customDir) / name, game / "custom_ZVKgauge" / name, ec);
+    fs::create_directory(game / assetFolder);
     session.gameFolder = game.string();
+    session.customDir = customDir.empty() ? "" : fs::absolute(customDir, ec).string();
+    for (FileStamp& stamp : session.copied) stamp = FileStamp{};
+    if (!customDir.empty()) copyChangedFiles(session);
     session.previousFolder = fs::current_path().string();
     fs::current_path(game);
 
@@ -69,17 +102,22 @@ bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::
     resetMemoryOnlySettings();
     applyGaugeSettings(GaugeSettings{});
     constructGaugeObjects();
-    session.notes.clear();
-    if (customDir.empty()) return true;
-    for (int file = 0; file < customSkinFileCount; ++file) {
-        const PngCheck check = customSkin.checks[file]; // as the plugin's start found it
-        session.notes.push_back(std::string(customSkinFiles[file]) + ": " +
-                                (check == PngCheck::Sound ? "loaded"
-                                 : check == PngCheck::Missing
-                                     ? "missing, so that layer is left out"
-                                     : std::string("not loaded, ") + pngCheckReason(check)));
-    }
+    noteCustomFiles(session);
     return true;
+}
+
+bool syncGaugeSession(GaugeSession& session) {
+    if (session.customDir.empty()) return false;
+    const std::vector<int> changed = copyChangedFiles(session);
+    // Each changed file loaded as the plugin loads the Custom skin's files at a start; the
+    // others are as they were.
+    for (int file : changed) {
+        const std::string name = std::string(assetFolder) + "\\" + customSkinFiles[file];
+        customSkinLoaded(customSkin, file) = loadUserTexture(
+            name.c_str(), customSkinField(customSkin, file), customSkin.checks[file]);
+    }
+    noteCustomFiles(session);
+    return !changed.empty();
 }
 
 void applyGaugeSettings(const GaugeSettings& g) {

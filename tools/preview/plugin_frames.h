@@ -10,6 +10,7 @@
 //   closeGaugeSession(s);
 #pragma once
 
+#include "file_stamp.h"
 #include "sim/world.h"
 
 #include <string>
@@ -39,6 +40,8 @@ struct GaugeScene {
 struct GaugeSession {
     std::string gameFolder; // a fresh folder holding custom_ZVKgauge with the author's files
     std::string previousFolder;
+    std::string customDir; // the author's folder, or "" for the built-in gauges
+    FileStamp copied[9];   // each author's file as it was when copied (customSkinFiles order)
     std::vector<std::string> notes; // one line per Custom file: loaded, missing, or what is wrong
 };
 
@@ -49,6 +52,10 @@ extern const char* const customSkinFiles[9];
 // (none when it is empty), and lets the plugin write and load every skin's images there.
 // False, with the reason, when `customDir` is no folder.
 bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::string& error);
+// Brings the author's files that changed since they were copied (or appeared, or went) into
+// the game folder, and lets the plugin load each of them again as a start of the game would;
+// the notes say anew how each file fared. True when any file changed.
+bool syncGaugeSession(GaugeSession& session);
 // Writes the settings file and lets the plugin read it.
 void applyGaugeSettings(const GaugeSettings& settings);
 // The draws of the plugin's frame update once the gauge has faded in and the needle has

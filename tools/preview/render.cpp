@@ -8,7 +8,7 @@
 #include <cstdio>
 
 static void drawRectangle(Canvas& canvas, const RectDraw& r) {
-    const float W = float(canvas.width), H = float(canvas.height);
+    const float W = float(canvas.screenWidth), H = float(canvas.screenHeight);
     // Pixels whose centres lie inside: from ceil(edge - 0.5) up to, not including, the far
     // edge's.
     const float left = (r.x - r.width / 2) * W, right = (r.x + r.width / 2) * W;
@@ -23,29 +23,22 @@ static void drawRectangle(Canvas& canvas, const RectDraw& r) {
         for (int x = box.x0; x < box.x1; ++x) blendOver(canvas.at(x, y), c[0], c[1], c[2], a);
 }
 
-Rendered renderFrame(const std::vector<Draw>& draws, const RenderOptions& options,
+Rendered layoutFrame(const std::vector<Draw>& draws, const RenderOptions& options,
                      TextureStore& store) {
     Rendered out;
+    out.screenWidth = options.width;
+    out.screenHeight = options.height;
+    out.backdrop = options.backdrop;
     const size_t warnedBefore = store.warnings().size();
-    out.canvas = makeCanvas(options.width, options.height);
-    if (options.backdrop == Backdrop::Street) paintDuskStreet(out.canvas);
-    out.transmittance.assign(size_t(options.width) * options.height, 1.0f);
-
-    // The game's own rectangles first, then its texts above them, each in issue order.
-    static_assert(facts::textsAboveRectangles);
     std::vector<const TextureDraw*> textures;
     for (const Draw& d : draws) {
-        if (d.kind == DrawKind::Rect) drawRectangle(out.canvas, d.rect);
+        if (d.kind == DrawKind::Rect) out.rects.push_back(d.rect);
         if (d.kind == DrawKind::Texture) textures.push_back(&d.texture);
-    }
-    for (const Draw& d : draws) {
-        if (d.kind != DrawKind::Text) continue;
-        TextMask mask = rasteriseText(d.text, options.width, options.height);
-        drawTextMask(out.canvas, mask);
-        out.texts.push_back({d.text, std::move(mask)});
+        if (d.kind == DrawKind::Text)
+            out.texts.push_back({d.text, rasteriseText(d.text, options.width, options.height)});
     }
 
-    // Then the textures above them, lowest level first; equal levels in issue order.
+    // The textures lie above the rest, lowest level first; equal levels in issue order.
     static_assert(facts::texturesAboveTexts);
     std::stable_sort(
         textures.begin(), textures.end(),
@@ -67,13 +60,11 @@ Rendered renderFrame(const std::vector<Draw>& draws, const RenderOptions& option
         r.draw = *t;
         r.file = localFile(t->path, options.paths, options.root);
         r.placement = placeTexture(*t, options.width, options.height);
-        const SampledImage* image = store.shown(r.file, r.placement.width, r.placement.height);
-        if (!image) continue;
+        r.image = store.shown(r.file, r.placement.width, r.placement.height);
+        if (!r.image) continue;
         const Image* original = store.original(r.file);
         r.imageWidth = original->width;
         r.imageHeight = original->height;
-        const float colour[4] = {t->r, t->g, t->b, std::clamp(t->a, 0.0f, 1.0f)};
-        drawTextureLayer(out.canvas, *image, r.placement, colour, &out.transmittance);
         out.textures.push_back(std::move(r));
     }
     out.warnings.insert(out.warnings.end(), store.warnings().begin() + warnedBefore,
@@ -81,9 +72,40 @@ Rendered renderFrame(const std::vector<Draw>& draws, const RenderOptions& option
     return out;
 }
 
+void paintFrame(Rendered& r, const Box& part) {
+    r.canvas = makeCanvasPart(r.screenWidth, r.screenHeight, part);
+    if (r.backdrop == Backdrop::Street) paintDuskStreet(r.canvas);
+    r.transmittance.assign(size_t(r.canvas.width) * r.canvas.height, 1.0f);
+    // The game's own rectangles first, then its texts above them, each in issue order.
+    static_assert(facts::textsAboveRectangles);
+    for (const RectDraw& rect : r.rects) drawRectangle(r.canvas, rect);
+    for (const RenderedText& t : r.texts) drawTextMask(r.canvas, t.mask);
+    for (const RenderedTexture& t : r.textures) {
+        const float colour[4] = {t.draw.r, t.draw.g, t.draw.b, std::clamp(t.draw.a, 0.0f, 1.0f)};
+        drawTextureLayer(r.canvas, *t.image, t.placement, colour, &r.transmittance);
+    }
+}
+
+Rendered renderFrame(const std::vector<Draw>& draws, const RenderOptions& options,
+                     TextureStore& store) {
+    Rendered out = layoutFrame(draws, options, store);
+    paintFrame(out, {0, 0, options.width, options.height});
+    return out;
+}
+
 Box drawnBounds(const Rendered& rendered) {
     Box box;
     for (const RenderedTexture& t : rendered.textures) box = unite(box, uprightBounds(t.placement));
     for (const RenderedText& t : rendered.texts) box = unite(box, t.mask.inkBox());
-    return intersect(box, rendered.canvas.bounds());
+    return intersect(box, {0, 0, rendered.screenWidth, rendered.screenHeight});
+}
+
+Box partToPaint(const Rendered& rendered, const Box& area) {
+    Box part = area;
+    for (const RenderedTexture& t : rendered.textures) {
+        const Box reach = placementBounds(t.placement);
+        part = unite(part, {reach.x0 - 1, reach.y0 - 1, reach.x1 + 1, reach.y1 + 1});
+    }
+    for (const RenderedText& t : rendered.texts) part = unite(part, t.mask.box);
+    return intersect(part, {0, 0, rendered.screenWidth, rendered.screenHeight});
 }

@@ -36,6 +36,20 @@ static std::string formattingCode(const std::string& s, size_t i) {
     return s.substr(i + 1, end - i - 1);
 }
 
+std::string plainText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const std::string code = text[i] == '~' ? formattingCode(text, i) : "";
+        if (code.empty()) {
+            out += text[i++];
+            continue;
+        }
+        if (code == "n") out += ' ';
+        i += code.size() + 2;
+    }
+    return out;
+}
+
 std::vector<GlyphRun> layoutText(const TextDraw& t, int W, int H) {
     const Face& face = faceForFont(t.font);
     const float em = facts::emPerScaleH * t.scaleY * H;

@@ -18,6 +18,9 @@ struct GlyphRun {
     float r, g, b;         // 0..1
 };
 
+// The text as the player reads it: the formatting codes gone, each line break (~n~) a space.
+std::string plainText(const std::string& text);
+
 // The text split into glyphs with their colours and positions. Formatting codes are gone.
 std::vector<GlyphRun> layoutText(const TextDraw& text, int screenWidth, int screenHeight);
 

@@ -57,17 +57,36 @@ void screenToImage(const Placement& p, float x, float y, int imageWidth, int ima
 }
 
 const Image* TextureStore::original(const std::string& file) {
-    auto it = originals_.find(file);
-    if (it != originals_.end()) return &it->second;
-    if (failed_.count(file)) return nullptr;
+    auto it = decoded_.find(file);
+    auto failed = failed_.find(file);
+    if (it != decoded_.end() && it->second.given) return &it->second.image;
+    const FileStamp stamp = fileStamp(file);
+    if (it != decoded_.end()) {
+        if (it->second.stamp == stamp) return &it->second.image;
+        decoded_.erase(it);
+    }
+    if (failed != failed_.end()) {
+        if (failed->second == stamp) return nullptr;
+        failed_.erase(failed);
+    }
     Image image;
     std::string error;
     if (!loadPng(file, image, error)) {
-        failed_[file] = true;
+        failed_[file] = stamp;
         warnings_.push_back("texture \"" + file + "\" not drawn: " + error);
         return nullptr;
     }
-    return &originals_.emplace(file, std::move(image)).first->second;
+    Decoded& d = decoded_[file];
+    d.image = std::move(image);
+    d.stamp = stamp;
+    return &d.image;
+}
+
+void TextureStore::add(const std::string& file, Image image) {
+    Decoded& d = decoded_[file];
+    d = Decoded{};
+    d.image = std::move(image);
+    d.given = true;
 }
 
 static SampledImage premultiply(const Image& image) {
@@ -83,7 +102,8 @@ static SampledImage premultiply(const Image& image) {
     return s;
 }
 
-const SampledImage* TextureStore::shown(const std::string& file, float width, float height) {
+std::shared_ptr<const SampledImage> TextureStore::shown(const std::string& file, float width,
+                                                        float height) {
     const Image* image = original(file);
     if (!image) return nullptr;
     // Downscaled to the shown size first, so the bilinear turn that follows reads texels
@@ -91,11 +111,12 @@ const SampledImage* TextureStore::shown(const std::string& file, float width, fl
     int w = std::max(1, int(std::lround(width))), h = std::max(1, int(std::lround(height)));
     bool shrink = w < image->width || h < image->height;
     if (!shrink) w = image->width, h = image->height;
-    auto key = std::make_pair(file, (long long)w << 32 | (long long)h);
-    auto it = shown_.find(key);
-    if (it != shown_.end()) return &it->second;
-    SampledImage s = premultiply(shrink ? resizeImage(*image, w, h) : *image);
-    return &shown_.emplace(key, std::move(s)).first->second;
+    auto& sizes = decoded_[file].shown;
+    std::shared_ptr<const SampledImage>& s = sizes[(long long)w << 32 | (long long)h];
+    if (!s)
+        s = std::make_shared<const SampledImage>(
+            premultiply(shrink ? resizeImage(*image, w, h) : *image));
+    return s;
 }
 
 void drawTextureLayer(Canvas& canvas, const SampledImage& image, const Placement& p,
@@ -122,6 +143,8 @@ void drawTextureLayer(Canvas& canvas, const SampledImage& image, const Placement
             const float ax = float(fx - x0), ay = float(fy - y0);
             const float *t00 = texel(x0, y0), *t10 = texel(x0 + 1, y0);
             const float *t01 = texel(x0, y0 + 1), *t11 = texel(x0 + 1, y0 + 1);
+            // Most of a needle's or a dial's square is clear: nothing to blend there.
+            if (t00[3] == 0.0f && t10[3] == 0.0f && t01[3] == 0.0f && t11[3] == 0.0f) continue;
             float v4[4];
             for (int k = 0; k < 4; ++k)
                 v4[k] = (t00[k] * (1 - ax) + t10[k] * ax) * (1 - ay) +
@@ -130,6 +153,6 @@ void drawTextureLayer(Canvas& canvas, const SampledImage& image, const Placement
             if (a <= 0.0f) continue;
             blendPremultiplied(canvas.at(px, py), v4[0] * colour[0] * colour[3],
                                v4[1] * colour[1] * colour[3], v4[2] * colour[2] * colour[3], a);
-            if (transmittance) (*transmittance)[size_t(py) * canvas.width + px] *= 1.0f - a;
+            if (transmittance) (*transmittance)[canvas.index(px, py)] *= 1.0f - a;
         }
 }

@@ -1,14 +1,15 @@
 // Texture requests onto the screen: where one lands (placement), the image at the size it
-// is shown (a store that decodes each file once and keeps each shown size), and the
-// drawing itself with bilinear sampling about the pivot.
+// is shown (a store that decodes each version of a file once and keeps each shown size),
+// and the drawing itself with bilinear sampling about the pivot.
 #pragma once
 
 #include "canvas.h"
+#include "file_stamp.h"
 #include "sim/world.h"
 
 #include <map>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 // Premultiplied RGBA, floats 0..1.
@@ -37,19 +38,26 @@ void screenToImage(const Placement& p, float x, float y, int imageWidth, int ima
 class TextureStore {
   public:
     // The file's image brought to the shown size (downscaled when larger, kept when not),
-    // or nullptr when the file cannot be read or decoded; each such file is warned about
-    // once in warnings().
-    const SampledImage* shown(const std::string& file, float width, float height);
-    // The file's decoded image, or nullptr.
+    // or nullptr when the file cannot be read or decoded; each such version of a file is
+    // warned about once in warnings(). Shared, so a frame laid out keeps its images while
+    // the store moves on to a newer version of the file.
+    std::shared_ptr<const SampledImage> shown(const std::string& file, float width, float height);
+    // The file's decoded image, or nullptr. A file that changed since it was decoded (its
+    // size or time, file_stamp.h) is decoded anew, with every shown size.
     const Image* original(const std::string& file);
-    // An image given by hand under a file name, as if decoded from it.
-    void add(const std::string& file, Image image) { originals_[file] = std::move(image); }
+    // An image given by hand under a file name, as if decoded from it; never read again.
+    void add(const std::string& file, Image image);
     const std::vector<std::string>& warnings() const { return warnings_; }
 
   private:
-    std::map<std::string, Image> originals_;
-    std::map<std::string, bool> failed_;
-    std::map<std::pair<std::string, long long>, SampledImage> shown_;
+    struct Decoded {
+        Image image;
+        FileStamp stamp;
+        bool given = false;
+        std::map<long long, std::shared_ptr<const SampledImage>> shown; // by width << 32 | height
+    };
+    std::map<std::string, Decoded> decoded_;
+    std::map<std::string, FileStamp> failed_; // the version that could not be decoded
     std::vector<std::string> warnings_;
 };
 

@@ -52,6 +52,30 @@ TEST(Measure, TextUnderTheArtOrInTheOpen) {
     EXPECT_FALSE(m[1].inCutOut);
 }
 
+TEST(Measure, NamesEachTextAsThePlayerReadsIt) {
+    struct Case {
+        const char* drawn;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"~r~4", "4"},                // the gear at the red line
+        {"~b~12.4~s~ km", "12.4 km"}, // codes anywhere
+        {"~h~~r~216", "216"},         // one after another
+        {"1~n~2", "1 2"},             // a line break reads as a space
+        {"a~b", "a~b"},               // a tilde that starts no code prints
+        {"~x y~", "~x y~"},           // nor does one around a space
+        {"km/h", "km/h"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plainText(c.drawn), c.printed) << c.drawn;
+        TextureStore store;
+        Rendered r =
+            renderTest({textDraw(c.drawn, 0.5f, 0.3f, 1.0f, {255, 255, 255})}, 400, 400, store);
+        const std::string line = describeMeasurements(measureTexts(r));
+        EXPECT_EQ(line.rfind("\"" + std::string(c.printed) + "\": ink", 0), 0u) << line;
+    }
+}
+
 TEST(Compare, CountsAndLocatesPixelsBeyondTheTolerance) {
     Image a = makeImage(10, 10, 3), b = makeImage(10, 10, 3);
     b.at(3, 4)[1] = 8;   // within a tolerance of 8

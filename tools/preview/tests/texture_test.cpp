@@ -1,6 +1,9 @@
 // Textures: where they land, how big, turned how, in which order and how opaque.
 #include "preview_test_support.h"
 
+#include <chrono>
+#include <filesystem>
+
 namespace {
 
 const Rgb black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
@@ -149,6 +152,43 @@ TEST(Texture, AFileThatCannotBeReadIsLeftOutWithAWarning) {
     // An id the host never handed out has no file and draws nothing, quietly.
     r = renderTest({textureDraw("", 1, 1, 1, 0.5f, 0.5f)}, 2, 2, store);
     EXPECT_TRUE(r.warnings.empty());
+}
+
+TEST(Texture, AFileChangedOnDiskIsReadAnewAndAFrameLaidOutKeepsItsImage) {
+    const std::string file = testing::TempDir() + "zvk_changing_texture.png";
+    int version = 0;
+    auto write = [&](const std::string& bytes) {
+        ASSERT_TRUE(writeFile(file, bytes));
+        // A new time for each version, even where the file system counts coarse ticks.
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() +
+                                                   std::chrono::seconds(++version));
+    };
+    auto plainPng = [](std::array<int, 4> c) {
+        return encodePng(makeTestImage(2, 2, [c](int, int) { return c; }));
+    };
+    TextureStore store;
+    const std::vector<Draw> draws = {textureDraw(file, 1, 1, 1, 0.5f, 0.5f)};
+    write(plainPng({255, 0, 0, 255}));
+    EXPECT_EQ(pixel(renderTest(draws, 2, 2, store), 0, 0), red);
+    RenderOptions options;
+    options.width = options.height = 2;
+    options.backdrop = Backdrop::None;
+    Rendered laidOut = layoutFrame(draws, options, store);
+
+    write(plainPng({0, 0, 255, 255}));
+    EXPECT_EQ(pixel(renderTest(draws, 2, 2, store), 0, 0), blue);
+    paintFrame(laidOut, {0, 0, 2, 2});
+    EXPECT_EQ(pixel(laidOut, 0, 0), red) << "laid out before the change";
+
+    write("half a PNG");
+    Rendered broken = renderTest(draws, 2, 2, store);
+    EXPECT_EQ(pixel(broken, 0, 0), black);
+    EXPECT_EQ(broken.warnings.size(), 1u);
+    EXPECT_TRUE(renderTest(draws, 2, 2, store).warnings.empty()) << "warned once a version";
+
+    write(plainPng({0, 255, 0, 255}));
+    EXPECT_EQ(pixel(renderTest(draws, 2, 2, store), 0, 0), green);
+    std::filesystem::remove(file);
 }
 
 TEST(Rectangle, EdgesTakeThePixelsWhoseCentresLieInside) {
