@@ -276,13 +276,27 @@ static int run(const Options& opt) {
         std::fprintf(stderr, "zvk-sim: the plugin never registered a script\n");
         return 4;
     }
-    patchImport(plugin, "USER32.dll", "GetAsyncKeyState",
-                reinterpret_cast<void*>(&simGetAsyncKeyState));
-    patchImport(plugin, "KERNEL32.dll", "GetTickCount", reinterpret_cast<void*>(&simGetTickCount));
-    patchImport(plugin, "USER32.dll", "GetForegroundWindow",
-                reinterpret_cast<void*>(&simGetForegroundWindow));
-    patchImport(plugin, "USER32.dll", "GetWindowThreadProcessId",
-                reinterpret_cast<void*>(&simGetWindowThreadProcessId));
+    // The world's keys, clock and window in front, through the plugin's own imports. A plugin
+    // that imports one of them not at all leaves nothing to replace; one whose slot cannot
+    // be rewritten would run on the real ones, so the run stops.
+    const struct {
+        const char* dll;
+        const char* function;
+        void* replacement;
+    } imports[] = {
+        {"USER32.dll", "GetAsyncKeyState", reinterpret_cast<void*>(&simGetAsyncKeyState)},
+        {"KERNEL32.dll", "GetTickCount", reinterpret_cast<void*>(&simGetTickCount)},
+        {"USER32.dll", "GetForegroundWindow", reinterpret_cast<void*>(&simGetForegroundWindow)},
+        {"USER32.dll", "GetWindowThreadProcessId",
+         reinterpret_cast<void*>(&simGetWindowThreadProcessId)},
+    };
+    for (const auto& i : imports)
+        if (patchImport(plugin, i.dll, i.function, i.replacement) == ImportPatch::Failed) {
+            std::fprintf(stderr,
+                         "zvk-sim: cannot replace the plugin's import of %s!%s (error %lu)\n",
+                         i.dll, i.function, GetLastError());
+            return 2;
+        }
     countFaultsIn(plugin);
 
     mainFiber = ConvertThreadToFiber(nullptr);

@@ -262,7 +262,7 @@ BOOL WINAPI countingReadProcessMemory(HANDLE process, LPCVOID address, LPVOID bu
 
 void forcedChoice(const Guard& g) {
     check(patchImport(g.module, "KERNEL32.dll", "ReadProcessMemory",
-                      reinterpret_cast<void*>(&countingReadProcessMemory)),
+                      reinterpret_cast<void*>(&countingReadProcessMemory)) == ImportPatch::Patched,
           "the library imports ReadProcessMemory");
     const uintptr_t from = reinterpret_cast<uintptr_t>(pageAt(0)) + 40;
     uint64_t out = 0;
