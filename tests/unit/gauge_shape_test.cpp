@@ -89,7 +89,7 @@ std::string releaseIni() {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class GaugeAspectTest : public WorldTest {
+class GaugeShapeTest : public WorldTest {
   protected:
     TestGame game;
 
@@ -133,7 +133,7 @@ class GaugeAspectTest : public WorldTest {
 };
 } // namespace
 
-TEST(AspectFactor, KeepsTheGaugeAsOn16x9AndIgnoresNoScreensAspect) {
+TEST(WidthFactor, KeepsTheGaugeAsOn16x9AndIgnoresNoScreensAspect) {
     const struct {
         float aspect;
         int correction;
@@ -167,7 +167,7 @@ TEST(AspectFactor, KeepsTheGaugeAsOn16x9AndIgnoresNoScreensAspect) {
 // bit for bit; at 21:9 and 4:3 the layer sizes, horizontal offsets and box widths are
 // those times k, and nothing else moves. A non-finite aspect and aspect_correction=0 draw
 // the 16:9 values.
-TEST_F(GaugeAspectTest, EveryGaugeDrawsTheLayoutTimesTheFactor) {
+TEST_F(GaugeShapeTest, EveryGaugeDrawsTheLayoutTimesTheFactor) {
     const struct {
         const char* what;
         float aspect;
