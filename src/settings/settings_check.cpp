@@ -27,11 +27,13 @@ bool readsWhole(std::string_view text) {
 
 namespace {
 
-// One rule: when a value misbehaves, and what the plugin does with it. `effect` writes that
-// part of the line, or returns false when the value is fine.
+// One rule: when a value misbehaves, and what the plugin does with it. `effect` returns
+// false when the value is fine; it writes what happens where that depends on the value, and
+// otherwise `fixed` says it.
 struct Rule {
     const char* key;
     bool (*effect)(uint32_t value, char* out, size_t size);
+    const char* fixed;
 };
 
 bool scaleEffect(uint32_t v, char* out, size_t size) {
@@ -71,25 +73,26 @@ bool fontEffect(uint32_t v, char*, size_t) {
 }
 bool keyEffect(uint32_t v, char*, size_t) { return v > 254; }
 
-const char* fixedEffect(std::string_view key) {
-    if (key == "load_skin_id") return "no gauge drawn (1 to 4 name the skins)";
-    if (key == "speed_units")
-        return "an unknown unit: no unit label, the mileage in miles, and the speed at the "
-               "previous unit's factor (0 at the first start, so it shows 0)";
-    if (key == "font") return "an unknown font (the game's are 0, 1, 2, 4 and 7)";
-    if (key == "hide_hud_key") return "no key has that code: the menu cannot open";
-    return "no key has that code: the keypad's key stays";
-}
+constexpr const char* noKey = "no key has that code: the keypad's key stays";
 
 const Rule rules[] = {
-    {"scale", scaleEffect},        {"posx", positionEffect},
-    {"posy", positionEffect},      {"transparency_percent", transparencyEffect},
-    {"load_skin_id", skinEffect},  {"speed_units", unitEffect},
-    {"update_hertz", hertzEffect}, {"font", fontEffect},
-    {"hide_hud_key", keyEffect},   {"menu_up_key", keyEffect},
-    {"menu_down_key", keyEffect},  {"menu_select_key", keyEffect},
-    {"menu_back_key", keyEffect},  {"menu_left_key", keyEffect},
-    {"menu_right_key", keyEffect},
+    {"scale", scaleEffect, nullptr},
+    {"posx", positionEffect, nullptr},
+    {"posy", positionEffect, nullptr},
+    {"transparency_percent", transparencyEffect, nullptr},
+    {"load_skin_id", skinEffect, "no gauge drawn (1 to 4 name the skins)"},
+    {"speed_units", unitEffect,
+     "an unknown unit: no unit label, the mileage in miles, and the speed at the previous "
+     "unit's factor (0 at the first start, so it shows 0)"},
+    {"update_hertz", hertzEffect, nullptr},
+    {"font", fontEffect, "an unknown font (the game's are 0, 1, 2, 4 and 7)"},
+    {"hide_hud_key", keyEffect, "no key has that code: the menu cannot open"},
+    {"menu_up_key", keyEffect, noKey},
+    {"menu_down_key", keyEffect, noKey},
+    {"menu_select_key", keyEffect, noKey},
+    {"menu_back_key", keyEffect, noKey},
+    {"menu_left_key", keyEffect, noKey},
+    {"menu_right_key", keyEffect, noKey},
 };
 
 } // namespace
@@ -116,8 +119,7 @@ std::string settingWarning(std::string_view key, std::string_view text, uint32_t
     for (const Rule& rule : rules)
         if (key == rule.key) {
             misbehaves = rule.effect(value, effect, sizeof effect);
-            if (misbehaves && !effect[0])
-                std::snprintf(effect, sizeof effect, "%s", fixedEffect(key));
+            if (misbehaves && rule.fixed) std::snprintf(effect, sizeof effect, "%s", rule.fixed);
         }
     const bool whole = readsWhole(text);
     if (whole && !misbehaves) return std::string();
