@@ -18,8 +18,8 @@ foreach(target ZVKgauge zvk-preview preview_render preview_gauge preview_plugin 
 endforeach()
 
 # The proof: the commit cloned into two folders at different paths, the plugin and the
-# preview built in each without a compiler cache, and the bytes compared (about three
-# minutes on two cores). It builds with every core, so it runs alone, never beside the Wine
+# preview built in each without a compiler cache, and the bytes compared (about 45 s a
+# clone on two cores). It builds with every core, so it runs alone, never beside the Wine
 # tests. Skipped when the source is no git checkout.
 set(REPRODUCIBLE_PREVIEW "")
 if(ZVK_PREVIEW_BUILDS)

@@ -52,7 +52,7 @@ target_link_options(ZVKgauge PRIVATE ${STATIC_RUNTIME} ${HOST_IMPORTS} -Wl,--gc-
                     -Wl,--exclude-all-symbols -Wl,--no-insert-timestamp)
 # The symbols go to a file of their own, ZVKgauge.asi.debug, kept beside the release's zip
 # and not in it: the plugin ships stripped, and a crash address a player reports can still
-# be read (addr2line -e ZVKgauge.asi.debug ADDRESS). Source paths read /ZVKgauge/src/...
+# be read (the README's "Reading a crash address"). Source paths read /ZVKgauge/src/...
 # from any checkout, so the same commit gives the same file anywhere.
 target_compile_options(ZVKgauge PRIVATE -g -ffile-prefix-map=${CMAKE_SOURCE_DIR}=/ZVKgauge)
 # objcopy stamps the clock's time into each PE file it writes unless told to keep the
