@@ -83,6 +83,8 @@ def main():
     targets = ["ZVKgauge"] + (["zvk-preview"] if args.preview else [])
     files = ["ZVKgauge.asi", "ZVKgauge.asi.debug"] + (["zvk-preview.exe"] if args.preview else [])
     print(f"reproducible: commit {commit[:12]}, built twice: {' '.join(targets)}")
+    if git(args.source, "status", "--porcelain", "--untracked-files=no"):
+        print("reproducible: note: the clones build the commit, without the uncommitted changes")
     for clone in CLONES:
         where = os.path.join(args.work, clone)
         os.makedirs(os.path.dirname(where), exist_ok=True)
