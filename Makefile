@@ -12,7 +12,8 @@ setup:
 	@$(SETUP) base art preview demo fuzz
 
 # Everything CI runs: native unit tests, the same under ASan/UBSan, then the Windows build's
-# tests under Wine (the real plugin end to end). Ends with CTest's summary line.
+# tests under Wine (the real plugin end to end) and, alone, the commit built in two clones
+# and compared byte for byte (tests/dist/reproducible.py). Ends with CTest's summary line.
 test:
 	@$(SETUP) base preview
 	cmake --preset native >/dev/null
