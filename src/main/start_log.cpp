@@ -110,9 +110,17 @@ static void customFiles(std::string& out) {
     }
 }
 
-// A line for each key whose text the reader does not take whole or whose value misbehaves,
-// quoting the file. The offsets have lines of their own under memory.
+// The file's mistakes: a section Windows cannot see, no menu key, and a line for each key
+// whose text the reader does not take whole or whose value misbehaves, quoting the file.
+// The offsets have lines of their own under memory. Told at start and after a hand edit.
 static void settingWarnings(std::string& out) {
+    std::string file;
+    if (readFileBytes(settingsPath, file, 1 << 20) == FileRead::Ok &&
+        byteOrderMarkHidesSection(file))
+        line(out, "%s", byteOrderMarkWarning(runningUnderWine()).c_str());
+    if (Settings.hide_hud_key == 0)
+        line(out, "warning: the menu has no key: set hide_hud_key in ZVKgauge.ini "
+                  "(113 is F2)");
     for (const char* key : settingsKeys) {
         if (std::string_view(key) == "rpm_offset" || std::string_view(key) == "gear_offset")
             continue;
@@ -146,9 +154,6 @@ static void settingsRead(std::string& out) {
          s.enable_plane, s.enable_quadbike, s.enable_train, s.enable_submersible);
     line(out, "  menu keys: up %d, down %d, select %d, back %d, left %d, right %d", s.menu_up_key,
          s.menu_down_key, s.menu_select_key, s.menu_back_key, s.menu_left_key, s.menu_right_key);
-    if (s.hide_hud_key == 0)
-        line(out, "warning: the menu has no key: set hide_hud_key in ZVKgauge.ini "
-                  "(113 is F2)");
     settingWarnings(out);
 }
 
