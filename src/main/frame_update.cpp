@@ -4,6 +4,7 @@
 #include "host/natives.h"
 #include "host/text_format.h"
 #include "main/hud_visibility.h"
+#include "main/settings_reload.h"
 #include "main/start_log.h"
 #include "telemetry/vehicle_memory.h"
 #include "menu/menu.h"
@@ -86,7 +87,8 @@ static void runPass() {
 }
 
 void updateFrame() {
-    startFrameReads(); // the pool is walked afresh, once, in each pass
+    startFrameReads();   // the pool is walked afresh, once, in each pass
+    watchSettingsFile(); // a hand edit applies from this pass on
     runPass();
     logNotes();
 }

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "settings/settings_check.h"
+#include "settings/settings_watch.h"
 
 #include "zvk_version.h"
 
@@ -45,6 +46,20 @@ static const char* offsetSource(int stored) {
     return offsetOverride(stored) ? "from ZVKgauge.ini" : "for this game version";
 }
 
+// The offsets in use, and a line for a stored one that is refused.
+static void offsets(std::string& out, int gameVersion) {
+    line(out, "memory: revolutions at 0x%zX (%s), gear at 0x%zX (%s)",
+         static_cast<size_t>(rpmOffsetInUse(gameVersion)), offsetSource(Settings.rpm_offset),
+         static_cast<size_t>(gearOffsetInUse(gameVersion)), offsetSource(Settings.gear_offset));
+    const struct {
+        const char* key;
+        int stored;
+    } stored[] = {{"rpm_offset", Settings.rpm_offset}, {"gear_offset", Settings.gear_offset}};
+    for (const auto& o : stored)
+        if (o.stored != -1 && !offsetOverride(o.stored))
+            line(out, "memory: %s=%d ignored: not from 1 to 0x3FFF", o.key, o.stored);
+}
+
 static void memory(std::string& out, int gameVersion) {
     const ImageRange image = mainModuleImage();
     if (!entityPoolPattern.address) {
@@ -57,16 +72,7 @@ static void memory(std::string& out, int gameVersion) {
              static_cast<size_t>(entityPoolInstruction - image.base),
              static_cast<size_t>(entityPoolPattern.address - image.base));
     }
-    line(out, "memory: revolutions at 0x%zX (%s), gear at 0x%zX (%s)",
-         static_cast<size_t>(rpmOffsetInUse(gameVersion)), offsetSource(Settings.rpm_offset),
-         static_cast<size_t>(gearOffsetInUse(gameVersion)), offsetSource(Settings.gear_offset));
-    const struct {
-        const char* key;
-        int stored;
-    } offsets[] = {{"rpm_offset", Settings.rpm_offset}, {"gear_offset", Settings.gear_offset}};
-    for (const auto& o : offsets)
-        if (o.stored != -1 && !offsetOverride(o.stored))
-            line(out, "memory: %s=%d ignored: not from 1 to 0x3FFF", o.key, o.stored);
+    offsets(out, gameVersion);
 }
 
 static void textures(std::string& out) {
@@ -191,6 +197,26 @@ void logScriptStart() {
     line(out, "memory: reads guarded by %s", guardedReadName());
     textures(out);
     customFiles(out);
+    appendToFile(logPath, out, false);
+}
+
+void logSettingsReloaded(const SettingsRecord& before) {
+    std::string out;
+    line(out, "settings: ZVKgauge.ini changed on disk, reloaded");
+    settingWarnings(out);
+    // The offsets apply at once, unlike the choices made once per start.
+    if (Settings.rpm_offset != before.rpm_offset || Settings.gear_offset != before.gear_offset)
+        offsets(out, getGameVersion());
+    uint32_t value = 0;
+    for (size_t i = 0; i < startOnlyKeyCount; ++i)
+        if (startOnlyKeyChanged(i, value))
+            line(out, "settings: %s=%u takes effect at the next start", startOnlyKeys[i], value);
+    appendToFile(logPath, out, false);
+}
+
+void logSettingsGone() {
+    std::string out;
+    line(out, "settings: ZVKgauge.ini is gone; the settings in use stay until it is back");
     appendToFile(logPath, out, false);
 }
 
