@@ -12,6 +12,8 @@
 #include <map>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 // Windows paths as the plugin writes them, for the local file system.
@@ -153,6 +155,23 @@ bool fileReadable(const char* path) {
     if (!f) return false;
     std::fclose(f);
     return true;
+}
+
+// stat, not std::filesystem, whose paths allocate: a frame asks this.
+FileLastWrite fileLastWrite(const char* path) {
+    char local[512];
+    size_t n = 0;
+    for (; path[n] && n + 1 < sizeof local; ++n) local[n] = path[n] == '\\' ? '/' : path[n];
+    local[n] = '\0';
+    struct stat st;
+    if (path[n] || ::stat(local, &st) != 0 || S_ISDIR(st.st_mode)) return {};
+#if defined(_WIN32)
+    const uint64_t when = static_cast<uint64_t>(st.st_mtime);
+#else
+    const uint64_t when = static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
+                          static_cast<uint64_t>(st.st_mtim.tv_nsec);
+#endif
+    return {true, when, static_cast<uint64_t>(st.st_size)};
 }
 
 bool isFolder(const char* path) {

@@ -12,6 +12,7 @@
 #include "golden.h"
 #include "import_patch.h"
 #include "plant.h"
+#include "rewrite.h"
 #include "scenario.h"
 #include "trace.h"
 #include "work_folder.h"
@@ -322,6 +323,7 @@ static int run(const Options& opt) {
     for (int frame = 0; frame < scenario.frames && status != 5; ++frame) {
         try {
             applyChanges(scenario, frame, clockStep);
+            rewriteSettingsFile(scenario.changes, frame);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "zvk-sim: frame %d: %s\n", frame, e.what());
             return 2;

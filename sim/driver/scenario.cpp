@@ -72,7 +72,10 @@ Scenario loadScenario(const std::string& path) {
     if (j.contains("changes")) s.changes = j["changes"];
     if (j.contains("expect")) s.expect = j["expect"];
     for (const json& c : s.changes)
-        refuseUnknown(c, {"frame", "world", "keys", "clockStep"}, "a change");
+        refuseUnknown(
+            c,
+            {"frame", "world", "keys", "clockStep", "settings", "settingsInHalves", "settingsGone"},
+            "a change");
     return s;
 }
 

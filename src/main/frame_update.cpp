@@ -4,6 +4,7 @@
 #include "host/natives.h"
 #include "host/text_format.h"
 #include "main/hud_visibility.h"
+#include "main/settings_reload.h"
 #include "main/start_log.h"
 #include "telemetry/vehicle_readout.h"
 #include "menu/menu.h"
@@ -88,6 +89,7 @@ static void runPass() {
 
 void updateFrame() {
     startVehicleFrame(); // the vehicle is read afresh, once, in each pass
+    watchSettingsFile(); // a hand edit applies from this pass on
     runPass();
     finishVehicleFrame(HudState.engineRunning);
     logNotes();

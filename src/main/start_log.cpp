@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "settings/settings_check.h"
+#include "settings/settings_watch.h"
 
 #include "zvk_version.h"
 
@@ -61,6 +62,20 @@ static void vehicle(std::string& out) {
          readoutReasonText(s.choice.reason));
 }
 
+// The offsets in use, and a line for a stored one that is refused.
+static void offsets(std::string& out, int gameVersion) {
+    line(out, "memory: revolutions at 0x%zX (%s), gear at 0x%zX (%s)",
+         static_cast<size_t>(rpmOffsetInUse(gameVersion)), offsetSource(Settings.rpm_offset),
+         static_cast<size_t>(gearOffsetInUse(gameVersion)), offsetSource(Settings.gear_offset));
+    const struct {
+        const char* key;
+        int stored;
+    } stored[] = {{"rpm_offset", Settings.rpm_offset}, {"gear_offset", Settings.gear_offset}};
+    for (const auto& o : stored)
+        if (o.stored != -1 && !offsetOverride(o.stored))
+            line(out, "memory: %s=%d ignored: not from 1 to 0x3FFF", o.key, o.stored);
+}
+
 static void memory(std::string& out, int gameVersion) {
     const ImageRange image = mainModuleImage();
     if (!entityPoolPattern.address) {
@@ -73,16 +88,7 @@ static void memory(std::string& out, int gameVersion) {
              static_cast<size_t>(entityPoolInstruction - image.base),
              static_cast<size_t>(entityPoolPattern.address - image.base));
     }
-    line(out, "memory: revolutions at 0x%zX (%s), gear at 0x%zX (%s)",
-         static_cast<size_t>(rpmOffsetInUse(gameVersion)), offsetSource(Settings.rpm_offset),
-         static_cast<size_t>(gearOffsetInUse(gameVersion)), offsetSource(Settings.gear_offset));
-    const struct {
-        const char* key;
-        int stored;
-    } offsets[] = {{"rpm_offset", Settings.rpm_offset}, {"gear_offset", Settings.gear_offset}};
-    for (const auto& o : offsets)
-        if (o.stored != -1 && !offsetOverride(o.stored))
-            line(out, "memory: %s=%d ignored: not from 1 to 0x3FFF", o.key, o.stored);
+    offsets(out, gameVersion);
 }
 
 static void textures(std::string& out) {
@@ -126,9 +132,17 @@ static void customFiles(std::string& out) {
     }
 }
 
-// A line for each key whose text the reader does not take whole or whose value misbehaves,
-// quoting the file. The offsets have lines of their own under memory.
+// The file's mistakes: a section Windows cannot see, no menu key, and a line for each key
+// whose text the reader does not take whole or whose value misbehaves, quoting the file.
+// The offsets have lines of their own under memory. Told at start and after a hand edit.
 static void settingWarnings(std::string& out) {
+    std::string file;
+    if (readFileBytes(settingsPath, file, 1 << 20) == FileRead::Ok &&
+        byteOrderMarkHidesSection(file))
+        line(out, "%s", byteOrderMarkWarning(runningUnderWine()).c_str());
+    if (Settings.hide_hud_key == 0)
+        line(out, "warning: the menu has no key: set hide_hud_key in ZVKgauge.ini "
+                  "(113 is F2)");
     for (const char* key : settingsKeys) {
         if (std::string_view(key) == "rpm_offset" || std::string_view(key) == "gear_offset")
             continue;
@@ -162,9 +176,6 @@ static void settingsRead(std::string& out) {
          s.enable_plane, s.enable_quadbike, s.enable_train, s.enable_submersible);
     line(out, "  menu keys: up %d, down %d, select %d, back %d, left %d, right %d", s.menu_up_key,
          s.menu_down_key, s.menu_select_key, s.menu_back_key, s.menu_left_key, s.menu_right_key);
-    if (s.hide_hud_key == 0)
-        line(out, "warning: the menu has no key: set hide_hud_key in ZVKgauge.ini "
-                  "(113 is F2)");
     settingWarnings(out);
 }
 
@@ -204,6 +215,28 @@ void logScriptStart(int gameVersion) {
     }
     textures(out);
     customFiles(out);
+    appendToFile(logPath, out, false);
+}
+
+void logSettingsReloaded(const SettingsRecord& before) {
+    std::string out;
+    line(out, "settings: ZVKgauge.ini changed on disk, reloaded");
+    settingWarnings(out);
+    // The offsets apply at once, unlike the choices made once per start; the natives' path
+    // reads no offsets at all.
+    if (vehicleReadout == ReadoutSource::Memory &&
+        (Settings.rpm_offset != before.rpm_offset || Settings.gear_offset != before.gear_offset))
+        offsets(out, getGameVersion());
+    uint32_t value = 0;
+    for (size_t i = 0; i < startOnlyKeyCount; ++i)
+        if (startOnlyKeyChanged(i, value))
+            line(out, "settings: %s=%u takes effect at the next start", startOnlyKeys[i], value);
+    appendToFile(logPath, out, false);
+}
+
+void logSettingsGone() {
+    std::string out;
+    line(out, "settings: ZVKgauge.ini is gone; the settings in use stay until it is back");
     appendToFile(logPath, out, false);
 }
 

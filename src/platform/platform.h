@@ -64,6 +64,15 @@ void createFolder(const char* path);
 // an older file, or one cut short.
 bool writeWholeFile(const char* path, const void* data, size_t size);
 bool fileReadable(const char* path);
+// A file's last write and size, as GetFileAttributesExA gives them: no handle is held and
+// nothing allocated, so a frame can ask. A missing file and a folder have exists false.
+struct FileLastWrite {
+    bool exists = false;
+    uint64_t lastWrite = 0; // the system's own units
+    uint64_t size = 0;
+    bool operator==(const FileLastWrite&) const = default;
+};
+FileLastWrite fileLastWrite(const char* path);
 bool isFolder(const char* path);
 // The whole file into `out`: Missing when it cannot be opened or read, TooLarge (and `out`
 // empty) when it holds more than `limit` bytes.

@@ -178,6 +178,16 @@ bool fileReadable(const char* path) {
     return true;
 }
 
+FileLastWrite fileLastWrite(const char* path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {};
+    const FILETIME& t = data.ftLastWriteTime;
+    return {true, (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime,
+            (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
+}
+
 bool isFolder(const char* path) {
     DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "platform/platform.h"
+#include "settings/settings_watch.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,7 @@ static int readMenuKey(const char* key, int keypadCode) {
 }
 
 void loadSettings() {
+    rememberSettingsStamp(); // before the reads: an edit landing during them is read again
     SettingsRecord& s = Settings;
     s.speed_units = readKey("speed_units", 1);
     s.enable_first_view = readKey("enable_first_view", 0);
@@ -99,6 +101,7 @@ void resetMemoryOnlySettings() {
     writeFailedThisStart = false;
     failedWrite.clear();
     Settings.hideSpeedo = 0;
+    resetSettingsWatch();
 }
 
 uint32_t readSetting(const char* key, int missingDefault) {

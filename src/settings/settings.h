@@ -150,8 +150,9 @@ inline constexpr SettingField<float> floatSettingFields[] = {
 // The field in Settings that `key` loads into; nullptr for another key.
 int* intSetting(const char* key);
 float* floatSetting(const char* key);
-// At every script start, before the file is read: "Hide speedo" off, and no failed write
-// told yet. Every other field is the file's, read right after.
+// At every script start, before the file is read: "Hide speedo" off, no failed write told
+// yet, and the watch of the file from afresh. Every other field is the file's, read right
+// after.
 void resetMemoryOnlySettings();
 // The integer stored under one key, unsigned as the profile reader gives it, or the default
 // when the file or the key is missing.

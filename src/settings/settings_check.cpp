@@ -52,6 +52,7 @@ bool positionEffect(uint32_t v, char* out, size_t size) {
 }
 
 bool transparencyEffect(uint32_t v, char* out, size_t size) {
+    if (v == 0) return std::snprintf(out, size, "the gauge is drawn fully transparent") > 0;
     if (v <= 100) return false;
     std::snprintf(out, size, "an opacity of %.2f: alpha out of range, sent to the game as it is",
                   static_cast<double>(static_cast<float>(v) * 0.01f));
@@ -74,7 +75,14 @@ bool fontEffect(uint32_t v, char*, size_t) {
 bool keyEffect(uint32_t v, char*, size_t) { return v > 254; }
 bool readoutEffect(uint32_t v, char*, size_t) { return v > 2; }
 
-constexpr const char* noKey = "no key has that code: the keypad's key stays";
+// The menu's navigation keys fall back to the keypad on 0 as on a code no key has; the
+// menu's own key at 0 has a line of its own.
+bool navigationKeyEffect(uint32_t v, char* out, size_t size) {
+    if (v >= 1 && v <= 254) return false;
+    std::snprintf(out, size, "%s: the keypad's key stays",
+                  v == 0 ? "0 names no key" : "no key has that code");
+    return true;
+}
 
 const Rule rules[] = {
     {"scale", scaleEffect, nullptr},
@@ -88,12 +96,12 @@ const Rule rules[] = {
     {"update_hertz", hertzEffect, nullptr},
     {"font", fontEffect, "an unknown font (the game's are 0, 1, 2, 4 and 7)"},
     {"hide_hud_key", keyEffect, "no key has that code: the menu cannot open"},
-    {"menu_up_key", keyEffect, noKey},
-    {"menu_down_key", keyEffect, noKey},
-    {"menu_select_key", keyEffect, noKey},
-    {"menu_back_key", keyEffect, noKey},
-    {"menu_left_key", keyEffect, noKey},
-    {"menu_right_key", keyEffect, noKey},
+    {"menu_up_key", navigationKeyEffect, nullptr},
+    {"menu_down_key", navigationKeyEffect, nullptr},
+    {"menu_select_key", navigationKeyEffect, nullptr},
+    {"menu_back_key", navigationKeyEffect, nullptr},
+    {"menu_left_key", navigationKeyEffect, nullptr},
+    {"menu_right_key", navigationKeyEffect, nullptr},
     {"vehicle_readout", readoutEffect,
      "an unknown source: chosen by the game's build (0 by the build, 1 vehicle memory, 2 the "
      "game's natives)"},
@@ -138,4 +146,52 @@ std::string settingWarning(std::string_view key, std::string_view text, uint32_t
                   whole ? "reads as" : "is not a whole number: it reads as", value, read,
                   misbehaves ? effect : "used as read");
     return line;
+}
+
+// Whether a line heads the section ZVKgauge as the profile reader finds it, blanks and case
+// aside.
+static bool headsOurSection(std::string_view line) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+    if (line.empty() || line.front() != '[') return false;
+    std::string_view name = line.substr(1, line.find(']') - 1);
+    while (!name.empty() && blank(name.front())) name.remove_prefix(1);
+    while (!name.empty() && blank(name.back())) name.remove_suffix(1);
+    constexpr std::string_view ours = "zvkgauge";
+    if (name.size() != ours.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c =
+            name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+        if (c != ours[i]) return false;
+    }
+    return true;
+}
+
+bool byteOrderMarkHidesSection(std::string_view file) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    if (file.substr(0, mark.size()) != mark) return false;
+    file.remove_prefix(mark.size());
+    bool first = true;
+    while (!file.empty() || first) {
+        const size_t end = file.find_first_of("\r\n");
+        const std::string_view line = file.substr(0, end);
+        if (headsOurSection(line) != first) return false; // no header first, or a later one
+        first = false;
+        file.remove_prefix(end == std::string_view::npos ? file.size() : end + 1);
+    }
+    return true;
+}
+
+std::string byteOrderMarkWarning(bool underWine) {
+    const std::string start = "warning: ZVKgauge.ini starts with a UTF-8 byte-order mark: ";
+    const std::string save = "; save it in Notepad as \"UTF-8\", not \"UTF-8 with BOM\"";
+    if (underWine)
+        return start +
+               "it works here under Wine or Proton, but Windows would ignore every key under "
+               "its first line's [ZVKgauge]" +
+               save;
+    return start +
+           "Windows does not see the [ZVKgauge] on its first line and ignores every key under "
+           "it" +
+           save;
 }

@@ -21,3 +21,13 @@ bool readsWhole(std::string_view text);
 // when the key is missing or blank) that read as `value`; "" when there is nothing to say.
 // The menu's own key (hide_hud_key=0) and the memory offsets have lines of their own.
 std::string settingWarning(std::string_view key, std::string_view text, uint32_t value);
+
+// Whether Windows sees no [ZVKgauge] in `file` (its bytes) at all: it starts with a UTF-8
+// byte-order mark, which Windows keeps as part of the first line and so does not see the
+// header there, and no later line names the section again. Wine and Proton strip the mark,
+// so the same file works there. The release's file starts with a comment: a copy of it
+// saved with the mark loses nothing.
+bool byteOrderMarkHidesSection(std::string_view file);
+// The warning for such a file, as Windows treats it, or under Wine or Proton, where it
+// works but would not on Windows.
+std::string byteOrderMarkWarning(bool underWine);

@@ -47,3 +47,5 @@ void resetMileageCounter() {
     MileageCounter.lastPosition = pedPosition();
     MileageCounter.totalMetres = 0.0f;
 }
+
+void dropMileageSample() { MileageCounter.lastPosition = {0.0f, 0.0f, 0.0f}; }

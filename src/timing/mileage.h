@@ -22,3 +22,6 @@ void drawMileageText(const TextPlace& place);
 // Switching the counter on or off (the menu's "Mileage Counter"): the total back to 0 and
 // the ped's position of now as the previous sample.
 void resetMileageCounter();
+// Forgets the previous sample, so the next pass only samples: the counter switched on
+// other than by the menu (a hand edit of the file) adds nothing for the time it was off.
+void dropMileageSample();

@@ -4,4 +4,7 @@
 #pragma once
 
 void plantBenchGame();
+// Moves the plugin's clock on by a frame's worth or more, so that the frames measured include
+// the once-a-second look at the settings file. Under Wine the real clock moves by itself.
+void advanceBenchClock();
 extern const char* const frameBenchName; // the name on the bench's last line

@@ -37,3 +37,5 @@ void plantBenchGame() {
     std::memcpy(vehicle + rpmOffset(4), &rpm, 4);
     std::memcpy(vehicle + gearOffset(4), &gear, 4);
 }
+
+void advanceBenchClock() {}

@@ -80,7 +80,10 @@ int main() {
 
     const int frames = 20000;
     counting = true;
-    double frame = bestSeconds(frames, [] { updateFrame(); });
+    double frame = bestSeconds(frames, [] {
+        advanceBenchClock();
+        updateFrame();
+    });
     counting = false;
     const long frameAllocations = allocations;
     double replay = bestSeconds(frames, [&] { bareHostReplay(calls); });
@@ -113,12 +116,16 @@ int main() {
     volatile uint32_t now = 0;
     double keyState = bestSeconds(calls1, [&] { held = keyHeld(113); });
     double tick = bestSeconds(calls1, [&] { now = tickCount(); });
+    volatile bool there = false;
+    double stamp = bestSeconds(calls1 / 10, [&] { there = fileLastWrite(settingsPath).exists; });
     Settings.hide_hud_key = 113;
     double keyed = bestSeconds(frames, [] { updateFrame(); });
     Settings.hide_hud_key = 0;
     std::printf("frame: %.0f ns a key state, %.0f ns a tick count; with a menu key set %.0f ns "
                 "a frame, ratio %.2f\n",
                 keyState / calls1 * 1e9, tick / calls1 * 1e9, keyed / frames * 1e9, keyed / replay);
+    std::printf("frame: %.0f ns a look at the settings file (once a second)\n",
+                stamp / (calls1 / 10) * 1e9);
     std::printf("bench: %s ratio_to_bare_natives=%.2f allocs_per_frame=%g\n", frameBenchName,
                 frame / replay, static_cast<double>(frameAllocations) / (7.0 * frames));
     std::printf("bench: %s_readout ratio_to_bare_natives=%.2f allocs_per_frame=%g\n",
@@ -138,7 +145,10 @@ int main() {
     for (int i = 0; i < 50; ++i) updateFrame();
     allocations = 0;
     counting = true;
-    double busy = bestSeconds(frames / 10, [] { updateFrame(); });
+    double busy = bestSeconds(frames / 10, [] {
+        advanceBenchClock();
+        updateFrame();
+    });
     counting = false;
     std::printf("frame: with the menu, the board and the Custom hint: %.0f ns a frame\n",
                 busy / (frames / 10) * 1e9);

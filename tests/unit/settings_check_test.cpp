@@ -67,6 +67,10 @@ TEST(SettingsCheck, EveryKeysRule) {
         {"posy", "abc", 0,
          "posy=\"abc\" is not a whole number: it reads as 0 (0.0000 of the screen): used as read"},
         {"transparency_percent", "100", 100, nullptr},
+        {"transparency_percent", "1", 1, nullptr},
+        {"transparency_percent", "0", 0,
+         "transparency_percent=\"0\" reads as 0 (opacity 0.00): the gauge is drawn fully "
+         "transparent"},
         {"transparency_percent", "150", 150,
          "transparency_percent=\"150\" reads as 150 (opacity 1.50): an opacity of 1.50: alpha out "
          "of range, sent to the game as it is"},
@@ -87,6 +91,14 @@ TEST(SettingsCheck, EveryKeysRule) {
         {"menu_up_key", "254", 254, nullptr},
         {"menu_up_key", "300", 300, "no key has that code: the keypad's key stays"},
         {"menu_right_key", "999", 999, "no key has that code: the keypad's key stays"},
+        {"menu_up_key", "1", 1, nullptr},
+        {"menu_down_key", "0", 0,
+         "warning: menu_down_key=\"0\" reads as 0: 0 names no key: the keypad's key stays"},
+        {"menu_select_key", "0", 0, "0 names no key: the keypad's key stays"},
+        {"menu_back_key", "0", 0, "0 names no key: the keypad's key stays"},
+        {"menu_left_key", "none", 0,
+         "menu_left_key=\"none\" is not a whole number: it reads as 0: 0 names no key"},
+        {"menu_right_key", "0", 0, "0 names no key: the keypad's key stays"},
         {"enable_car", "1", 1, nullptr},
         {"enable_car", "12px", 12,
          "enable_car=\"12px\" is not a whole number: it reads as 12: used as read"},
@@ -204,5 +216,61 @@ TEST_F(SettingsLogTest, TheFirstFailedWriteOfEachStartIsLogged) {
         const size_t at = log.find(said);
         EXPECT_NE(at, std::string::npos) << write << "\n" << log;
         EXPECT_EQ(log.find(said, at + 1), std::string::npos) << "once a start";
+    }
+}
+
+// Windows keeps a UTF-8 byte-order mark as part of the first line: a header there is not
+// seen. Only a file that then has no [ZVKgauge] at all is worth a warning.
+TEST(SettingsCheck, AByteOrderMarkThatHidesTheSection) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string file;
+        bool hides;
+    } cases[] = {
+        {"the mark, then the header", mark + "[ZVKgauge]\r\nscale=500\r\n", true},
+        {"any case and blanks, LF ends", mark + "  [ zvkGAUGE ] ; ours\nscale=500\n", true},
+        {"the header alone", mark + "[ZVKgauge]", true},
+        {"a header of another section later", mark + "[ZVKgauge]\r\n[Other]\r\nk=1\r\n", true},
+        {"no mark", "[ZVKgauge]\r\nscale=500\r\n", false},
+        {"half a mark", "\xEF\xBB[ZVKgauge]\r\n", false},
+        {"a comment first, as the release's file", mark + "; settings\r\n[ZVKgauge]\r\n", false},
+        {"a blank line first", mark + "\r\n[ZVKgauge]\r\n", false},
+        {"another section first", mark + "[Other]\r\nk=1\r\n", false},
+        {"a later copy of the header", mark + "[ZVKgauge]\r\nscale=5\r\n[ZVKGAUGE]\r\n", false},
+        {"the mark alone", mark, false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(byteOrderMarkHidesSection(c.file), c.hides) << c.what;
+}
+
+// The start log names the mark on Windows (the native build reads the file as Windows
+// does), and how to save without it; the release's file saved with the mark says nothing.
+TEST_F(SettingsLogTest, AByteOrderMarkOnWindows) {
+    std::ifstream in(ZVK_SOURCE_DIR "/tools/dist/ZVKgauge.ini", std::ios::binary);
+    const std::string release(std::istreambuf_iterator<char>(in), {});
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string said =
+        "warning: ZVKgauge.ini starts with a UTF-8 byte-order mark: Windows does not see the "
+        "[ZVKgauge] on its first line and ignores every key under it; save it in Notepad as "
+        "\"UTF-8\", not \"UTF-8 with BOM\"\r\n";
+    const struct {
+        const char* what;
+        std::string file;
+        bool warns;
+    } cases[] = {
+        {"the header first", mark + "[ZVKgauge]\r\nhide_hud_key=113\r\nscale=500\r\n", true},
+        {"the release's file", mark + release, false},
+    };
+    for (const auto& c : cases) {
+        writeFile("ZVKgauge.ini", c.file);
+        onLibraryLoad();
+        runScriptFrames(1);
+        const std::string log = readFile("ZVKgauge.log");
+        EXPECT_EQ(log.find(said) != std::string::npos, c.warns) << c.what << "\n" << log;
+        EXPECT_EQ(log.find("byte-order mark") != std::string::npos, c.warns) << c.what;
+        if (c.warns) {
+            EXPECT_EQ(Settings.scale, 1.0f) << "the keys under the unseen header";
+        }
     }
 }

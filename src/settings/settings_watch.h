@@ -1,0 +1,32 @@
+// Hand edits of ZVKgauge.ini while the game runs (alt-tab, edit, back). The file's last
+// write and size are looked at on the first full pass and then once a second; an edit is
+// applied once its stamp has held still for one more look, so a file still being written
+// is never read half-written. The plugin's own writes never look like an edit: every save
+// reloads through loadSettings, which takes the stamp just before it reads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// What one full pass should do about the file.
+enum class SettingsFileCheck {
+    Same,   // nothing to do, or a look is not due yet
+    Reload, // edited and still since the last look: read it again
+    Gone,   // missing (or a folder) at two looks in a row: keep the settings in use; once
+};
+
+// The full pass's look; asks the file only when 1000 ms have passed since the last look by
+// tickCount(), and never allocates.
+SettingsFileCheck checkSettingsFile();
+// loadSettings, just before its reads: the file as it is read now.
+void rememberSettingsStamp();
+// Script start and the tests' reset: the next full pass looks first, nothing pending, and
+// the keys below taken from the file as this start reads them.
+void resetSettingsWatch();
+
+// Keys whose choice is made once per start, so an edit of them waits for the next start:
+// the log says so when a reload finds a value other than the one the file held before.
+constexpr const char* startOnlyKeys[] = {"vehicle_readout"};
+constexpr size_t startOnlyKeyCount = sizeof startOnlyKeys / sizeof startOnlyKeys[0];
+// After a reload: whether key number `index` holds a new value in the file, and which.
+bool startOnlyKeyChanged(size_t index, uint32_t& value);

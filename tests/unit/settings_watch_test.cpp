@@ -1,0 +1,188 @@
+// Hand edits of ZVKgauge.ini while the script runs: applied once the file holds still for
+// one more look, never half-written, never for the menu's own saves; a file that goes
+// keeps the settings in use.
+#include "test_support.h"
+
+#include "main/script_main.h"
+#include "settings/settings.h"
+#include "settings/settings_watch.h"
+#include "timing/mileage.h"
+#include "timing/perf_timer.h"
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The look at the file is due every fourth frame: on frames 0, 4, 8 ...
+constexpr uint32_t msPerFrame = 250;
+
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+class SettingsWatchTest : public WorldTest {
+  protected:
+    // Each write gets its own time, as the editor's would, without depending on how finely
+    // this file system keeps times.
+    void edit(const std::string& text) {
+        writeFile("ZVKgauge.ini", text);
+        fs::last_write_time("ZVKgauge.ini", base + std::chrono::minutes(++writes));
+    }
+    // Runs the script for `frames` frames; `at(frame)` runs after that frame's pass, before
+    // the clock moves on to the next.
+    void run(int frames, const std::function<void(int)>& at) {
+        onLibraryLoad(); // a log of this run only
+        int frame = 0;
+        runScriptFrames(frames, [&] {
+            at(frame++);
+            simWorld().clock += msPerFrame;
+        });
+    }
+
+    const fs::file_time_type base = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    int writes = 0;
+    const std::string start = "[ZVKgauge]\r\nhide_hud_key=113\r\nscale=1000\r\n";
+    const std::string reloaded = "settings: ZVKgauge.ini changed on disk, reloaded\r\n";
+    const std::string gone =
+        "settings: ZVKgauge.ini is gone; the settings in use stay until it is back\r\n";
+};
+
+} // namespace
+
+// When an edit is read, as seen by the scale in use after each frame.
+TEST_F(SettingsWatchTest, WhenAnEditIsRead) {
+    const std::string edited = "[ZVKgauge]\r\nhide_hud_key=113\r\nscale=1500\r\n";
+    const float editedScale = static_cast<float>(1500u) * 0.001f; // as loadSettings scales it
+    const struct {
+        const char* what;
+        std::function<void(int)> at;
+        int firstFrameEdited; // -1: never
+        size_t reloads, gones;
+    } cases[] = {
+        {"an edit right after a look is read at the second look after it",
+         [&](int f) {
+             if (f == 0) edit(edited);
+         },
+         8, 1, 0},
+        {"an edit just before a look is read at the next",
+         [&](int f) {
+             if (f == 3) edit(edited);
+         },
+         8, 1, 0},
+        {"two halves with a look between them: read once, whole",
+         [&](int f) {
+             if (f == 3) edit(edited.substr(0, edited.size() - 4)); // "scale=15" so far
+             if (f == 5) edit(edited);
+         },
+         12, 1, 0},
+        {"still being written at every look: not read",
+         [&](int f) {
+             if (f % 4 == 3) edit(f % 8 == 3 ? edited : start);
+         },
+         -1, 0, 0},
+        {"the menu's saves are no edits",
+         [&](int f) {
+             if (f == 1 || f == 6) saveSetting("enable_car", f == 1 ? 0 : 1);
+         },
+         -1, 0, 0},
+        {"deleted: the settings stay, told once",
+         [&](int f) {
+             if (f == 1) fs::remove("ZVKgauge.ini");
+         },
+         -1, 0, 1},
+        {"a folder in its place is gone too",
+         [&](int f) {
+             if (f == 1) {
+                 fs::remove("ZVKgauge.ini");
+                 fs::create_directory("ZVKgauge.ini");
+             }
+         },
+         -1, 0, 1},
+        {"deleted and saved again by an editor a look later: read, not gone",
+         [&](int f) {
+             if (f == 3) fs::remove("ZVKgauge.ini");
+             if (f == 7) edit(edited);
+         },
+         12, 1, 0},
+        {"gone, then back: read when it holds still, and gone told again next time",
+         [&](int f) {
+             if (f == 1) fs::remove("ZVKgauge.ini");
+             if (f == 14) edit(edited);
+             if (f == 22) fs::remove("ZVKgauge.ini");
+         },
+         20, 1, 2},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all("ZVKgauge.ini");
+        edit(start);
+        std::set<float> scales;
+        int firstEdited = -1;
+        run(32, [&](int f) {
+            // The scale frame f's pass used, before this frame's edit.
+            scales.insert(Settings.scale);
+            if (Settings.scale == editedScale && firstEdited < 0) firstEdited = f;
+            c.at(f);
+        });
+        EXPECT_EQ(firstEdited, c.firstFrameEdited) << c.what;
+        const std::string log = readFile("ZVKgauge.log");
+        EXPECT_EQ(count(log, reloaded), c.reloads) << c.what << "\n" << log;
+        EXPECT_EQ(count(log, gone), c.gones) << c.what << "\n" << log;
+        for (float s : scales)
+            EXPECT_TRUE(s == 1.0f || s == editedScale) << c.what << ": scale " << s;
+    }
+}
+
+// What a reload changes, and what it leaves: the memory-only values, the timer's speeds in
+// their unit, the keys read once per start; what it tells in the log.
+TEST_F(SettingsWatchTest, WhatAReloadDoesAndDoesNot) {
+    edit(start + "speed_units=1\r\nrpm_offset=-1\r\ncounter_mileage=0\r\n");
+    for (int i = 0; i < 3; ++i) simWorld().position[i] = 100.0f; // where the ped stands
+    run(12, [&](int f) {
+        if (f == 1) {
+            PerfTimer.startSpeed = 10.0f;
+            PerfTimer.stopSpeed = 100.0f;
+            MileageCounter.lastPosition = {5.0f, 5.0f, 5.0f}; // a sample from long ago
+            edit("[ZVKgauge]\r\nhide_hud_key=113\r\nscale=0\r\nspeed_units=0\r\n"
+                 "rpm_offset=0x900\r\ncounter_mileage=1\r\nvehicle_readout=2\r\n");
+        }
+        if (f == 8) {
+            EXPECT_EQ(Settings.scale, 0.0f) << "read on frame 8";
+            EXPECT_EQ(Settings.rpm_offset, 0x900);
+            EXPECT_EQ(PerfTimer.startSpeed, 10.0f) << "only the menu's units reset them";
+            EXPECT_EQ(PerfTimer.stopSpeed, 100.0f);
+            EXPECT_EQ(Settings.speedFactor, 2.23694f);
+        }
+    });
+    EXPECT_EQ(MileageCounter.lastPosition.x, 100.0f) << "sampled afresh";
+    EXPECT_EQ(MileageCounter.totalMetres, 0.0f) << "nothing added for the way since";
+    const std::string log = readFile("ZVKgauge.log");
+    const size_t at = log.find(reloaded);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string after = log.substr(at);
+    for (const char* said :
+         {"warning: scale=\"0\" reads as 0 (scale 0.000): a gauge of size 0: nothing visible\r\n",
+          "memory: revolutions at 0x900 (from ZVKgauge.ini), gear at ",
+          "settings: vehicle_readout=2 takes effect at the next start\r\n"})
+        EXPECT_NE(after.find(said), std::string::npos) << said << "\n" << log;
+
+    // Nothing changed that needs a word: the reload line alone.
+    edit(start);
+    run(12, [&](int f) {
+        if (f == 1) {
+            Settings.hideSpeedo = 1;
+            edit(start + "enable_car=0\r\n");
+        }
+    });
+    EXPECT_EQ(Settings.hideSpeedo, 1) << "memory only";
+    const std::string quiet = readFile("ZVKgauge.log");
+    const size_t line = quiet.find(reloaded);
+    ASSERT_NE(line, std::string::npos) << quiet;
+    EXPECT_EQ(quiet.substr(line), reloaded) << quiet;
+    EXPECT_EQ(Settings.enable_car, 0);
+}
