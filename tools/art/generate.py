@@ -345,8 +345,8 @@ def vantor_skeleton(p):
         colour = p["red"] if red else p["tick"]
         if i % 5 == 0:
             parts.append(line(372, 440, turn, 14, colour))
-            x, y = polar(315, turn)
-            parts.append(text(x, y, str(i // 5), 74, colour))
+            x, y = polar(VANTOR_NUMERALS_R, turn)
+            parts.append(text(x, y, str(i // 5), 66, colour))
         else:
             parts.append(line(408, 440, turn, 6, colour))
     # The arc the ticks stand on, red past the red line.
@@ -378,11 +378,21 @@ def health_bar(p, level):
     return svg("".join(parts), glow(5))
 
 
+# The floating needles: each lies in a ring of its dial that holds no readout window, no
+# numeral and no tick, so that over its whole travel it hides no text and stands on the dark
+# face alone (its contrast, zvk-preview --measure, stays above 3:1 at every position). Its
+# tip points at the ticks; the numerals sit inside the ring, the ticks outside it.
+VANTOR_NUMERALS_R = 252
+VANTOR_NEEDLE = (292, 370)  # from, to
+
+
 def vantor_needle(p):
-    # A short tip above the centre, at the tick ring, with a soft glow.
-    path = "M0,-452 L15,-300 L0,-280 L-15,-300 Z"
-    return svg(f'<path d="{path}" fill="{p["needle"]}" filter="url(#glow)"/>'
-               f'<path d="M0,-440 L5,-310 L-5,-310 Z" fill="#fff" fill-opacity="0.55"/>', glow(8))
+    r0, r1 = VANTOR_NEEDLE
+    path = f"M0,-{r1} L22,-{r0 + 26} L0,-{r0} L-22,-{r0 + 26} Z"
+    # A light edge, so it reads against the face and the red zone's ticks alike.
+    return svg(f'<path d="{path}" fill="{p["needle"]}" stroke="#ffffff" stroke-width="5" '
+               'stroke-linejoin="round"/>'
+               f'<path d="M0,-{r1 - 14} L6,-{r0 + 26} L-6,-{r0 + 26} Z" fill="#fff" fill-opacity="0.6"/>')
 
 
 VANTOR = {
@@ -417,8 +427,8 @@ def mirel_dial(unit):
         colour = "#ff3048" if hot else "#4fb4ff"
         if i % 10 == 0:
             parts.append(line(360, 430, turn, 13, colour, 'filter="url(#glow)"'))
-            x, y = polar(300, turn)
-            parts.append(text(x, y, str(i // 10), 70, "#dff2ff", extra='filter="url(#glow)"'))
+            x, y = polar(MIREL_NUMERALS_R, turn)
+            parts.append(text(x, y, str(i // 10), 60, "#dff2ff", extra='filter="url(#glow)"'))
         elif i % 5 == 0:
             parts.append(line(385, 430, turn, 8, colour))
         else:
@@ -438,15 +448,18 @@ def mirel_dial(unit):
     return svg("".join(parts), defs + frame_defs)
 
 
+# Mirel's needle floats between the numerals and the ticks, well clear of the gear window
+# above the hub; no hub cap, which would cover the gear at small sizes.
+MIREL_NUMERALS_R = 232
+MIREL_NEEDLE = (272, 354)
+
+
 def mirel_needle():
-    defs = """<linearGradient id="n" x1="0" y1="1" x2="0" y2="0">
-      <stop offset="0" stop-color="#ffffff"/><stop offset="0.55" stop-color="#ffffff"/>
-      <stop offset="0.62" stop-color="#ff2030"/><stop offset="1" stop-color="#ff2030"/></linearGradient>
-      <radialGradient id="hub"><stop offset="0" stop-color="#333"/><stop offset="1" stop-color="#000"/></radialGradient>""" + glow(6)
-    return svg('<path d="M0,-425 L11,-40 L0,60 L-11,-40 Z" fill="url(#n)" filter="url(#glow)"/>'
-               # A small hub: the gear text comes close to the centre at small sizes.
-               '<circle r="36" fill="url(#hub)" stroke="#222" stroke-width="5"/>'
-               '<circle r="9" fill="#555"/>', defs)
+    r0, r1 = MIREL_NEEDLE
+    defs = f"""<linearGradient id="n" gradientUnits="userSpaceOnUse" x1="0" y1="-{r0}" x2="0" y2="-{r1}">
+      <stop offset="0" stop-color="#ffffff"/><stop offset="0.45" stop-color="#ffffff"/>
+      <stop offset="0.55" stop-color="#ff2030"/><stop offset="1" stop-color="#ff2030"/></linearGradient>"""
+    return svg(f'<path d="M0,-{r1} L13,-{r0 + 16} L0,-{r0} L-13,-{r0 + 16} Z" fill="url(#n)"/>', defs)
 
 
 # ---- Modern: ring of coloured ticks from the bottom, thin marker --------------------------
@@ -493,9 +506,17 @@ def modern_dial():
     return svg("".join(parts), defs + frame_defs)
 
 
+# Modern's needle is a pointer outside the ring of ticks, its tip at their outer ends: at
+# rest it points straight down, where the gear's and the mileage's windows fill the dial
+# almost to the ticks, and the ring beyond them is the only place it can lie.
+MODERN_NEEDLE = (449, 498)
+
+
 def modern_needle():
-    return svg('<rect x="-7" y="-450" width="14" height="70" rx="6" fill="#ffe020" filter="url(#glow)"/>'
-               '<rect x="-5" y="-380" width="10" height="45" rx="4" fill="#30e070"/>', glow(5))
+    r0, r1 = MODERN_NEEDLE
+    return svg(f'<path d="M0,-{r0} L20,-{r1} L-20,-{r1} Z" fill="#ffe020" stroke="#ffe020" '
+               'stroke-width="4" stroke-linejoin="round"/>'
+               f'<path d="M0,-{r0 + 14} L8,-{r1 - 4} L-8,-{r1 - 4} Z" fill="#30e070"/>')
 
 
 # ---- Airspeed: km/h from 40 to 340, long white needle --------------------------------------
@@ -521,8 +542,8 @@ def airspeed_dial():
     # Ticks that would cross the mileage's hole stop at its frame, at their own angles.
     parts.append(f'<g mask="url(#clear)">{"".join(ticks)}</g>')
     # Green arc over the normal range, white band where it ends.
-    parts.append(f'<path d="{arc_path(452, 470, 100 * AIRSPEED_TURN_PER_KMH, 260 * AIRSPEED_TURN_PER_KMH)}" fill="#2fbf4f"/>')
-    parts.append(f'<path d="{arc_path(452, 470, 260 * AIRSPEED_TURN_PER_KMH, 340 * AIRSPEED_TURN_PER_KMH)}" fill="#e8c020"/>')
+    parts.append(f'<path d="{arc_path(452, 470, 100 * AIRSPEED_TURN_PER_KMH, 260 * AIRSPEED_TURN_PER_KMH)}" fill="#1f8a3a"/>')
+    parts.append(f'<path d="{arc_path(452, 470, 260 * AIRSPEED_TURN_PER_KMH, 340 * AIRSPEED_TURN_PER_KMH)}" fill="#a88400"/>')
     # The labels sit above the centre, clear of the numerals.
     parts.append(text(0, -165, "KM/H", 60, "#dddddd"))
     parts.append(text(0, -105, "AIRSPEED", 38, "#8a9098", weight="normal"))
@@ -531,9 +552,16 @@ def airspeed_dial():
     return svg("".join(parts), defs + frame_defs)
 
 
+# The airspeed needle crosses the mileage's window at 200 km/h (straight down) unless it
+# keeps outside the window's farthest corner: a pointer on the rim, its tip at the ticks'
+# outer ends, over the coloured arc (dark enough that the white stands out on it).
+AIRSPEED_NEEDLE = (452, 498)
+
+
 def airspeed_needle():
-    return svg('<path d="M0,-440 L16,-60 L10,110 L-10,110 L-16,-60 Z" fill="#f6f6f6" stroke="#222" stroke-width="4"/>'
-               '<circle r="46" fill="#111" stroke="#666" stroke-width="6"/>', "")
+    r0, r1 = AIRSPEED_NEEDLE
+    return svg(f'<path d="M0,-{r0} L22,-{r1} L-22,-{r1} Z" fill="#f6f6f6" stroke="#f6f6f6" '
+               'stroke-width="4" stroke-linejoin="round"/>', "")
 
 
 # ---- Rendering -----------------------------------------------------------------------------

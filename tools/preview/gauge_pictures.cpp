@@ -3,6 +3,7 @@
 #include "measure.h"
 #include "sheet.h"
 
+#include "gauge/readouts.h"
 #include "settings/settings.h"
 
 #include <cmath>
@@ -15,6 +16,37 @@ float metresPerSecond(float shown, int units) {
     // one less.
     const float factor = units == SpeedUnitMph ? 2.23694f : units == SpeedUnitKmph ? 3.6f : 1.0f;
     return shown > 0 ? (shown + 0.05f) / factor : 0.0f;
+}
+
+const int gaugeNeedleLevel = levelNeedle;
+
+static float needleRotationIn(const std::vector<Draw>& draws) {
+    for (const Draw& d : draws)
+        if (d.kind == DrawKind::Texture && d.texture.level == levelNeedle)
+            return d.texture.rotation;
+    return 0.0f;
+}
+
+NeedleTravel needleTravel(GaugeScene scene) {
+    NeedleTravel travel;
+    if (scene.aircraft) {
+        scene.speed = 0.0f;
+        travel.rest = needleRotationIn(drawGaugeScene(scene));
+        scene.speed = 340.0f / 3.6f;
+        travel.full = needleRotationIn(drawGaugeScene(scene));
+        travel.steps = 50;
+        return travel;
+    }
+    scene.engineOn = false;
+    travel.rest = needleRotationIn(drawGaugeScene(scene));
+    scene.engineOn = true;
+    scene.rpm = 0.5f;
+    const float half = needleRotationIn(drawGaugeScene(scene));
+    scene.rpm = 1.0f;
+    travel.full = needleRotationIn(drawGaugeScene(scene));
+    const float perStep = (travel.full - half) / 25.0f; // 2 % of the revolutions
+    travel.steps = perStep > 0 ? int(std::ceil((travel.full - travel.rest) / perStep - 1e-3f)) : 50;
+    return travel;
 }
 
 Box gaugeCrop(const Box& drawn, const Box& screen) {
@@ -88,13 +120,15 @@ bool drawGaugePictures(GaugePictures& p, std::FILE* out, std::FILE* err, bool re
 
     std::vector<Cell> cells = cellsFor(q);
     std::vector<Rendered> frames;
+    std::vector<std::vector<Draw>> draws;
     Box drawn;
     const int W = q.render.width, H = q.render.height;
     for (Cell& c : cells) {
         c.scene.screenAspect = float(W) / float(H);
         c.scene.aircraft = q.gauge == "aircraft";
         c.scene.mileageMetres = q.mileageKm >= 0.0f ? q.mileageKm * 1000.0f : 0.0f;
-        frames.push_back(layoutFrame(drawGaugeScene(c.scene), q.render, p.store));
+        draws.push_back(drawGaugeScene(c.scene));
+        frames.push_back(layoutFrame(draws.back(), q.render, p.store));
         drawn = unite(drawn, drawnBounds(frames.back()));
     }
 
@@ -109,6 +143,13 @@ bool drawGaugePictures(GaugePictures& p, std::FILE* out, std::FILE* err, bool re
         if (q.measure)
             say(out, (cells[i].caption.empty() ? std::string("frame") : cells[i].caption) + ":\n" +
                          describeMeasurements(measureTexts(frames[i])));
+    }
+    if (q.measure) {
+        const NeedleTravel travel = needleTravel(cells[0].scene);
+        for (size_t i = 0; i < cells.size(); ++i)
+            say(out, (cells[i].caption.empty() ? std::string("frame") : cells[i].caption) + ", " +
+                         describeSweep(
+                             sweepNeedle(draws[i], gaugeNeedleLevel, travel, q.render, p.store)));
     }
 
     Image picture;

@@ -13,6 +13,7 @@
 //   closeGaugePictures(p);
 #pragma once
 
+#include "measure.h"
 #include "plugin_frames.h"
 #include "render.h"
 
@@ -51,6 +52,13 @@ bool openGaugePictures(const GaugeRequest& request, GaugePictures& pictures, std
 bool drawGaugePictures(GaugePictures& pictures, std::FILE* out, std::FILE* err,
                        bool redraw = false);
 void closeGaugePictures(GaugePictures& pictures);
+
+// The needle's travel for the scene's gauge, from the plugin's own frames: engine off to full
+// revolutions in steps of 2 % of the revolutions, or for the airspeed dial standing to the
+// dial's last mark (340 km/h) in 50 steps. Draws scenes, so the session must be open.
+NeedleTravel needleTravel(GaugeScene scene);
+// The level the gauge draws its needle at.
+extern const int gaugeNeedleLevel;
 
 // The speed in metres per second that shows as `shown` in `units` (settings.h).
 float metresPerSecond(float shown, int units);

@@ -67,7 +67,12 @@ For every picture:
   --fit W               shrink the picture to at most W pixels wide
   --backdrop street|none  a dim street at dusk behind the gauge (default), or black
   --measure             print where each text's ink falls: how much of it shows through the
-                        art above it, the cut-out around it, and its place in the art's pixels
+                        art above it, the cut-out around it, and its place in the art's pixels;
+                        for --custom and --gauge also the least of each text that shows with
+                        the needle anywhere from rest to full revolutions (steps of 2 %; the
+                        airspeed dial's from standing to 340 km/h), and the needle's contrast:
+                        the 10th percentile of its pixels (alpha 0.5 and up) against the art
+                        under them, as a luminance ratio, at its worst position
 
 Facts about the game's drawing with low confidence, as this preview reads them: text size
 (em 0.046 x scale x screen height) and baseline (0.058 below y); the drop shadow's look

@@ -27,5 +27,34 @@ struct TextPlacementReport {
 constexpr float seeThrough = 0.5f;
 
 std::vector<TextPlacementReport> measureTexts(const Rendered& rendered);
+
+// The needle's travel: its rotation in turns at rest and at the end, and the positions to
+// take between them (the ends included).
+struct NeedleTravel {
+    float rest = 0, full = 0;
+    int steps = 50;
+};
+
+// The texts and the needle over the needle's whole travel. The rest of the frame is laid out
+// and painted once; each position adds only the needle over it.
+struct NeedleSweep {
+    bool hasNeedle = false; // the frame had a layer at the needle's level
+    int positions = 0;
+    std::vector<std::string> texts;   // as drawn, in issue order
+    std::vector<float> worstShows;    // per text: the least share of its ink that shows, 0..1
+    std::vector<float> worstAt;       // where along the travel, 0 (rest) to 1 (full)
+    std::vector<float> withoutNeedle; // per text: the share that shows under the rest alone
+    // The needle against the art under it: per position, the 10th percentile of the luminance
+    // contrast ratio of its pixels of alpha 0.5 or more (as shown, over what lies under them)
+    // against the same place without it; here the worst position's.
+    float contrast = 0;
+    float contrastAt = 0;
+};
+
+// The layer at `needleLevel` (the gauge's top level) is the needle; `draws` may hold it at
+// any rotation.
+NeedleSweep sweepNeedle(const std::vector<Draw>& draws, int needleLevel, const NeedleTravel& travel,
+                        const RenderOptions& options, TextureStore& store);
+std::string describeSweep(const NeedleSweep& sweep);
 // One line a text, for people, each text as the player reads it.
 std::string describeMeasurements(const std::vector<TextPlacementReport>& reports);

@@ -3,7 +3,9 @@
 #include "render_facts.h"
 #include "text_layer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 void drawLabel(Canvas& canvas, const std::string& text, float x, float y, float pixels, float r,
                float g, float b, bool centred) {
@@ -18,24 +20,32 @@ void drawLabel(Canvas& canvas, const std::string& text, float x, float y, float 
     drawTextMask(canvas, rasteriseText(t, canvas.width, canvas.height));
 }
 
+// Laid out tight: each column as wide as its widest picture, each row as tall as its tallest,
+// every picture at the top of its cell with its caption right under it.
 Image makeSheet(const std::vector<SheetCell>& cells, int columns, const std::string& title) {
     constexpr int pad = 14, captionHeight = 30, titleHeight = 40;
     constexpr float captionPx = 19, titlePx = 24;
-    int cellW = 1, cellH = 1;
-    for (const SheetCell& c : cells) cellW = std::max(cellW, c.image.width);
-    for (const SheetCell& c : cells) cellH = std::max(cellH, c.image.height);
     columns = std::max(1, std::min(columns, int(cells.size())));
     const int rows = (int(cells.size()) + columns - 1) / columns;
+    std::vector<int> colW(size_t(columns), 1), rowH(size_t(rows), 1);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        int& w = colW[i % columns];
+        int& h = rowH[i / columns];
+        w = std::max(w, cells[i].image.width);
+        h = std::max(h, cells[i].image.height);
+    }
+    std::vector<int> colX(colW.size()), rowY(rowH.size());
     const int top = title.empty() ? pad : titleHeight + pad;
-    const int W = pad + columns * (cellW + pad), H = top + rows * (cellH + captionHeight + pad);
+    int W = pad, H = top;
+    for (int c = 0; c < columns; ++c) colX[c] = W, W += colW[c] + pad;
+    for (int r = 0; r < rows; ++r) rowY[r] = H, H += rowH[r] + captionHeight + pad;
     Canvas canvas = makeCanvas(W, H);
     for (float& v : canvas.rgb) v = 0.09f;
     if (!title.empty()) drawLabel(canvas, title, pad, 8, titlePx, 0.92f, 0.92f, 0.92f, false);
     for (size_t i = 0; i < cells.size(); ++i) {
         const Image& img = cells[i].image;
-        const int cx = pad + int(i % columns) * (cellW + pad);
-        const int cy = top + int(i / columns) * (cellH + captionHeight + pad);
-        const int ox = cx + (cellW - img.width) / 2, oy = cy + (cellH - img.height) / 2;
+        const int column = int(i % columns);
+        const int ox = colX[column] + (colW[column] - img.width) / 2, oy = rowY[i / columns];
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x) {
                 const unsigned char* p = img.at(x, y);
@@ -43,8 +53,8 @@ Image makeSheet(const std::vector<SheetCell>& cells, int columns, const std::str
                 blendOver(canvas.at(ox + x, oy + y), p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f,
                           a);
             }
-        drawLabel(canvas, cells[i].caption, cx + cellW / 2.0f, cy + cellH + 4.0f, captionPx, 0.8f,
-                  0.8f, 0.8f, true);
+        drawLabel(canvas, cells[i].caption, ox + img.width / 2.0f, oy + img.height + 4.0f,
+                  captionPx, 0.8f, 0.8f, 0.8f, true);
     }
     return canvasToImage(canvas);
 }

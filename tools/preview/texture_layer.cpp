@@ -119,36 +119,23 @@ std::shared_ptr<const SampledImage> TextureStore::shown(const std::string& file,
     return s;
 }
 
+LayerSampler::LayerSampler(const SampledImage& image_, const Placement& p_) : image(image_), p(p_) {
+    turn(p, c, s);
+    if (p.width > 0 && p.height > 0) {
+        texelsX = image.width / double(p.width);
+        texelsY = image.height / double(p.height);
+    }
+}
+
 void drawTextureLayer(Canvas& canvas, const SampledImage& image, const Placement& p,
                       const float colour[4], std::vector<float>* transmittance) {
     if (p.width <= 0 || p.height <= 0 || image.width == 0 || image.height == 0) return;
-    Box box = intersect(placementBounds(p), canvas.bounds());
-    double c, s;
-    turn(p, c, s);
-    const double texelsX = image.width / double(p.width), texelsY = image.height / double(p.height);
-    auto texel = [&](int x, int y) -> const float* {
-        static const float clear[4] = {0, 0, 0, 0};
-        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return clear;
-        return &image.rgba[(size_t(y) * image.width + x) * 4];
-    };
+    const Box box = intersect(placementBounds(p), canvas.bounds());
+    const LayerSampler layer(image, p);
     for (int py = box.y0; py < box.y1; ++py)
         for (int px = box.x0; px < box.x1; ++px) {
-            // The pixel's centre, turned back into the picture.
-            const double dx = px + 0.5 - p.pivotX, dy = py + 0.5 - p.pivotY;
-            const double u = dx * c + dy * s + p.centreX * p.width;
-            const double v = -dx * s + dy * c + p.centreY * p.height;
-            const double fx = u * texelsX - 0.5, fy = v * texelsY - 0.5;
-            if (fx <= -1.0 || fy <= -1.0 || fx >= image.width || fy >= image.height) continue;
-            const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
-            const float ax = float(fx - x0), ay = float(fy - y0);
-            const float *t00 = texel(x0, y0), *t10 = texel(x0 + 1, y0);
-            const float *t01 = texel(x0, y0 + 1), *t11 = texel(x0 + 1, y0 + 1);
-            // Most of a needle's or a dial's square is clear: nothing to blend there.
-            if (t00[3] == 0.0f && t10[3] == 0.0f && t01[3] == 0.0f && t11[3] == 0.0f) continue;
             float v4[4];
-            for (int k = 0; k < 4; ++k)
-                v4[k] = (t00[k] * (1 - ax) + t10[k] * ax) * (1 - ay) +
-                        (t01[k] * (1 - ax) + t11[k] * ax) * ay;
+            if (!layer.at(px, py, v4)) continue;
             const float a = v4[3] * colour[3];
             if (a <= 0.0f) continue;
             blendPremultiplied(canvas.at(px, py), v4[0] * colour[0] * colour[3],

@@ -7,6 +7,7 @@
 #include "file_stamp.h"
 #include "sim/world.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +60,41 @@ class TextureStore {
     std::map<std::string, Decoded> decoded_;
     std::map<std::string, FileStamp> failed_; // the version that could not be decoded
     std::vector<std::string> warnings_;
+};
+
+// Reads a placed picture at screen pixels: its premultiplied colour there, bilinear about the
+// pivot, as drawing it blends it. Made once per placement; at() is cheap.
+struct LayerSampler {
+    LayerSampler(const SampledImage& image, const Placement& p);
+    // False where the picture is clear (the four texels around the pixel's centre are).
+    bool at(int px, int py, float rgba[4]) const {
+        const double dx = px + 0.5 - p.pivotX, dy = py + 0.5 - p.pivotY;
+        const double u = dx * c + dy * s + p.centreX * p.width;
+        const double v = -dx * s + dy * c + p.centreY * p.height;
+        const double fx = u * texelsX - 0.5, fy = v * texelsY - 0.5;
+        if (fx <= -1.0 || fy <= -1.0 || fx >= image.width || fy >= image.height) return false;
+        const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+        const float ax = float(fx - x0), ay = float(fy - y0);
+        const float *t00 = texel(x0, y0), *t10 = texel(x0 + 1, y0);
+        const float *t01 = texel(x0, y0 + 1), *t11 = texel(x0 + 1, y0 + 1);
+        // Most of a needle's or a dial's square is clear: nothing to blend there.
+        if (t00[3] == 0.0f && t10[3] == 0.0f && t01[3] == 0.0f && t11[3] == 0.0f) return false;
+        for (int k = 0; k < 4; ++k)
+            rgba[k] = (t00[k] * (1 - ax) + t10[k] * ax) * (1 - ay) +
+                      (t01[k] * (1 - ax) + t11[k] * ax) * ay;
+        return true;
+    }
+
+    const SampledImage& image;
+    Placement p;
+    double c = 1, s = 0, texelsX = 1, texelsY = 1;
+
+  private:
+    const float* texel(int x, int y) const {
+        static const float clear[4] = {0, 0, 0, 0};
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return clear;
+        return &image.rgba[(size_t(y) * image.width + x) * 4];
+    }
 };
 
 // Draws the picture with colour (r, g, b, a) multiplying it. When `transmittance` is given

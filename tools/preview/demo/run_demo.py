@@ -9,14 +9,18 @@ demo.json beside this file says what to draw: the skins (settings and files), th
 one screen size, the world's aspect set to match), and the sheets made of the frames,
 which land in docs/demo/. Each run is rendered as soon as it has run, from its own folder.
 Frames go to build/demo/frames/; where the texts fall on the art at each screen shape
-(the runs marked "measure", the drive's "measure" saying which shots) goes to
-docs/demo/text-placement.txt.
+(the runs marked "measure", and the airspeed dial at the same shapes), with the least of
+each text that shows as the needle turns from rest to full and the needle's contrast
+(zvk-preview --gauge --measure, the plugin's own code on the drive's "measure" scene), goes
+to docs/demo/text-placement.txt.
 
 A scenario may give "keyframes" instead of a change for every frame: each number written
 with a decimal point runs in a straight line to the field's next keyframe; anything else,
 the gear for one, holds until then. A shot may
-take a range, {"frames": [FROM, TO], "shot": "f"}, one shot a frame; "animations" joins a
-run's shots into an animated WebP (img2webp, Debian's webp).
+take a range, {"frames": [FROM, TO], "shot": "f"}, one shot a frame (or every "step"th); a
+shot with "onlyWith": "night" is taken only of skins marked "night" (those with night art:
+on the others it would repeat the shot before it); "animations" joins the shots of one run,
+or of several in turn, into an animated WebP (img2webp, Debian's webp).
 """
 import argparse
 import json
@@ -54,8 +58,9 @@ def expand_shots(drive):
     for shot in drive["shots"]:
         if "frames" in shot:
             first, last = shot["frames"]
-            base = {k: v for k, v in shot.items() if k not in ("frames", "shot")}
-            shots += [dict(base, frame=n, shot=f"{shot['shot']}{n:03d}") for n in range(first, last + 1)]
+            base = {k: v for k, v in shot.items() if k not in ("frames", "shot", "step")}
+            shots += [dict(base, frame=n, shot=f"{shot['shot']}{n:03d}")
+                      for n in range(first, last + 1, shot.get("step", 1))]
         else:
             shots.append(shot)
     return shots
@@ -98,7 +103,9 @@ def expand_runs(demo):
             if line.get("tag"):
                 name += "-" + line["tag"]
             drive = dict(demo["drives"][line["drive"]])
-            drive["shots"] = expand_shots(drive)
+            has = set(k for k, v in demo["skins"].get(skin, {}).items() if v is True)
+            drive["shots"] = [shot for shot in expand_shots(drive)
+                              if shot.get("onlyWith") is None or shot["onlyWith"] in has]
             runs.append((name, drive, skin, line["size"], line))
     return runs
 
@@ -123,24 +130,47 @@ MEASURE_LINE = re.compile(
     r'^"(?P<text>.*)": ink x (?P<x0>-?\d+)\.\.(?P<x1>-?\d+) y (?P<y0>-?\d+)\.\.(?P<y1>-?\d+) px, '
     r'(?P<shows>\d+)% shows; (?:in the (?P<aw>\d+)x(?P<ah>\d+) art x (?P<ax0>-?\d+)\.\.(?P<ax1>-?\d+) '
     r'y (?P<ay0>-?\d+)\.\.(?P<ay1>-?\d+)|off the art); (?P<where>.*)$')
+# ... and of its sweep of the needle:
+#   "4": worst 100% shows, 45% of the way; 100% without the needle
+#   needle contrast 4.8:1 at its worst position, 16% of the way (...)
+SWEEP_LINE = re.compile(r'^"(?P<text>.*)": worst (?P<worst>\d+)% shows, (?P<at>\d+)% of the way; '
+                        r'(?P<alone>\d+)% without the needle$')
+CONTRAST_LINE = re.compile(r"^needle contrast (?P<ratio>[\d.]+):1 at its worst position, (?P<at>\d+)% of the way")
 ROOM = re.compile(r"cut-out x (-?\d+)\.\.(-?\d+) y (-?\d+)\.\.(-?\d+), "
                   r"room left (-?\d+) right (-?\d+) top (-?\d+) bottom (-?\d+) px")
 COLOUR_CODE = re.compile(r"~[a-z]~")
 
 
-def measurements_by_frame(output):
-    """The renderer's --measure output, frame by frame: {frame: [match, ...]}."""
-    frames, current = {}, None
+def read_gauge_measurement(output):
+    """zvk-preview --gauge --measure's output: (placement lines, {text: sweep line}, contrast line)."""
+    place, sweep, contrast, swept = [], {}, None, False
     for text in output.splitlines():
-        header = re.match(r"^frame (-?\d+):$", text)
-        if header:
-            current = frames.setdefault(int(header.group(1)), [])
-        elif current is not None and text.startswith('"'):
+        if "over the needle's travel" in text:
+            swept = True
+        elif not swept and text.startswith('"'):
             m = MEASURE_LINE.match(text)
             if not m:
                 fail(f"cannot read the renderer's measurement: {text}")
-            current.append(m)
-    return frames
+            place.append(m)
+        elif swept and text.startswith('"'):
+            m = SWEEP_LINE.match(text)
+            if not m:
+                fail(f"cannot read the renderer's sweep: {text}")
+            sweep[m["text"]] = m
+        elif swept and CONTRAST_LINE.match(text):
+            contrast = CONTRAST_LINE.match(text)
+    if not place or contrast is None:
+        fail("the renderer measured nothing:\n" + output[-2000:])
+    return place, sweep, contrast
+
+
+def measure_gauge(preview, skin, size, scene, log):
+    """The plugin's own frame of the scene for a skin (or "aircraft"), measured."""
+    gauge = ["--custom", os.path.join(ROOT, "docs", "custom-skin")] if skin == "custom" else ["--gauge", skin]
+    out = os.path.join(WORK, "measure", f"{skin}-{size[0]}x{size[1]}.png")
+    command = [preview] + gauge + ["--size", f"{size[0]}x{size[1]}", "--measure", "--out", out]
+    command += [str(v) for v in scene]
+    return read_gauge_measurement(run(command, log))
 
 
 def text_role(text, roles):
@@ -162,20 +192,13 @@ def where(m, holes):
     return "under opaque art", ""
 
 
-def placement_table(demo, placement):
+def placement_table(placement, measure):
     shapes = {(16, 9): "16:9", (8, 5): "16:10", (64, 27): "21:9", (32, 9): "32:9", (16, 3): "48:9",
               (4, 3): "4:3", (5, 4): "5:4"}
-    header = ("shape  skin    text     ink on screen, px         shows  {also:>7}  "
-              "in the art's pixels        where                    room l/r/t/b px")
+    header = ("shape  gauge    text     ink on screen, px         alone  sweep  in the art's pixels        "
+              "where                    room l/r/t/b px")
     lines = []
-    notes = set()
-    for name, size, skin, drive, measured in placement:
-        measure = drive["measure"]
-        frame_of = {shot["shot"]: shot["frame"] for shot in drive["shots"]}
-        place = measured.get(frame_of[measure["shot"]], [])
-        also = {text_role(m["text"], measure["texts"]): m
-                for m in measured.get(frame_of[measure["also"]], [])}
-        notes.add(measure["alsoWhat"])
+    for skin, size, (place, sweep, contrast) in placement:
         g = math.gcd(size[0], size[1])
         shape = shapes.get((size[0] // g, size[1] // g), f"{size[0]}x{size[1]}")
         holes = {}
@@ -184,28 +207,33 @@ def placement_table(demo, placement):
             hole, room = where(m, holes)
             ink = f"{m['x0']}..{m['x1']} x {m['y0']}..{m['y1']}"
             art = f"{m['ax0']}..{m['ax1']} x {m['ay0']}..{m['ay1']}" if m["aw"] else "off the art"
-            other = also.get(role)
-            other = f"{other['shows']}%" if other else "-"
-            lines.append(f"{shape:<6} {skin or name:<7} {role:<8} {ink:<25} {m['shows']:>4}%  {other:>7}  "
+            swept = sweep.get(COLOUR_CODE.sub("", m["text"]))
+            alone = f"{swept['alone']}%" if swept else "-"
+            worst = f"{swept['worst']}%" if swept else "-"
+            lines.append(f"{shape:<6} {skin:<8} {role:<8} {ink:<25} {alone:>5} {worst:>6}  "
                          f"{art:<26} {hole:<24} {room}".rstrip())
+        lines.append(f"{shape:<6} {skin:<8} needle   contrast {contrast['ratio']}:1 at its worst, "
+                     f"{contrast['at']}% of the way from rest to full")
         lines.append("")
-    also_what = " and ".join(sorted(notes))
     return (
-        "Where each skin's texts fall on its art, on every screen shape.\n"
-        "Drawn by make demo (tools/preview/demo/run_demo.py) from zvk-preview --measure, on the\n"
-        "cruise at 90 km/h in fourth gear with 12.4 km on the mileage counter, at the default\n"
-        "place and size.\n\n"
+        "Where each gauge's texts fall on its art, on every screen shape, and what the needle hides.\n"
+        "Drawn by make demo (tools/preview/demo/run_demo.py) from zvk-preview --gauge --measure (the\n"
+        f"plugin's own code) over the dusk street, on {measure['what']},\n"
+        "at the default place and size.\n\n"
         "  ink on screen   the box of the text's ink in screen pixels (x0..x1 x y0..y1)\n"
-        "  shows           how much of the ink shows through the art drawn above it, with the\n"
-        "                  needle at idle, clear of every text\n"
-        f"  {'cruise':<15} the same with {also_what}\n"
-        "  in the art      the ink's box in the pixels of the skin's background image\n"
+        "  alone           how much of the ink shows through the art drawn above it, the needle aside\n"
+        "  sweep           the least that shows with the needle anywhere from rest to full\n"
+        "                  revolutions, in steps of 2 % (the airspeed dial's from standing to\n"
+        "                  340 km/h)\n"
+        "  in the art      the ink's box in the pixels of the gauge's lowest image\n"
         "  where           at the ink's middle: a see-through hole framed all round by art (a\n"
         "                  letter names each hole of a picture: texts with the same letter share\n"
         "                  one), a see-through region open to the outside, or opaque art over it\n"
         "  room            from the ink to the hole's edge (left, right, top, bottom); negative\n"
-        "                  where the ink crosses the edge\n\n"
-        + header.format(also="cruise") + "\n\n" + "\n".join(lines).rstrip() + "\n")
+        "                  where the ink crosses the edge\n"
+        "  needle contrast of the needle's pixels (alpha 0.5 and up), the tenth-worst in a hundred\n"
+        "                  against the art under it, as a luminance ratio, at its worst position\n\n"
+        + header + "\n\n" + "\n".join(lines).rstrip() + "\n")
 
 
 def main():
@@ -231,7 +259,8 @@ def main():
     open(log, "w").close()
 
     shots = {}  # "run/shot" -> (file, caption), in the order drawn
-    placement = []
+    placement = []  # (gauge, size, its measurement)
+    measure_about = None
     started = time.time()
     for name, drive, skin, size, line in expand_runs(demo):
         if args.only and name not in args.only:
@@ -250,23 +279,22 @@ def main():
         for shot in drive["shots"]:
             key = (shot.get("crop", "gauge"), shot.get("fit", 0))
             groups.setdefault(key, []).append(shot)
-        measured = {}  # frame -> the renderer's measurement lines
         for (crop, fit), group in groups.items():
             command = [args.preview, "--trace", trace, "--size", f"{size[0]}x{size[1]}", "--crop", crop]
             if fit:
                 command += ["--fit", str(fit)]
-            measure = line.get("measure") and crop == "gauge"
-            if measure:
-                command.append("--measure")
             for shot in group:
                 file = os.path.join(WORK, "frames", f"{name}-{shot['shot']}.png")
                 command += ["--shot", f"{shot['frame']}:{file}"]
                 shots[f"{name}/{shot['shot']}"] = (file, shot.get("caption", ""))
-            out = run(command, log)
-            if measure:
-                measured.update(measurements_by_frame(out))
-        if measured:
-            placement.append((name, size, skin, drive, measured))
+            run(command, log)
+        if line.get("measure"):
+            scene = drive["measure"]["scene"]
+            placement.append((skin, size, measure_gauge(args.preview, skin, size, scene, log)))
+            # The airspeed dial at the same shape, once.
+            if skin == line["skins"][-1]:
+                placement.append(("aircraft", size, measure_gauge(args.preview, "aircraft", size, scene, log)))
+            measure_about = drive["measure"]
         print(f"demo: {name:<14} {size[0]}x{size[1]}: run {t1 - t0:.1f} s, render {time.time() - t1:.1f} s")
 
     # A partial run would leave the table with only its own rows.
@@ -274,7 +302,7 @@ def main():
         return
     if placement:
         with open(os.path.join(DOCS, "text-placement.txt"), "w") as f:
-            f.write(placement_table(demo, placement))
+            f.write(placement_table(placement, measure_about))
     for sheet in demo["sheets"]:
         if "shotsOf" in sheet:
             cells = [(file, caption) for key, (file, caption) in shots.items()
@@ -288,8 +316,9 @@ def main():
         command += [f"{file}={caption}" for file, caption in cells]
         run(command, log)
     for animation in demo.get("animations", []):
-        animate(animation, [file for key, (file, _) in shots.items()
-                            if key.split("/")[0] == animation["shotsOf"]], log)
+        runs = animation["shotsOf"] if isinstance(animation["shotsOf"], list) else [animation["shotsOf"]]
+        animate(animation, [file for run_name in runs for key, (file, _) in shots.items()
+                            if key.split("/")[0] == run_name], log)
     pictures = len(demo["sheets"]) + len(demo.get("animations", []))
     print(f"demo: wrote {pictures} pictures to docs/demo in {time.time() - started:.0f} s")
 

@@ -76,6 +76,54 @@ TEST(Measure, NamesEachTextAsThePlayerReadsIt) {
     }
 }
 
+// A needle square of 100 x 100 with an opaque bar from the top edge to the pivot, in
+// `colour`.
+Image needleBar(std::array<int, 4> colour) {
+    return makeTestImage(100, 100, [=](int x, int y) {
+        return x >= 44 && x < 56 && y < 50 ? colour : std::array<int, 4>{0, 0, 0, 0};
+    });
+}
+
+TEST(Measure, SweepFindsWhereTheNeedleHidesATextAndHowItStandsOut) {
+    struct Case {
+        const char* what;
+        std::array<int, 4> needle;
+        float rest, full;  // turns
+        bool crosses;      // the text lies on the travel
+        float least, most; // the contrast expected
+    };
+    // The text sits straight below the pivot, where the needle points at half a turn; over
+    // black a white needle stands out 21:1, a black one not at all.
+    const Case cases[] = {
+        {"white, down to the text", {255, 255, 255, 255}, 0.0f, 0.5f, true, 20.0f, 21.1f},
+        {"white, over the top only", {255, 255, 255, 255}, -0.25f, 0.25f, false, 20.0f, 21.1f},
+        {"black", {0, 0, 0, 255}, -0.25f, 0.25f, false, 1.0f, 1.01f},
+    };
+    for (const Case& c : cases) {
+        TextureStore store;
+        store.add("needle.png", needleBar(c.needle));
+        RenderOptions options;
+        options.width = options.height = 400;
+        options.backdrop = Backdrop::None;
+        const std::vector<Draw> draws = {textDraw("88", 0.5f, 0.62f, 1.0f, {255, 255, 255}),
+                                         textureDraw("needle.png", 9999, 1, 1, 0.5f, 0.5f, 0.3f)};
+        const NeedleSweep s = sweepNeedle(draws, 9999, {c.rest, c.full, 10}, options, store);
+        ASSERT_TRUE(s.hasNeedle) << c.what;
+        EXPECT_EQ(s.positions, 11) << c.what << ": both ends and nine between";
+        ASSERT_EQ(s.worstShows.size(), 1u) << c.what;
+        EXPECT_NEAR(s.withoutNeedle[0], 1.0f, 0.01f) << c.what;
+        if (c.crosses) {
+            EXPECT_LT(s.worstShows[0], 0.9f) << c.what;
+            EXPECT_FLOAT_EQ(s.worstAt[0], 1.0f) << c.what << ": at the end of the travel";
+        } else {
+            EXPECT_NEAR(s.worstShows[0], 1.0f, 0.01f) << c.what;
+        }
+        EXPECT_GE(s.contrast, c.least) << c.what;
+        EXPECT_LE(s.contrast, c.most) << c.what;
+        EXPECT_NE(describeSweep(s).find("needle contrast"), std::string::npos) << c.what;
+    }
+}
+
 TEST(Compare, CountsAndLocatesPixelsBeyondTheTolerance) {
     Image a = makeImage(10, 10, 3), b = makeImage(10, 10, 3);
     b.at(3, 4)[1] = 8;   // within a tolerance of 8

@@ -1,9 +1,11 @@
 // Every gauge's texts stay readable in their holes in the art: on 16:9 at the sizes and
 // places a player picks from the menu, and on a wide and a narrow screen. Each text with its
 // widest content (gear "15", speed "888", the widest unit, mileage "1234 miles") must show
-// at least 95 % of its ink through the art, no two texts may overlap, and a gauge at the
-// default size and place must stay on the screen. The needle is left out: it crosses a
-// text now and then, as a real one does.
+// at least 95 % of its ink through the art with the needle anywhere on its travel, from rest
+// to full revolutions (the airspeed dial's from standing to its last mark); the needle must
+// stand out from the art under it (a contrast of 3:1 at its worst position); no two texts
+// may overlap, and a gauge at the default size and place must stay on the screen.
+#include "gauge_pictures.h"
 #include "measure.h"
 #include "plugin_frames.h"
 #include "render.h"
@@ -61,6 +63,7 @@ struct Exception {
 const Exception exceptions[] = {{"", "", 0.0f, 0.0f}}; // none
 
 constexpr float leastShowing = 0.95f;
+constexpr float leastNeedleContrast = 3.0f;
 constexpr float mostOffScreen = 0.02f; // of the screen's height, at the default size and place
 
 // "gear", "speed", "unit" or "mileage", by what the text says.
@@ -94,6 +97,10 @@ TEST_F(TextPlacement, EveryTextShowsInItsHoleAtEverySizeAndShape) {
     ASSERT_TRUE(openGaugeSession(ZVK_SOURCE_DIR "/docs/custom-skin", session, error)) << error;
     for (const Gauge& g : gauges) {
         TextureStore store;
+        float worstShows = 1.0f, worstContrast = 1e9f;
+        std::string worstText = "texts";
+        NeedleTravel travel;
+        bool travelKnown = false;
         for (const Case& c : cases)
             for (int units : {SpeedUnitMph, SpeedUnitKmph}) {
                 GaugeSettings settings;
@@ -112,15 +119,22 @@ TEST_F(TextPlacement, EveryTextShowsInItsHoleAtEverySizeAndShape) {
                 scene.screenAspect = float(c.screen.width) / float(c.screen.height);
                 scene.aircraft = g.aircraft;
                 scene.mileageMetres = 1234.5f / 0.000621371f; // "1234 miles", or "1986 km"
-                std::vector<Draw> draws = drawGaugeScene(scene);
-                std::erase_if(draws, [](const Draw& d) {
-                    return d.kind == DrawKind::Texture && d.texture.level == 9999;
-                });
+                // The same for every place and screen: the needle's turn follows the engine
+                // or the speed alone.
+                if (!travelKnown) travel = needleTravel(scene), travelKnown = true;
+                const std::vector<Draw> draws = drawGaugeScene(scene);
                 RenderOptions options;
                 options.width = c.screen.width;
                 options.height = c.screen.height;
                 options.backdrop = Backdrop::None;
-                const Rendered r = renderFrame(draws, options, store);
+                const NeedleSweep sweep =
+                    sweepNeedle(draws, gaugeNeedleLevel, travel, options, store);
+                std::vector<Draw> still = draws;
+                std::erase_if(still, [](const Draw& d) {
+                    return d.kind == DrawKind::Texture && d.texture.level == gaugeNeedleLevel;
+                });
+                Rendered r = layoutFrame(still, options, store);
+                paintFrame(r, partToPaint(r, drawnBounds(r)));
                 const std::vector<TextPlacementReport> m = measureTexts(r);
 
                 char where[160];
@@ -133,12 +147,22 @@ TEST_F(TextPlacement, EveryTextShowsInItsHoleAtEverySizeAndShape) {
                                                   : 4u)
                     << where << ": the gear, the speed, the unit and the mileage\n"
                     << report;
-                for (const TextPlacementReport& t : m) {
-                    EXPECT_GE(t.shows, allowed(g, role(t.text), c.place.scale))
-                        << where << ": the " << role(t.text) << " \"" << t.text << "\" shows "
-                        << t.shows * 100 << " %\n"
-                        << report;
+                ASSERT_TRUE(sweep.hasNeedle) << where;
+                ASSERT_EQ(sweep.texts.size(), m.size()) << where;
+                for (size_t i = 0; i < m.size(); ++i) {
+                    const std::string& text = sweep.texts[i];
+                    EXPECT_GE(sweep.worstShows[i], allowed(g, role(text), c.place.scale))
+                        << where << ": the " << role(text) << " \"" << text << "\" shows "
+                        << sweep.worstShows[i] * 100 << " % with the needle "
+                        << sweep.worstAt[i] * 100 << " % of the way along its travel\n"
+                        << report << describeSweep(sweep);
+                    if (sweep.worstShows[i] < worstShows)
+                        worstShows = sweep.worstShows[i], worstText = role(text);
                 }
+                EXPECT_GE(sweep.contrast, leastNeedleContrast)
+                    << where << ": the needle's contrast\n"
+                    << describeSweep(sweep);
+                worstContrast = std::min(worstContrast, sweep.contrast);
                 for (size_t i = 0; i < m.size(); ++i)
                     for (size_t j = i + 1; j < m.size(); ++j)
                         EXPECT_FALSE(overlap(m[i].ink, m[j].ink))
@@ -155,5 +179,8 @@ TEST_F(TextPlacement, EveryTextShowsInItsHoleAtEverySizeAndShape) {
                         << where << ": the gauge leaves the screen by " << beyond << " px";
                 }
             }
+        std::printf("%-8s worst text over the needle's travel: the %s, %.1f %% shows; needle "
+                    "contrast at its worst %.1f:1\n",
+                    g.name, worstText.c_str(), worstShows * 100.0, double(worstContrast));
     }
 }
