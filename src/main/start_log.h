@@ -7,5 +7,6 @@ void logLibraryLoad(); // after the objects of the load are built
 // After the settings are read and the vehicle readout chosen, before the first frame.
 void logScriptStart(int gameVersion);
 // What a frame learnt that the player needs to hear, each at most once a start: the first
-// failed settings write, and the game-memory reads that paused or stopped.
+// failed settings write, the game-memory reads that paused or stopped, and offsets that
+// do not look right after some driving.
 void logNotes();
