@@ -66,6 +66,7 @@ static TextPlace drawGauge(int model) {
 static void runPass() {
     HudStateRecord& h = HudState;
     h.engineRunning = false;
+    h.isCar = h.isMotorbike = h.isQuadBike = false;
     h.player = callNative<int>(Native::playerId);
     h.ped = callNative<int>(Native::playerPed);
     h.vehicle = callNative<int>(Native::pedVehicle, h.ped);

@@ -4,21 +4,23 @@
 #include "state/hud_state.h"
 #include "settings/settings.h"
 
-// The kind tests in the order they are asked, each with the flag that lets it show.
+// The kind tests in the order they are asked, each with the flag that lets it show and,
+// where a later step needs the answer, where HudState keeps it.
 struct KindRule {
     uint64_t test;
     int SettingsRecord::*flag;
+    bool HudStateRecord::*kept;
 };
 static const KindRule kindRules[] = {
-    {Native::isBicycle, &SettingsRecord::enable_bicycle},
-    {Native::isMotorbike, &SettingsRecord::enable_bike},
-    {Native::isBoat, &SettingsRecord::enable_boat},
-    {Native::isCar, &SettingsRecord::enable_car},
-    {Native::isHelicopter, &SettingsRecord::enable_heli},
-    {Native::isPlane, &SettingsRecord::enable_plane},
-    {Native::isQuadBike, &SettingsRecord::enable_quadbike},
-    {Native::isTrain, &SettingsRecord::enable_train},
-    {Native::isSubmersible, &SettingsRecord::enable_submersible},
+    {Native::isBicycle, &SettingsRecord::enable_bicycle, nullptr},
+    {Native::isMotorbike, &SettingsRecord::enable_bike, &HudStateRecord::isMotorbike},
+    {Native::isBoat, &SettingsRecord::enable_boat, nullptr},
+    {Native::isCar, &SettingsRecord::enable_car, &HudStateRecord::isCar},
+    {Native::isHelicopter, &SettingsRecord::enable_heli, nullptr},
+    {Native::isPlane, &SettingsRecord::enable_plane, nullptr},
+    {Native::isQuadBike, &SettingsRecord::enable_quadbike, &HudStateRecord::isQuadBike},
+    {Native::isTrain, &SettingsRecord::enable_train, nullptr},
+    {Native::isSubmersible, &SettingsRecord::enable_submersible, nullptr},
 };
 
 static bool hideAndFadeOut() {
@@ -49,7 +51,10 @@ bool isHudVisible() {
         if (callNative<int>(Native::hudComponentActive, 6)) return hideAndFadeOut();
     }
     int model = callNative<int>(Native::entityModel, h.vehicle);
-    for (const KindRule& rule : kindRules)
-        if (callNative<int>(rule.test, model) && !(Settings.*rule.flag)) return false;
+    for (const KindRule& rule : kindRules) {
+        const bool kind = callNative<int>(rule.test, model) != 0;
+        if (rule.kept) HudState.*rule.kept = kind;
+        if (kind && !(Settings.*rule.flag)) return false;
+    }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "gauge/readouts.h"
 #include "host/host.h"
 #include "host/natives.h"
+#include "telemetry/memory_check.h"
 #include "telemetry/memory_faults.h"
 #include "telemetry/vehicle_memory.h"
 #include "telemetry/vehicle_readout.h"
@@ -252,5 +253,7 @@ void logNotes() {
     while (takeMemoryNote(note)) line(out, "%s", note);
     char readout[readoutNoteSize];
     while (takeReadoutNote(readout)) line(out, "%s", readout);
+    char check[checkNoteSize];
+    while (takeCheckNote(check)) line(out, "%s", check);
     if (!out.empty()) appendToFile(logPath, out, false); // nothing to write on most frames
 }

@@ -14,5 +14,6 @@ void logScriptStart(int gameVersion);
 void logSettingsReloaded(const SettingsRecord& before);
 void logSettingsGone(); // missing while watched: the settings in use stay
 // What a frame learnt that the player needs to hear, each at most once a start: the first
-// failed settings write, and the game-memory reads that paused or stopped.
+// failed settings write, the game-memory reads that paused or stopped, and offsets that
+// do not look right after some driving.
 void logNotes();

@@ -16,6 +16,9 @@ struct HudStateRecord {
     // The engine native's answer on this pass, kept where the needle or the gear asked it
     // (false on a pass that did not ask), so that nothing else needs to ask again.
     bool engineRunning = false;
+    // The kind tests' answers for the vehicle's model on this pass, kept by the visibility
+    // rules, which ask them all on a pass that shows (false on a pass that ended before them).
+    bool isCar = false, isMotorbike = false, isQuadBike = false;
 };
 
 extern HudStateRecord HudState;

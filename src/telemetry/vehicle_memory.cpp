@@ -159,3 +159,13 @@ bool readMemoryGear(int& out) {
     out = reading.gear;
     return reading.gearRead;
 }
+
+bool rpmReadThisFrame(float& out) {
+    out = reading.rpm;
+    return reading.rpmRead;
+}
+
+bool gearReadThisFrame(int& out) {
+    out = reading.gear;
+    return reading.gearRead;
+}

@@ -33,6 +33,9 @@ uintptr_t entityAddress(int handle); // 0 for a free, reused or empty slot
 void startFrameReads();
 bool readMemoryRpm(float& out);
 bool readMemoryGear(int& out);
+// What this frame's reads found, reading nothing: false for a field not read or not asked.
+bool rpmReadThisFrame(float& out);
+bool gearReadThisFrame(int& out);
 
 // Field offsets in vehicle memory by the host's game version: an index into its list of the
 // game's releases (getGameVersion), not the game's build number. Versions up to 3 use the

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "state/hud_state.h"
+#include "telemetry/memory_check.h"
 #include "telemetry/vehicle_memory.h"
 
 #include <cmath>
@@ -164,9 +165,24 @@ GearReading readVehicleGear() {
     return {nativeFrame.gear, true};
 }
 
+// Only what the pass asked anyway: the visibility rules' kind answers, the needle's or the
+// gear's engine answer, and the reads the gauge made.
+static void checkMemoryFields(bool engineRunning) {
+    const HudStateRecord& h = HudState;
+    MemoryCheckPass pass;
+    pass.now = tickCount();
+    pass.driving = (h.isCar || h.isMotorbike || h.isQuadBike) && engineRunning && h.speed > 5.0f;
+    pass.rpmRead = rpmReadThisFrame(pass.rpm);
+    pass.gearRead = gearReadThisFrame(pass.gear);
+    checkMemoryPass(pass);
+}
+
 void finishVehicleFrame(bool engineRunning) {
-    if (vehicleReadout == ReadoutSource::Natives && nativeFrame.rpmAsked && engineRunning)
-        noteLowestRpm(nativeFrame.rpm);
+    if (vehicleReadout == ReadoutSource::Memory) {
+        checkMemoryFields(engineRunning);
+        return;
+    }
+    if (nativeFrame.rpmAsked && engineRunning) noteLowestRpm(nativeFrame.rpm);
 }
 
 // ---- At each start ---------------------------------------------------------------------------
@@ -185,7 +201,10 @@ const ReadoutStart& startVehicleReadout(int gameVersion) {
         // start after a natives start needs it back.
         attachGuardedReads(runningUnderWine());
         scanEntityPool();
+        startMemoryCheck({entityPoolPattern.address != nullptr, s.choice.buildHasNatives,
+                          rpmOffsetInUse(gameVersion), gearOffsetInUse(gameVersion)});
     } else {
+        stopMemoryCheck();
         // No game memory is read at all: no handler of ours should see the game's faults.
         detachGuardedReads();
         entityPoolPattern.address = nullptr;
@@ -196,6 +215,7 @@ const ReadoutStart& startVehicleReadout(int gameVersion) {
 
 void resetVehicleReadout() {
     vehicleReadout = ReadoutSource::Memory;
+    stopMemoryCheck();
     vehicleReadoutStart = ReadoutStart{};
     notes = NativeNotes{};
     nativeFrame = NativeFrame{};

@@ -70,7 +70,8 @@ GearReading readVehicleGear();
 // Starts a frame: the next reads ask afresh (and walk the pool afresh on the memory path).
 void startVehicleFrame();
 // Ends a frame: on the natives path, notes what the player is asked to report (each new
-// raw gear value, a new lowest revolutions reading while the engine runs).
+// raw gear value, a new lowest revolutions reading while the engine runs); on the memory
+// path, lets the check of the offsets see the pass (memory_check.h).
 void finishVehicleFrame(bool engineRunning);
 
 // The next line for the log that the natives' answers call for; false when there is none.
