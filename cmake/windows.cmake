@@ -76,14 +76,44 @@ target_compile_definitions(sim_host PRIVATE ZVK_SIM_DLL)
 target_include_directories(sim_host PRIVATE src ${CMAKE_SOURCE_DIR})
 target_link_options(sim_host PRIVATE ${STATIC_RUNTIME})
 
+# The driver's code is compiled once and linked into one program per game file version the
+# scenarios name: the driver stands in for the game's executable, whose version resource the
+# plugin reads. zvk-sim itself carries none, as a game whose version cannot be told.
 file(GLOB DRIVER_SOURCES CONFIGURE_DEPENDS sim/driver/*.cpp)
-add_executable(zvk-sim ${DRIVER_SOURCES})
-target_compile_definitions(zvk-sim PRIVATE ZVK_SIM_DRIVER)
-target_include_directories(zvk-sim PRIVATE src ${CMAKE_SOURCE_DIR})
+add_library(zvk_sim_driver OBJECT ${DRIVER_SOURCES})
+target_compile_definitions(zvk_sim_driver PRIVATE ZVK_SIM_DRIVER)
+target_include_directories(zvk_sim_driver PRIVATE src ${CMAKE_SOURCE_DIR})
 # Third-party headers as system ones: their warnings must not break a -Werror build.
-target_include_directories(zvk-sim SYSTEM PRIVATE ${XINC})
-target_link_options(zvk-sim PRIVATE ${STATIC_RUNTIME})
-target_link_libraries(zvk-sim PRIVATE sim_host)
+target_include_directories(zvk_sim_driver SYSTEM PRIVATE ${XINC})
+function(add_sim_driver name)
+    add_executable(${name} $<TARGET_OBJECTS:zvk_sim_driver> ${ARGN})
+    target_link_options(${name} PRIVATE ${STATIC_RUNTIME})
+    # version.dll reads the driver's own resource back, to check it against the scenario.
+    target_link_libraries(${name} PRIVATE sim_host version)
+endfunction()
+add_sim_driver(zvk-sim)
+set(GAME_FILE_VERSIONS 1.0.2944.0 1.0.3095.0 1.0.3586.0 1.0.889.19)
+foreach(GAME_FILE_VERSION ${GAME_FILE_VERSIONS})
+    string(REPLACE "." "," GAME_FILE_VERSION_COMMAS ${GAME_FILE_VERSION})
+    configure_file(sim/driver/game_version.rc.in ${ZVK_GENERATED}/game_${GAME_FILE_VERSION}.rc
+                   @ONLY)
+    add_sim_driver(zvk-sim-${GAME_FILE_VERSION} ${ZVK_GENERATED}/game_${GAME_FILE_VERSION}.rc)
+endforeach()
+
+# The driver a scenario runs on: the one for its "fileVersion", or zvk-sim. Read at configure
+# time, so a scenario's change of version configures again.
+function(scenario_driver scenario out)
+    file(READ ${scenario} text)
+    string(JSON version ERROR_VARIABLE missing GET "${text}" fileVersion)
+    if(missing)
+        set(${out} zvk-sim PARENT_SCOPE)
+    elseif(version IN_LIST GAME_FILE_VERSIONS)
+        set(${out} zvk-sim-${version} PARENT_SCOPE)
+    else()
+        message(FATAL_ERROR "${scenario}: no driver for file version ${version} "
+                            "(GAME_FILE_VERSIONS in cmake/windows.cmake)")
+    endif()
+endfunction()
 
 # Small plugins of the tests' own, built like the real one.
 function(add_test_plugin name source)
@@ -111,14 +141,28 @@ set(E2E_WORK ${CMAKE_CURRENT_BINARY_DIR}/e2e)
 # trees keep unmarked folders that it would refuse).
 set(E2E_RUNS ${E2E_WORK}/runs)
 file(GLOB SCENARIOS CONFIGURE_DEPENDS tests/e2e/scenarios/*.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SCENARIOS})
 foreach(scenario ${SCENARIOS})
     get_filename_component(name ${scenario} NAME_WE)
+    scenario_driver(${scenario} driver)
     add_test(NAME e2e.${name}
-             COMMAND zvk-sim --plugin $<TARGET_FILE:ZVKgauge> --scenario ${scenario}
+             COMMAND ${driver} --plugin $<TARGET_FILE:ZVKgauge> --scenario ${scenario}
                      --workdir ${E2E_RUNS}/${name} --trace ${E2E_WORK}/${name}.trace.jsonl
                      --source ${CMAKE_SOURCE_DIR})
     set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
 endforeach()
+
+# The natives forced on a build without them: the world answers as the script host would,
+# and the run must fail naming the native. In a folder of its own, so the scan above does
+# not take it for a scenario that passes.
+set(FORCED_NATIVES ${CMAKE_SOURCE_DIR}/tests/e2e/failing/readout_natives_forced_2944.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${FORCED_NATIVES})
+scenario_driver(${FORCED_NATIVES} driver)
+add_test(NAME e2e.readout_natives_forced_2944
+         COMMAND ${driver} --plugin $<TARGET_FILE:ZVKgauge> --scenario ${FORCED_NATIVES}
+                 --workdir ${E2E_RUNS}/readout_natives_forced_2944 --source ${CMAKE_SOURCE_DIR}
+                 --expect-failure "0xF9DDA40BC293A61E")
+set_tests_properties(e2e.readout_natives_forced_2944 PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
 
 # The driver must fail, naming the cause, for each broken plugin.
 set(BROKEN_CAUSE_unknown_native "unknown native 0x0123456789ABCDEF")

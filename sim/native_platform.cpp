@@ -99,6 +99,13 @@ const char* guardedReadName() { return "the planted memory"; }
 
 ImageRange mainModuleImage() { return {simWorld().image, simWorld().imageSize}; }
 
+// The game's version resource as the world holds it; none when it holds no bytes.
+ResourceBytes gameVersionResource() {
+    const std::string& bytes = simWorld().versionResource;
+    if (bytes.empty()) return {nullptr, 0};
+    return {bytes.data(), bytes.size()};
+}
+
 // The images the Windows build embeds, found through the same resource script, so the
 // native tests write exactly the bytes the plugin carries.
 ResourceBytes embeddedResource(int id) {

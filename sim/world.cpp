@@ -165,6 +165,24 @@ static void endText(const uint64_t* a) {
     pendingTextAddress = nullptr;
 }
 
+// The game's build lacks the natives unless the world grants them.
+static bool readoutNativeAllowed(uint64_t hash) {
+    if (world.readoutNatives) return true;
+    fail("native " + hashText(hash) +
+         " called on a game build without it: the script host would stop the game (FATAL: "
+         "Can't find native)");
+    return false;
+}
+
+bool simGameHasReadoutNatives(const char* fileVersion, int gameVersion) {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    char end = 0;
+    if (!fileVersion || std::sscanf(fileVersion, "%u.%u.%u.%u%c", &a, &b, &c, &d, &end) != 4)
+        return false;
+    if (a != 1 || b != 0) return false;
+    return c >= 3095 || (gameVersion > 1000 && c >= 811);
+}
+
 // Argument kinds per native: 'i' int, 'f' float (both must leave the high half zero),
 // 'p' an address.
 struct NativeEntry {
@@ -208,6 +226,20 @@ static const NativeEntry natives[] = {
          setInt(asInt(a[0]) == 2 && asInt(a[1]) == 76 ? world.control76 : 0);
      }},
     {Native::screenAspect, "i", [](const uint64_t*) { setFloat(world.aspect); }},
+    {Native::vehicleRevRatio, "i",
+     [](const uint64_t* a) {
+         if (!readoutNativeAllowed(Native::vehicleRevRatio)) return;
+         setFloat(asInt(a[0]) != world.vehicle ? 0.0f
+                  : world.nativeRpmSet         ? world.nativeRpm
+                                               : world.rpm);
+     }},
+    {Native::vehicleDriveGear, "i",
+     [](const uint64_t* a) {
+         if (!readoutNativeAllowed(Native::vehicleDriveGear)) return;
+         setInt(asInt(a[0]) != world.vehicle ? 0
+                : world.nativeGearSet        ? world.nativeGear
+                                             : world.gear);
+     }},
 
     {Native::entityExists, "i", [](const uint64_t* a) { setInt(entityExists(asInt(a[0]))); }},
     {Native::playerActive, "i",

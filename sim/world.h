@@ -64,6 +64,19 @@ struct WorldState {
     float rpm = 0.2f;
     int gear = 1;
 
+    // The game executable's version resource in the native build: the bytes that
+    // gameVersionResource answers, none by default (sim/version_block.h builds one). Under
+    // Wine the plugin reads the driver's own resource instead.
+    std::string versionResource;
+    // Revolutions and gear from the game's natives. They answer only while readoutNatives
+    // is set, as only a build that has them does; a call otherwise fails the run, naming the
+    // hash, as the script host stops a game that lacks a native. They answer the planted rpm
+    // and gear unless nativeRpm or nativeGear was set.
+    bool readoutNatives = false;
+    bool nativeRpmSet = false, nativeGearSet = false;
+    float nativeRpm = 0.0f;
+    int nativeGear = 0;
+
     // Platform side: keys held now, the tick clock, the scanned image.
     bool keyHeld[256] = {};
     bool gameInFront = true; // a window of the game's process is the one in front
@@ -157,6 +170,11 @@ struct FrameRecord {
     std::vector<uint64_t> unknownNatives;
     std::vector<std::string> errors; // misuse the world noticed, e.g. a text freed too early
 };
+
+// The world's own reading of which games have the revolutions and gear natives: file
+// version 1.0.c.* with c >= 3095, or c >= 811 on the newer edition (a game version above
+// 1000). `fileVersion` is "a.b.c.d"; anything else is a game without them.
+SIM_API bool simGameHasReadoutNatives(const char* fileVersion, int gameVersion);
 
 SIM_API WorldState& simWorld();
 SIM_API const FrameRecord& simFrame();

@@ -8,6 +8,7 @@
 // 2 bad arguments or scenario; 3 the plugin faulted; 4 it never registered; 5 it asked
 // for a native the world does not know; 6 its script returned.
 #include "check.h"
+#include "game_version.h"
 #include "golden.h"
 #include "import_patch.h"
 #include "plant.h"
@@ -211,6 +212,20 @@ static int run(const Options& opt) {
         return 2;
     }
 
+    // The program must be the game the scenario names: its version resource is what the
+    // plugin reads.
+    const std::string carried = ownFileVersion();
+    if (carried != scenario.fileVersion) {
+        std::fprintf(stderr,
+                     "zvk-sim: the scenario's fileVersion is \"%s\" but this driver carries "
+                     "\"%s\": run it with the driver built for that version\n",
+                     scenario.fileVersion.c_str(), carried.c_str());
+        return 2;
+    }
+    // Whether the game has the revolutions and gear natives is fixed at the start, from the
+    // file version and the game version then, unless the scenario says so itself.
+    const bool readoutNativesGiven = scenario.world.contains("readoutNatives");
+
     // Every path was made absolute at the start; from here on the work folder is current.
     std::string error;
     if (!takeWorkFolder(opt.workdir, error)) {
@@ -312,6 +327,9 @@ static int run(const Options& opt) {
             return 2;
         }
         if (frame > 0) simWorld().clock += clockStep;
+        if (frame == 0 && !readoutNativesGiven)
+            simWorld().readoutNatives =
+                simGameHasReadoutNatives(scenario.fileVersion.c_str(), simWorld().gameBuild);
         plantVehicle(scenario.plant, frame > 0);
         simBeginFrame(frame);
         SwitchToFiber(scriptFiber);

@@ -37,7 +37,7 @@ Scenario loadScenario(const std::string& path) {
     json j = json::parse(in);
     refuseUnknown(j,
                   {"description", "frames", "settings", "files", "world", "memory", "clockStep",
-                   "changes", "expect", "golden"},
+                   "changes", "expect", "golden", "fileVersion"},
                   "the scenario");
     Scenario s;
     s.name = path;
@@ -63,6 +63,7 @@ Scenario loadScenario(const std::string& path) {
                 throw std::runtime_error("memory offsets reach 0x3FFF at most, as the plugin's");
     }
     s.clockStep = j.value("clockStep", 28u);
+    s.fileVersion = j.value("fileVersion", std::string());
     s.golden = j.value("golden", std::string());
     if (j.contains("files")) s.files = j["files"];
     for (auto it = s.files.begin(); it != s.files.end(); ++it)
@@ -123,6 +124,7 @@ static const WorldField<int> intFields[] = {
     {"control76", &WorldState::control76},
     {"gameBuild", &WorldState::gameBuild},
     {"gear", &WorldState::gear},
+    {"nativeGear", &WorldState::nativeGear},
 };
 static const WorldField<bool> boolFields[] = {
     {"playerActive", &WorldState::playerActive},
@@ -134,11 +136,12 @@ static const WorldField<bool> boolFields[] = {
     {"lights", &WorldState::lights},
     {"highBeams", &WorldState::highBeams},
     {"gameInFront", &WorldState::gameInFront},
+    {"readoutNatives", &WorldState::readoutNatives},
 };
 static const WorldField<float> floatFields[] = {
     {"speed", &WorldState::speed},   {"topSpeed", &WorldState::topSpeed},
     {"health", &WorldState::health}, {"healthSecond", &WorldState::healthSecond},
-    {"rpm", &WorldState::rpm},
+    {"rpm", &WorldState::rpm},       {"nativeRpm", &WorldState::nativeRpm},
 };
 
 template <typename T, size_t N>
@@ -157,8 +160,12 @@ void applyWorld(const json& j) {
         const std::string& name = it.key();
         const json& value = it.value();
         if (setField(value, name, intFields) || setField(value, name, boolFields) ||
-            setField(value, name, floatFields))
+            setField(value, name, floatFields)) {
+            // The natives follow the planted memory until a scenario gives them their own.
+            w.nativeRpmSet = w.nativeRpmSet || name == "nativeRpm";
+            w.nativeGearSet = w.nativeGearSet || name == "nativeGear";
             continue;
+        }
         if (name == "kinds") {
             w.kinds = 0;
             for (const json& k : value) w.kinds |= kindBit(k.get<std::string>());

@@ -17,6 +17,10 @@ struct Scenario {
     bool plantPattern = true;
     PlantOptions plant; // how the vehicle's memory is laid out
     uint32_t clockStep = 28;
+    // The game executable's file version "a.b.c.d", which the driver program carries as its
+    // own version resource; "" for a game without one. Not a world field: no change can alter
+    // the executable the game runs from.
+    std::string fileVersion;
     std::string golden; // a committed trace to compare with, relative to the repository
     // Files put into the game folder before the plugin loads: name -> {"text": ...} or
     // {"copyOf": a file of the repository}.

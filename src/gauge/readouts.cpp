@@ -5,7 +5,7 @@
 #include "host/natives.h"
 #include "host/text_format.h"
 #include "state/hud_state.h"
-#include "telemetry/vehicle_memory.h"
+#include "telemetry/vehicle_readout.h"
 #include "settings/settings.h"
 
 #include <cmath>
@@ -47,8 +47,8 @@ void drawGaugeLayer(int texture, int level, float rotation) {
 void updateNeedle(float rest, float slope, float offset) {
     // The 0.3 drift holds a steady reading r at 100 r - 1.559, a little short of it.
     needleValue = needleValue + (HudState.rpm * 100.0f - needleValue) * 0.1924f - 0.3f;
-    if (!callNative<int>(Native::engineRunning, HudState.vehicle) || HudState.rpm == 0.0f)
-        needleValue = rest;
+    HudState.engineRunning = callNative<int>(Native::engineRunning, HudState.vehicle) != 0;
+    if (!HudState.engineRunning || HudState.rpm == 0.0f) needleValue = rest;
     needleRotation = needleValue * slope + offset;
 }
 
@@ -70,10 +70,15 @@ void updateHealthLevel() {
 
 std::string gearText() {
     // Read before any test, as the gauge has always done; only the low 16 bits count.
-    const unsigned gear = static_cast<unsigned>(readVehicleGear()) & 0xFFFFu;
+    const GearReading reading = readVehicleGear();
+    const unsigned gear = static_cast<unsigned>(reading.value) & 0xFFFFu;
     const int vehicle = HudState.vehicle;
-    if (!callNative<int>(Native::engineRunning, vehicle)) return "P";
+    HudState.engineRunning = callNative<int>(Native::engineRunning, vehicle) != 0;
+    if (!HudState.engineRunning) return "P";
     if (callNative<int>(Native::controlValue, 2, 76) >= 200) return "N";
+    // A gear that could not be read is no gear at all: "R" would end a timed run and "1"
+    // would lie while driving.
+    if (!reading.read) return std::string();
     if (gear != 0) return gear <= 15 ? formatInt(static_cast<int>(gear)) : std::string();
     return callNative<int>(Native::vehicleStopped, vehicle) ? "1" : "R";
 }

@@ -53,8 +53,8 @@ void updateNeedle(float rest, float slope, float offset);
 // The health bar's step from the vehicle's two health values.
 void updateHealthLevel();
 
-// "P", "N", "1" .. "15", "" for a gear above 15, "1" standing in gear 0, "R" rolling in it.
-// No colour code: callers put theirs in front.
+// "P", "N", "1" .. "15", "" for a gear above 15 or one that could not be read, "1" standing
+// in gear 0, "R" rolling in it. No colour code: callers put theirs in front.
 std::string gearText();
 // The gear text behind a skin's colour code ("~r~3"), in the caller's buffer.
 constexpr size_t gearLabelSize = 16;

@@ -5,7 +5,7 @@
 #include "host/text_format.h"
 #include "main/hud_visibility.h"
 #include "main/start_log.h"
-#include "telemetry/vehicle_memory.h"
+#include "telemetry/vehicle_readout.h"
 #include "menu/menu.h"
 #include "settings/settings.h"
 #include "timing/mileage.h"
@@ -55,7 +55,7 @@ static TextPlace drawGauge(int model) {
     bool helicopter = callNative<int>(Native::isHelicopter, model) != 0;
     if (plane || helicopter) return drawAirspeedGauge();
 
-    float rpm = readVehicleRpm();
+    float rpm = readVehicleRpm().value;                     // 0 when it could not be read
     HudState.rpm = rpm >= 0.2f && rpm <= 1.0f ? rpm : 0.0f; // NaN fails both tests
     SkinDraw draw = skinForId(Settings.load_skin_id);
     return draw ? draw() : fixedMileagePlace;
@@ -64,6 +64,7 @@ static TextPlace drawGauge(int model) {
 // The steps of one pass; it ends early where the gauge may not show.
 static void runPass() {
     HudStateRecord& h = HudState;
+    h.engineRunning = false;
     h.player = callNative<int>(Native::playerId);
     h.ped = callNative<int>(Native::playerPed);
     h.vehicle = callNative<int>(Native::pedVehicle, h.ped);
@@ -86,7 +87,8 @@ static void runPass() {
 }
 
 void updateFrame() {
-    startFrameReads(); // the pool is walked afresh, once, in each pass
+    startVehicleFrame(); // the vehicle is read afresh, once, in each pass
     runPass();
+    finishVehicleFrame(HudState.engineRunning);
     logNotes();
 }

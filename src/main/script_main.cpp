@@ -5,7 +5,7 @@
 #include "host/host.h"
 #include "main/frame_update.h"
 #include "main/start_log.h"
-#include "telemetry/vehicle_memory.h"
+#include "telemetry/vehicle_readout.h"
 #include "menu/menu.h"
 #include "settings/settings.h"
 #include "timing/perf_timer.h"
@@ -14,19 +14,22 @@
 // menu_model.cpp), and buildMenuTree fills it at script start.
 void onLibraryLoad() {
     constructGaugeObjects();
-    scanEntityPool();
     logLibraryLoad();
 }
 
 void scriptMain() {
     buildMenuTree();
-    scanEntityPool();
     resetMemoryOnlySettings();
     healthLevel = 4;
     constructGaugeObjects();
     loadSettings();
     resetTimerMenuValues(); // Start and Stop follow the unit just loaded
-    logScriptStart();
+    // Where the revolutions and the gear come from depends on vehicle_readout, so it is
+    // chosen after the settings, with the memory path's pattern search; the game version is
+    // the one the log's header names.
+    const int gameVersion = getGameVersion();
+    startVehicleReadout(gameVersion);
+    logScriptStart(gameVersion);
     for (;;) {
         updateFrame();
         // Read on every pass, so a rate changed in the menu applies from the next wait.

@@ -17,6 +17,6 @@ void onLibraryLoad();
 // files include <windows.h>.
 extern "C" int ZVK_STDCALL DllMain(void* module, unsigned long reason, void* reserved);
 
-// Prepares the menu, the memory scan, the settings and the gauge objects, then runs
+// Prepares the menu, the settings, the gauge objects and the vehicle readout, then runs
 // updateFrame and waits 28 - update_hertz ms, for ever.
 void scriptMain();

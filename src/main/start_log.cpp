@@ -6,6 +6,7 @@
 #include "host/natives.h"
 #include "telemetry/memory_faults.h"
 #include "telemetry/vehicle_memory.h"
+#include "telemetry/vehicle_readout.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "settings/settings_check.h"
@@ -45,12 +46,27 @@ static const char* offsetSource(int stored) {
     return offsetOverride(stored) ? "from ZVKgauge.ini" : "for this game version";
 }
 
+// Where the revolutions and the gear come from, and why; the warning first where the player
+// forced the natives on a game the rule does not know to have them.
+static void vehicle(std::string& out) {
+    const ReadoutStart& s = vehicleReadoutStart;
+    if (s.choice.reason == ReadoutReason::KeyNatives && !s.choice.buildHasNatives)
+        line(out, "warning: vehicle_readout=2 on a game not known to be build 3095 or later (811 "
+                  "or later on the newer edition): the script host stops an older game at the "
+                  "first read");
+    char version[fileVersionTextSize];
+    line(out, "vehicle: file version %s, game version %d: revolutions and gear from %s %s",
+         fileVersionText(s.fileVersion, version), s.gameVersion,
+         s.choice.source == ReadoutSource::Natives ? "the game's natives" : "vehicle memory",
+         readoutReasonText(s.choice.reason));
+}
+
 static void memory(std::string& out, int gameVersion) {
     const ImageRange image = mainModuleImage();
     if (!entityPoolPattern.address) {
         line(out,
              "memory: the pattern was not found in the game's %zu bytes: the needle rests "
-             "and the gear shows 1 or R",
+             "and the gear shows nothing",
              image.size);
     } else {
         line(out, "memory: pattern found at game+0x%zX, the vehicle pool's variable at game+0x%zX",
@@ -169,21 +185,23 @@ static void screen(std::string& out) {
 
 void logLibraryLoad() {
     std::string out;
-    const int gameVersion = getGameVersion();
-    header(out, "library loaded", gameVersion);
-    memory(out, gameVersion);
+    header(out, "library loaded", getGameVersion());
     textures(out);
     appendToFile(logPath, out, true);
 }
 
-void logScriptStart() {
+void logScriptStart(int gameVersion) {
     std::string out = "\r\n";
-    const int gameVersion = getGameVersion();
     header(out, "script started", gameVersion);
     settingsRead(out);
     screen(out);
-    memory(out, gameVersion);
-    line(out, "memory: reads guarded by %s", guardedReadName());
+    vehicle(out);
+    if (vehicleReadout == ReadoutSource::Memory) {
+        memory(out, gameVersion);
+        line(out, "memory: reads guarded by %s", guardedReadName());
+    } else {
+        line(out, "memory: no game memory is read, so no read needs a guard");
+    }
     textures(out);
     customFiles(out);
     appendToFile(logPath, out, false);
@@ -199,5 +217,7 @@ void logNotes() {
              write.c_str());
     char note[memoryNoteSize];
     while (takeMemoryNote(note)) line(out, "%s", note);
+    char readout[readoutNoteSize];
+    while (takeReadoutNote(readout)) line(out, "%s", readout);
     if (!out.empty()) appendToFile(logPath, out, false); // nothing to write on most frames
 }

@@ -4,7 +4,8 @@
 #pragma once
 
 void logLibraryLoad(); // after the objects of the load are built
-void logScriptStart(); // after the settings are read, before the first frame
+// After the settings are read and the vehicle readout chosen, before the first frame.
+void logScriptStart(int gameVersion);
 // What a frame learnt that the player needs to hear, each at most once a start: the first
 // failed settings write, and the game-memory reads that paused or stopped.
 void logNotes();

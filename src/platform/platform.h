@@ -54,6 +54,9 @@ struct ResourceBytes {
     size_t size;
 };
 ResourceBytes embeddedResource(int id); // the plugin's own "PNG" resource; {nullptr, 0} if none
+// The game executable's own version resource (id 1, RT_VERSION) as raw bytes, for its file
+// version; {nullptr, 0} when it has none. Read through kernel32 alone, without version.dll.
+ResourceBytes gameVersionResource();
 
 void createFolder(const char* path);
 // Creates or replaces the file with `data`. False when it could not be created or not all

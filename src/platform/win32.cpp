@@ -149,6 +149,15 @@ ResourceBytes embeddedResource(int id) {
     return {LockResource(loaded), SizeofResource(module, info)};
 }
 
+ResourceBytes gameVersionResource() {
+    HMODULE game = GetModuleHandleW(nullptr);
+    HRSRC info = FindResourceW(game, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16)); // RT_VERSION
+    if (!info) return {nullptr, 0};
+    HGLOBAL loaded = LoadResource(game, info);
+    if (!loaded) return {nullptr, 0};
+    return {LockResource(loaded), SizeofResource(game, info)};
+}
+
 void createFolder(const char* path) { CreateDirectoryA(path, nullptr); }
 
 bool writeWholeFile(const char* path, const void* data, size_t size) {

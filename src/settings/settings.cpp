@@ -63,6 +63,7 @@ void loadSettings() {
     s.rpm_offset = readKey("rpm_offset", -1);
     s.gear_offset = readKey("gear_offset", -1);
     s.aspect_correction = readKey("aspect_correction", 1);
+    s.vehicle_readout = readKey("vehicle_readout", 0);
 
     if (s.update_hertz > 28) s.update_hertz = 28;
     if (s.update_hertz < 0) s.update_hertz = 0;

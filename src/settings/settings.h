@@ -46,6 +46,10 @@ struct SettingsRecord {
     // (aspectFactor, gauge/readouts.h). 0: its widths follow the screen's, as they used to.
     int aspect_correction = 1;
 
+    // Where the revolutions and the gear come from (telemetry/vehicle_readout.h): 0 (and any
+    // unknown value) by the game's build, 1 vehicle memory, 2 the game's natives.
+    int vehicle_readout = 0;
+
     int hideSpeedo = 0;       // memory only: the menu's "Hide speedo"
     float speedFactor = 0.0f; // metres per second to the display unit
 };
@@ -61,7 +65,7 @@ extern SettingsRecord Settings;
 constexpr const char* settingsPath = ".\\ZVKgauge.ini";
 
 // Every key loadSettings reads, in its order: the 23 of the settings file, then the
-// optional navigation keys, memory offsets and aspect correction.
+// optional navigation keys, memory offsets, aspect correction and the readout's source.
 constexpr const char* settingsKeys[] = {"speed_units",
                                         "enable_first_view",
                                         "wait_for_car_name",
@@ -93,7 +97,8 @@ constexpr const char* settingsKeys[] = {"speed_units",
                                         "menu_right_key",
                                         "rpm_offset",
                                         "gear_offset",
-                                        "aspect_correction"};
+                                        "aspect_correction",
+                                        "vehicle_readout"};
 constexpr size_t settingsKeyCount = sizeof settingsKeys / sizeof settingsKeys[0];
 constexpr const char* settingsSection = "ZVKgauge";
 
@@ -134,6 +139,7 @@ inline constexpr SettingField<int> intSettingFields[] = {
     {"rpm_offset", &SettingsRecord::rpm_offset},
     {"gear_offset", &SettingsRecord::gear_offset},
     {"aspect_correction", &SettingsRecord::aspect_correction},
+    {"vehicle_readout", &SettingsRecord::vehicle_readout},
 };
 inline constexpr SettingField<float> floatSettingFields[] = {
     {"transparency_percent", &SettingsRecord::transparency_percent},

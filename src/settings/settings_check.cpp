@@ -72,6 +72,7 @@ bool fontEffect(uint32_t v, char*, size_t) {
     return v != 0 && v != 1 && v != 2 && v != 4 && v != 7;
 }
 bool keyEffect(uint32_t v, char*, size_t) { return v > 254; }
+bool readoutEffect(uint32_t v, char*, size_t) { return v > 2; }
 
 constexpr const char* noKey = "no key has that code: the keypad's key stays";
 
@@ -93,6 +94,9 @@ const Rule rules[] = {
     {"menu_back_key", keyEffect, noKey},
     {"menu_left_key", keyEffect, noKey},
     {"menu_right_key", keyEffect, noKey},
+    {"vehicle_readout", readoutEffect,
+     "an unknown source: chosen by the game's build (0 by the build, 1 vehicle memory, 2 the "
+     "game's natives)"},
 };
 
 } // namespace

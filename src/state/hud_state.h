@@ -13,6 +13,9 @@ struct HudStateRecord {
     float speed = 0.0f; // metres per second
     std::string speedText;
     float rpm = 0.0f; // 0.2 .. 1.0, or 0 for no valid reading
+    // The engine native's answer on this pass, kept where the needle or the gear asked it
+    // (false on a pass that did not ask), so that nothing else needs to ask again.
+    bool engineRunning = false;
 };
 
 extern HudStateRecord HudState;

@@ -110,6 +110,7 @@ struct FrameReading {
     bool walked = false;
     int gameVersion = 0;
     uintptr_t pool = 0, entity = 0;
+    bool rpmAsked = false, gearAsked = false;
     bool rpmRead = false, gearRead = false;
     float rpm = 0.0f;
     int gear = 0;
@@ -125,31 +126,36 @@ const FrameReading& walked() {
     return reading;
 }
 
-// A field of the frame's vehicle, or 0 when there is none or it cannot be read.
-template <typename T> T readField(uintptr_t offset) {
+// A field of the frame's vehicle; false when there is none or it cannot be read.
+template <typename T> bool readField(uintptr_t offset, T& value) {
     const FrameReading& r = walked();
-    T value{};
-    if (!r.entity || !gameReadsAllowed()) return T{};
-    if (!walkLoad(r.entity + offset, value, r.pool)) return T{};
+    value = T{};
+    if (!r.entity || !gameReadsAllowed()) return false;
+    if (!walkLoad(r.entity + offset, value, r.pool)) {
+        value = T{};
+        return false;
+    }
     noteFieldRead();
-    return value;
+    return true;
 }
 } // namespace
 
 void startFrameReads() { reading = FrameReading{}; }
 
-float readVehicleRpm() {
-    if (!reading.rpmRead) {
-        reading.rpm = readField<float>(rpmOffsetInUse(walked().gameVersion));
-        reading.rpmRead = true;
+bool readMemoryRpm(float& out) {
+    if (!reading.rpmAsked) {
+        reading.rpmRead = readField(rpmOffsetInUse(walked().gameVersion), reading.rpm);
+        reading.rpmAsked = true;
     }
-    return reading.rpm;
+    out = reading.rpm;
+    return reading.rpmRead;
 }
 
-int readVehicleGear() {
-    if (!reading.gearRead) {
-        reading.gear = readField<int>(gearOffsetInUse(walked().gameVersion));
-        reading.gearRead = true;
+bool readMemoryGear(int& out) {
+    if (!reading.gearAsked) {
+        reading.gearRead = readField(gearOffsetInUse(walked().gameVersion), reading.gear);
+        reading.gearAsked = true;
     }
-    return reading.gear;
+    out = reading.gear;
+    return reading.gearRead;
 }

@@ -27,10 +27,12 @@ void scanEntityPool();
 
 uintptr_t entityAddress(int handle); // 0 for a free, reused or empty slot
 // The pool is walked at most once a frame, on the first of these two reads, and each field
-// read at most once; updateFrame starts each pass with startFrameReads().
+// read at most once; each frame starts with startFrameReads(). Each answers whether it read:
+// false (and `out` 0) for no pool, reads paused or stopped, no entity, or a failed read of
+// the field itself.
 void startFrameReads();
-float readVehicleRpm(); // 0 when unreadable
-int readVehicleGear();  // 0 when unreadable
+bool readMemoryRpm(float& out);
+bool readMemoryGear(int& out);
 
 // Field offsets in vehicle memory by the host's game version: an index into its list of the
 // game's releases (getGameVersion), not the game's build number. Versions up to 3 use the

@@ -95,7 +95,7 @@ bool reachedStop() { return elapsedMs() > timeoutMs || PerfTimer.speed >= PerfTi
 
 // Decelerating: timing starts on the first frame at or below Start, and ends after 200 s, at
 // or below Stop, or when the car is put into reverse; the gear is asked only while the run
-// goes on.
+// goes on. Only a gear that was read can be reverse: gearText gives "" for one that was not.
 bool slowedToStart() { return !(PerfTimer.speed > PerfTimer.startSpeed); }
 bool slowedToStop() {
     if (elapsedMs() > timeoutMs) return true;

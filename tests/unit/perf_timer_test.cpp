@@ -3,6 +3,7 @@
 
 #include "main/frame_update.h"
 #include "settings/settings.h"
+#include "telemetry/vehicle_readout.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +15,7 @@ struct TimerFrame {
     bool stopped;       // the game's standing-still answer
     const char* phase;  // phase text drawn, "" for none
     const char* elapsed;
-    bool reverse = false; // gear text "R" (gear 0 rolling), else "N"
+    bool reverse = false; // gear text "R" (gear 0 read, rolling), else "N"
 };
 
 struct RunCase {
@@ -30,6 +31,14 @@ constexpr uint32_t clock0 = 1000000;
 
 class PerfTimerTest : public TimingTest {
   protected:
+    // The gear comes from the game, which reads gear 0: "R" while rolling, unless the
+    // handbrake control says "N".
+    void SetUp() override {
+        TimingTest::SetUp();
+        setVehicleReadout(ReadoutSource::Natives);
+        simWorld().readoutNatives = true;
+        simWorld().gear = 0;
+    }
     // One frame of whichever run the speeds ask for, as the frame's dispatch picks it.
     void step(const TimerFrame& f) {
         WorldState& w = simWorld();
@@ -193,6 +202,27 @@ TEST_F(PerfTimerTest, RunsFrameByFrame) {
         EXPECT_EQ(recorded, want);
         EXPECT_FALSE(PerfTimer.recordPending);
     }
+}
+
+// A gear that was not read is not reverse: with no pool to read it from, a deceleration run
+// rolls on to its Stop speed instead of ending on its first running frame.
+TEST_F(PerfTimerTest, DecelerationIgnoresAGearThatWasNotRead) {
+    setVehicleReadout(ReadoutSource::Memory); // and no pool planted
+    Settings.speed_units = 1;
+    PerfTimer.enabled = 1;
+    PerfTimer.startSpeed = 100.0f;
+    PerfTimer.stopSpeed = 0.0f;
+    const TimerFrame frames[] = {
+        {0, 30.0f, false, "~r~SET", "0.000s", true},
+        {28, 27.0f, false, "~g~READY", "0.000s", true}, // 97.2 km/h: timing starts
+        {28, 20.0f, false, "", "0.028s", true},         // rolling, gear unread: runs on
+        {3000, 0.0f, true, "", "3.028s", true},         // at Stop: done
+        {28, 0.0f, true, "~b~TIME", "3.028s", true},
+    };
+    for (const TimerFrame& f : frames) check(f);
+    std::vector<float> recorded;
+    for (const PastTime& p : pastTimes) recorded.push_back(p.seconds);
+    EXPECT_EQ(recorded, std::vector<float>{3.028f});
 }
 
 // Both lines are gauge texts: the HUD look, fading with the gauge.

@@ -6,6 +6,7 @@
 #include "telemetry/memory_faults.h"
 #include "main/script_main.h"
 #include "telemetry/vehicle_memory.h"
+#include "telemetry/vehicle_readout.h"
 #include "menu/menu.h"
 #include "settings/settings.h"
 #include "timing/mileage.h"
@@ -79,6 +80,7 @@ void resetPluginStateForTest() {
     entityPoolInstruction = nullptr;
     resetMemoryFaults();
     startFrameReads();
+    resetVehicleReadout();
     vantorSkin = VantorSkin{};
     mirelSkin = MirelSkin{};
     modernSkin = ModernSkin{};

@@ -18,8 +18,8 @@ class TimingTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        // No pool (as reset): the gear reads 0, so the gear text is "1" standing and "R"
-        // rolling.
+        // No pool (as reset): the gear is not read, so the gear text is empty after "P"
+        // and "N".
         HudState.ped = simWorld().ped;
         HudState.vehicle = simWorld().vehicle;
     }

@@ -6,6 +6,7 @@
 #include "main/frame_update.h"
 #include "telemetry/pattern_scan.h"
 #include "telemetry/vehicle_memory.h"
+#include "telemetry/vehicle_readout.h"
 #include "settings/settings.h"
 #include "timing/perf_timer.h"
 
@@ -165,8 +166,9 @@ TEST_F(VehicleMemoryTest, ReadsByBuild) {
         game.write(c.rpmAt, 0.55f, 4, c.gearAt);
         simWorld().gameBuild = c.build;
         HudState.vehicle = 0x0203;
-        EXPECT_FLOAT_EQ(readVehicleRpm(), 0.55f) << "build " << c.build;
-        EXPECT_EQ(readVehicleGear(), 4) << "build " << c.build;
+        EXPECT_FLOAT_EQ(readVehicleRpm().value, 0.55f) << "build " << c.build;
+        EXPECT_EQ(readVehicleGear().value, 4) << "build " << c.build;
+        EXPECT_TRUE(readVehicleGear().read) << "build " << c.build;
     }
 }
 
@@ -185,8 +187,10 @@ TEST_F(VehicleMemoryTest, UnreadableSlotsReadZero) {
         game.write(0x7D4, 0.9f, 3, 0x7A0);
         HudState.vehicle = c.handle;
         EXPECT_EQ(entityAddress(c.handle), 0u) << c.why;
-        EXPECT_EQ(readVehicleRpm(), 0.0f) << c.why;
-        EXPECT_EQ(readVehicleGear(), 0) << c.why;
+        EXPECT_EQ(readVehicleRpm().value, 0.0f) << c.why;
+        EXPECT_EQ(readVehicleGear().value, 0) << c.why;
+        EXPECT_FALSE(readVehicleRpm().read) << c.why;
+        EXPECT_FALSE(readVehicleGear().read) << c.why << ": no gear, not gear 0";
     }
 }
 
@@ -221,8 +225,10 @@ TEST_F(VehicleMemoryTest, UnreadableMemoryReadsZero) {
         if (c.handle != 0x0203) game.flags[0] = 3; // any readable flag must not matter
         c.spoil(game, nowhere);
         HudState.vehicle = c.handle;
-        EXPECT_EQ(readVehicleRpm(), 0.0f) << c.why;
-        EXPECT_EQ(readVehicleGear(), 0) << c.why;
+        EXPECT_EQ(readVehicleRpm().value, 0.0f) << c.why;
+        EXPECT_EQ(readVehicleGear().value, 0) << c.why;
+        EXPECT_FALSE(readVehicleRpm().read) << c.why;
+        EXPECT_FALSE(readVehicleGear().read) << c.why << ": no gear, not gear 0";
         if (c.handle < 1) continue; // on foot: the pass ends before any reading
         simWorld().vehicle = c.handle;
         HudState.rpm = 0.5f;
@@ -239,8 +245,8 @@ TEST_F(VehicleMemoryTest, NoPatternReadsZero) {
     EXPECT_EQ(entityPoolPattern.address, nullptr);
     game.put(0x0203, 3);
     HudState.vehicle = 0x0203;
-    EXPECT_EQ(readVehicleRpm(), 0.0f);
-    EXPECT_EQ(readVehicleGear(), 0);
+    EXPECT_EQ(readVehicleRpm().value, 0.0f);
+    EXPECT_FALSE(readVehicleGear().read);
 }
 
 TEST_F(VehicleMemoryTest, FrameKeepsOnlyPlausibleRevolutions) {
@@ -278,8 +284,8 @@ TEST_F(VehicleMemoryTest, PlayerOffsetsOverrideTheBuildTable) {
         HudState.vehicle = 0x0203;
         Settings.rpm_offset = c.rpmStored;
         Settings.gear_offset = c.gearStored;
-        EXPECT_FLOAT_EQ(readVehicleRpm(), 0.55f) << c.rpmStored;
-        EXPECT_EQ(readVehicleGear(), 4) << c.gearStored;
+        EXPECT_FLOAT_EQ(readVehicleRpm().value, 0.55f) << c.rpmStored;
+        EXPECT_EQ(readVehicleGear().value, 4) << c.gearStored;
     }
 }
 

@@ -1,0 +1,202 @@
+#include "telemetry/vehicle_readout.h"
+
+#include "host/natives.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+#include "state/hud_state.h"
+#include "telemetry/vehicle_memory.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+ReadoutSource vehicleReadout = ReadoutSource::Memory;
+ReadoutStart vehicleReadoutStart;
+
+// ---- The choice ------------------------------------------------------------------------------
+
+ReadoutChoice chooseVehicleReadout(const FileVersion& v, int gameVersion, int key) {
+    ReadoutChoice c;
+    // Only a 1.0 release's build number means anything; the newer edition counts its builds
+    // afresh from below 3095, so there the host's game version must also say which it is.
+    const bool release = v.known && v.a == 1 && v.b == 0;
+    if (release && v.c >= 3095) {
+        c.buildHasNatives = true;
+        c.reason = ReadoutReason::Build3095;
+    } else if (release && gameVersion > 1000 && v.c >= 811) {
+        c.buildHasNatives = true;
+        c.reason = ReadoutReason::NewerEdition811;
+    } else {
+        c.reason = release ? ReadoutReason::BuildBefore3095 : ReadoutReason::FileVersionUnknown;
+    }
+    c.source = c.buildHasNatives ? ReadoutSource::Natives : ReadoutSource::Memory;
+    if (key == 1) {
+        c.source = ReadoutSource::Memory;
+        c.reason = ReadoutReason::KeyMemory;
+    } else if (key == 2) {
+        c.source = ReadoutSource::Natives;
+        c.reason = ReadoutReason::KeyNatives;
+    }
+    return c;
+}
+
+const char* readoutReasonText(ReadoutReason reason) {
+    switch (reason) {
+    case ReadoutReason::Build3095: return "(build 3095 or later)";
+    case ReadoutReason::NewerEdition811: return "(newer edition, build 811 or later)";
+    case ReadoutReason::KeyMemory: return "(vehicle_readout=1)";
+    case ReadoutReason::KeyNatives: return "(vehicle_readout=2)";
+    case ReadoutReason::FileVersionUnknown: return "(file version unknown)";
+    case ReadoutReason::BuildBefore3095: return "(build before 3095)";
+    }
+    return "";
+}
+
+void setVehicleReadout(ReadoutSource source) { vehicleReadout = source; }
+
+// ---- The natives' answers, written down -------------------------------------------------------
+//
+// Nothing public says whether the gear native counts reverse as 0, as the memory field does,
+// or what revolutions it gives at idle: the log keeps what this game answers, for players to
+// report.
+
+namespace {
+constexpr int gearValuesNoted = 16;
+constexpr uint32_t lowestRpmEveryMs = 60000;
+constexpr int noteCapacity = 4;
+
+struct NativeFrame {
+    bool rpmAsked = false, gearAsked = false;
+    float rpm = 0.0f;
+    int gear = 0;
+};
+
+struct NativeNotes {
+    int gears[gearValuesNoted] = {};
+    int gearCount = 0;
+    bool rpmSeen = false;   // a reading with the engine running
+    float lowestRpm = 0.0f; // the lowest such reading this start
+    bool rpmNoted = false;  // lowestNoted holds what the log last said
+    float lowestNoted = 0.0f;
+    uint32_t notedAt = 0;
+    char lines[noteCapacity][readoutNoteSize] = {};
+    int lineCount = 0;
+};
+
+NativeFrame nativeFrame;
+NativeNotes notes;
+
+char* newNote() {
+    return notes.lineCount < noteCapacity ? notes.lines[notes.lineCount++] : nullptr;
+}
+
+void noteGear(int gear) {
+    for (int i = 0; i < notes.gearCount; ++i)
+        if (notes.gears[i] == gear) return;
+    if (notes.gearCount == gearValuesNoted) return;
+    notes.gears[notes.gearCount++] = gear;
+    if (char* text = newNote())
+        std::snprintf(text, readoutNoteSize,
+                      "vehicle: the gear native answered %d for the first time this start%s", gear,
+                      notes.gearCount == gearValuesNoted ? " (the last of 16 values noted)" : "");
+}
+
+// At most once a minute, and only while the lowest reading still falls.
+void noteLowestRpm(float rpm) {
+    if (!std::isfinite(rpm)) return;
+    if (!notes.rpmSeen || rpm < notes.lowestRpm) notes.lowestRpm = rpm;
+    notes.rpmSeen = true;
+    if (notes.rpmNoted && !(notes.lowestRpm < notes.lowestNoted)) return;
+    const uint32_t now = tickCount();
+    if (notes.rpmNoted && now - notes.notedAt < lowestRpmEveryMs) return;
+    char* text = newNote();
+    if (!text) return;
+    notes.rpmNoted = true;
+    notes.lowestNoted = notes.lowestRpm;
+    notes.notedAt = now;
+    std::snprintf(text, readoutNoteSize,
+                  "vehicle: the lowest revolutions the native answered with the engine running: "
+                  "%.3f%s",
+                  static_cast<double>(notes.lowestRpm),
+                  notes.lowestRpm < 0.2f ? " (the needle rests below 0.2)" : "");
+}
+} // namespace
+
+bool takeReadoutNote(char (&out)[readoutNoteSize]) {
+    if (notes.lineCount == 0) return false;
+    std::memcpy(out, notes.lines[0], sizeof out);
+    std::memmove(notes.lines[0], notes.lines[1], sizeof notes.lines[0] * (noteCapacity - 1));
+    --notes.lineCount;
+    return true;
+}
+
+// ---- Each frame ------------------------------------------------------------------------------
+
+void startVehicleFrame() {
+    nativeFrame = NativeFrame{};
+    if (vehicleReadout == ReadoutSource::Memory) startFrameReads();
+}
+
+RpmReading readVehicleRpm() {
+    if (vehicleReadout == ReadoutSource::Memory) {
+        RpmReading r;
+        r.read = readMemoryRpm(r.value);
+        return r;
+    }
+    if (!nativeFrame.rpmAsked) {
+        nativeFrame.rpm = callNative<float>(Native::vehicleRevRatio, HudState.vehicle);
+        nativeFrame.rpmAsked = true;
+    }
+    return {nativeFrame.rpm, true};
+}
+
+GearReading readVehicleGear() {
+    if (vehicleReadout == ReadoutSource::Memory) {
+        GearReading g;
+        g.read = readMemoryGear(g.value);
+        return g;
+    }
+    if (!nativeFrame.gearAsked) {
+        nativeFrame.gear = callNative<int>(Native::vehicleDriveGear, HudState.vehicle);
+        nativeFrame.gearAsked = true;
+        noteGear(nativeFrame.gear);
+    }
+    return {nativeFrame.gear, true};
+}
+
+void finishVehicleFrame(bool engineRunning) {
+    if (vehicleReadout == ReadoutSource::Natives && nativeFrame.rpmAsked && engineRunning)
+        noteLowestRpm(nativeFrame.rpm);
+}
+
+// ---- At each start ---------------------------------------------------------------------------
+
+const ReadoutStart& startVehicleReadout(int gameVersion) {
+    const ResourceBytes block = gameVersionResource();
+    ReadoutStart& s = vehicleReadoutStart;
+    s.fileVersion = parseFileVersion(block.data, block.size);
+    s.gameVersion = gameVersion;
+    s.choice = chooseVehicleReadout(s.fileVersion, gameVersion, Settings.vehicle_readout);
+    vehicleReadout = s.choice.source;
+    notes = NativeNotes{};
+    nativeFrame = NativeFrame{};
+    if (vehicleReadout == ReadoutSource::Memory) {
+        // The library's entry guarded the reads already; asking again is harmless, and a
+        // start after a natives start needs it back.
+        attachGuardedReads(runningUnderWine());
+        scanEntityPool();
+    } else {
+        // No game memory is read at all: no handler of ours should see the game's faults.
+        detachGuardedReads();
+        entityPoolPattern.address = nullptr;
+        entityPoolInstruction = nullptr;
+    }
+    return s;
+}
+
+void resetVehicleReadout() {
+    vehicleReadout = ReadoutSource::Memory;
+    vehicleReadoutStart = ReadoutStart{};
+    notes = NativeNotes{};
+    nativeFrame = NativeFrame{};
+}
