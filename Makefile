@@ -12,7 +12,8 @@ setup:
 	@$(SETUP) base art preview demo fuzz
 
 # Everything CI runs: native unit tests, the same under ASan/UBSan, then the Windows build's
-# tests under Wine (the real plugin end to end). Ends with CTest's summary line.
+# tests under Wine (the real plugin end to end) and, alone, the commit built in two clones
+# and compared byte for byte (tests/dist/reproducible.py). Ends with CTest's summary line.
 test:
 	@$(SETUP) base preview
 	cmake --preset native >/dev/null
@@ -71,7 +72,7 @@ fuzz:
 	@$(SETUP) base fuzz
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
-	@for t in ini pattern_scan png_check; do \
+	@for t in ini pattern_scan png_check file_version; do \
 	  mkdir -p build/fuzz/corpus/$$t build/fuzz/findings; \
 	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
 	  ./build/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \

@@ -5,10 +5,11 @@
 #   `make fuzz` runs from the committed corpus;
 # - in the ordinary native builds (g++): a replay program that feeds the committed corpus to
 #   the same function once, a CTest test, so a fixed crash stays fixed without clang.
-set(FUZZ_TARGETS ini pattern_scan png_check)
+set(FUZZ_TARGETS ini pattern_scan png_check file_version)
 set(FUZZ_SOURCES_ini src/platform/ini.cpp)
 set(FUZZ_SOURCES_pattern_scan src/telemetry/pattern_scan.cpp)
 set(FUZZ_SOURCES_png_check src/gauge/png_check.cpp)
+set(FUZZ_SOURCES_file_version src/telemetry/file_version.cpp)
 
 option(ZVK_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 

@@ -15,11 +15,13 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_BINARY_DIR}/wine-run.sh)
 # ---- The plugin --------------------------------------------------------------------------
 
 # Import library for the host, made from our own .def: plain names in, decorated names out.
+# dlltool names its symbols after the library's path as given: a bare name keeps the
+# checkout's path out of the plugin's symbols.
 set(HOST_IMPORT_LIB ${CMAKE_CURRENT_BINARY_DIR}/libhost.a)
 add_custom_command(
     OUTPUT ${HOST_IMPORT_LIB}
-    COMMAND x86_64-w64-mingw32-dlltool -d ${CMAKE_SOURCE_DIR}/src/host/host.def
-            -l ${HOST_IMPORT_LIB}
+    COMMAND x86_64-w64-mingw32-dlltool -d ${CMAKE_SOURCE_DIR}/src/host/host.def -l libhost.a
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DEPENDS ${CMAKE_SOURCE_DIR}/src/host/host.def)
 add_custom_target(host_import DEPENDS ${HOST_IMPORT_LIB})
 
@@ -50,12 +52,15 @@ target_link_options(ZVKgauge PRIVATE ${STATIC_RUNTIME} ${HOST_IMPORTS} -Wl,--gc-
                     -Wl,--exclude-all-symbols -Wl,--no-insert-timestamp)
 # The symbols go to a file of their own, ZVKgauge.asi.debug, kept beside the release's zip
 # and not in it: the plugin ships stripped, and a crash address a player reports can still
-# be read (addr2line -e ZVKgauge.asi.debug ADDRESS). Source paths read /ZVKgauge/src/...
+# be read (the README's "Reading a crash address"). Source paths read /ZVKgauge/src/...
 # from any checkout, so the same commit gives the same file anywhere.
 target_compile_options(ZVKgauge PRIVATE -g -ffile-prefix-map=${CMAKE_SOURCE_DIR}=/ZVKgauge)
+# objcopy stamps the clock's time into each PE file it writes unless told to keep the
+# input's; --preserve-dates keeps the link's 0 (cmake/reproducible.cmake checks it).
 add_custom_command(TARGET ZVKgauge POST_BUILD
-    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:ZVKgauge> $<TARGET_FILE:ZVKgauge>.debug
-    COMMAND ${CMAKE_OBJCOPY} --strip-all $<TARGET_FILE:ZVKgauge>
+    COMMAND ${CMAKE_OBJCOPY} --preserve-dates --only-keep-debug $<TARGET_FILE:ZVKgauge>
+            $<TARGET_FILE:ZVKgauge>.debug
+    COMMAND ${CMAKE_OBJCOPY} --preserve-dates --strip-all $<TARGET_FILE:ZVKgauge>
     VERBATIM)
 target_link_libraries(ZVKgauge PRIVATE ${HOST_IMPORT_LIB})
 add_dependencies(ZVKgauge host_import)
@@ -238,6 +243,7 @@ add_test(NAME dist.package
                  --asi $<TARGET_FILE:ZVKgauge> --work ${CMAKE_CURRENT_BINARY_DIR}/dist-check
                  ${DIST_PREVIEW} --objdump x86_64-w64-mingw32-objdump)
 set_tests_properties(dist.package PROPERTIES LABELS dist)
+include(cmake/reproducible.cmake)
 
 # Not tests: `make bench` runs them under Wine. What a guarded read of game memory costs
 # against a plain load, through the platform seam that chose the fault table.

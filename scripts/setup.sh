@@ -9,7 +9,8 @@
 # build never asks for a password half-way.
 set -euo pipefail
 
-# The native and Windows builds, the unit tests and the end-to-end tests under Wine.
+# The native and Windows builds, the unit tests and the end-to-end tests under Wine; git for
+# the commit's date and the reproducibility check's clones.
 group_base=(
   cmake ninja-build g++ make
   libgtest-dev googletest
@@ -17,6 +18,7 @@ group_base=(
   wine64
   nlohmann-json3-dev
   python3
+  git
 )
 # `make art`: the gauge images from their SVG source.
 group_art=(python3 librsvg2-bin optipng fonts-dejavu-core)

@@ -54,10 +54,185 @@ static int countDraws(const json& frame, const json& want) {
     return n;
 }
 
+static std::string frameName(const json& frame) {
+    const int f = frame["frame"].get<int>();
+    return f < 0 ? "the load" : "frame " + std::to_string(f);
+}
+
+// The fields of `want` that `have` lacks or holds otherwise, as "colour, pos".
+static std::string differingFields(const json& have, const json& want) {
+    std::string out;
+    for (auto it = want.begin(); it != want.end(); ++it)
+        if (!have.contains(it.key()) || !matches(have[it.key()], it.value()))
+            out += (out.empty() ? "" : ", ") + it.key();
+    return out;
+}
+
+static int countDiffering(const json& have, const json& want) {
+    int n = 0;
+    for (auto it = want.begin(); it != want.end(); ++it)
+        n += !have.contains(it.key()) || !matches(have[it.key()], it.value());
+    return n;
+}
+
+// How far apart two "pos" fields are; infinite when either has none.
+static double distance(const json& have, const json& want) {
+    if (!have.contains("pos") || !want.contains("pos") || !have["pos"].is_array() ||
+        !want["pos"].is_array() || have["pos"].size() != 2 || want["pos"].size() != 2)
+        return INFINITY;
+    const double dx = have["pos"][0].get<double>() - want["pos"][0].get<double>();
+    const double dy = have["pos"][1].get<double>() - want["pos"][1].get<double>();
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Of `items`, the one of the wanted kind (a draw's "type") that comes nearest: the nearest
+// in position, then the one that differs in the fewest fields; nullptr when there is none.
+static const json* closest(const json& items, const json& want) {
+    const json* best = nullptr;
+    double bestDistance = INFINITY;
+    int bestDiffering = 0;
+    for (const json& item : items) {
+        if (want.contains("type") && item.value("type", "") != want["type"]) continue;
+        const double d = distance(item, want);
+        const int n = countDiffering(item, want);
+        if (!best || d < bestDistance || (d == bestDistance && n < bestDiffering)) {
+            best = &item;
+            bestDistance = d;
+            bestDiffering = n;
+        }
+    }
+    return best;
+}
+
+// What the frame has instead of a draw (or a created texture) like `want`.
+static std::string nearestInstead(const json& items, const json& want, const json& frame,
+                                  const char* noun) {
+    const std::string kind = want.contains("type") ? want["type"].get<std::string>() + " " : "";
+    const json* near = closest(items, want);
+    if (!near) return frameName(frame) + " has no " + kind + noun;
+    return "the closest " + kind + noun + " in " + frameName(frame) + ", differing in " +
+           differingFields(*near, want) + ": " + near->dump();
+}
+
+static std::string callsOf(const json& frame, const std::string& call) {
+    const std::string hash = call.substr(0, call.find('('));
+    std::string out;
+    for (const json& n : frame["natives"]) {
+        const std::string& have = n.get_ref<const std::string&>();
+        if (have == hash || have.rfind(hash + "(", 0) == 0) out += (out.empty() ? "" : ", ") + have;
+    }
+    return out;
+}
+
+// The check of one expectation on one frame: true when it holds; otherwise `got` says what
+// the frame has instead.
+static bool holds(const json& e, const json& f, std::string& got) {
+    const std::string at = frameName(f);
+    if (e.contains("wait")) {
+        const bool waits = f.contains("wait") && !f["wait"].is_null();
+        got = at + " waits " + (waits ? f["wait"].dump() + " ms" : "not at all");
+        return f.value("wait", json()) == e["wait"];
+    }
+    if (e.contains("calls")) {
+        const std::string call = e["calls"].get<std::string>();
+        const std::string same = callsOf(f, call);
+        got = same.empty() ? at + " never calls " + call.substr(0, call.find('('))
+                           : at + " calls it only as " + same;
+        return calls(f, call);
+    }
+    if (e.contains("notCalls")) {
+        got = at + " calls " + callsOf(f, e["notCalls"].get<std::string>());
+        return !calls(f, e["notCalls"].get<std::string>());
+    }
+    if (e.contains("drawCount")) {
+        const int n = countDraws(f, e.value("of", json::object()));
+        got = at + " has " + std::to_string(n);
+        return n == e["drawCount"].get<int>();
+    }
+    if (e.contains("draw")) {
+        got = nearestInstead(f["draws"], e["draw"], f, "draw");
+        return countDraws(f, e["draw"]) > 0;
+    }
+    if (e.contains("noDraw")) {
+        for (const json& d : f["draws"])
+            if (matches(d, e["noDraw"])) {
+                got = at + " draws " + d.dump();
+                return false;
+            }
+        return true;
+    }
+    if (e.contains("line")) {
+        for (auto it = e["line"].begin(); it != e["line"].end(); ++it)
+            if (!f.contains(it.key()) || !matches(f[it.key()], it.value()))
+                got +=
+                    (got.empty() ? at + " has " : ", ") +
+                    (f.contains(it.key()) ? it.key() + " " + f[it.key()].dump() : "no " + it.key());
+        return got.empty();
+    }
+    if (e.contains("lineLacks")) {
+        const std::string key = e["lineLacks"].get<std::string>();
+        if (f.contains(key)) got = at + " has " + key + " " + f[key].dump();
+        return !f.contains(key);
+    }
+    const json created = f.value("created", json::array());
+    if (e.contains("createdCount")) {
+        got = at + " creates " + std::to_string(created.size());
+        return static_cast<int>(created.size()) == e["createdCount"].get<int>();
+    }
+    if (e.contains("allCreated")) {
+        for (const json& c : created)
+            if (!matches(c, e["allCreated"])) {
+                got = at + " creates, differing in " + differingFields(c, e["allCreated"]) + ": " +
+                      c.dump();
+                return false;
+            }
+        return true;
+    }
+    if (e.contains("created")) {
+        for (const json& c : created)
+            if (matches(c, e["created"])) return true;
+        got = nearestInstead(created, e["created"], f, "created texture");
+        return false;
+    }
+    throw std::runtime_error("expectation with nothing to check: " + e.dump());
+}
+
+// The expectation in words, for a failure's message.
+static std::string expected(const json& e) {
+    if (e.contains("wait")) return "a wait of " + e["wait"].dump() + " ms";
+    if (e.contains("calls")) return "a call of " + e["calls"].get<std::string>();
+    if (e.contains("notCalls")) return "no call of " + e["notCalls"].get<std::string>();
+    if (e.contains("drawCount"))
+        return e["drawCount"].dump() + " draws like " + e.value("of", json::object()).dump();
+    if (e.contains("draw")) return "a draw like " + e["draw"].dump();
+    if (e.contains("noDraw")) return "no draw like " + e["noDraw"].dump();
+    if (e.contains("line")) return "the frame's line holding " + e["line"].dump();
+    if (e.contains("lineLacks")) return "no " + e["lineLacks"].get<std::string>() + " in the line";
+    if (e.contains("createdCount")) return e["createdCount"].dump() + " textures created";
+    if (e.contains("allCreated")) return "every texture created like " + e["allCreated"].dump();
+    return "a texture created like " + e["created"].dump();
+}
+
 static std::string readFile(const std::string& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
     ok = static_cast<bool>(in);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Where two texts part, as "N bytes against M, first apart at byte K".
+static std::string whereApart(const std::string& have, const std::string& want) {
+    size_t i = 0;
+    while (i < have.size() && i < want.size() && have[i] == want[i]) ++i;
+    return std::to_string(have.size()) + " bytes against " + std::to_string(want.size()) +
+           ", first apart at byte " + std::to_string(i);
+}
+
+// The line of `text` that holds the byte at `at`.
+static std::string lineAround(const std::string& text, size_t at) {
+    const size_t before = text.rfind('\n', at);
+    const size_t begin = before == std::string::npos ? 0 : before + 1;
+    const size_t end = text.find('\n', at);
+    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
 // A file in the run's working folder, compared with a file from the repository.
@@ -67,23 +242,37 @@ static std::string checkFile(const json& e, const std::string& workdir,
     bool ok;
     std::string have = readFile(workdir + "/" + name, ok);
     if (e.contains("exists") && e["exists"].get<bool>() != ok)
-        return name + (ok ? " exists" : " is missing");
+        return ok ? name + " exists, expected to be absent" : name + " is missing";
     if (!ok) return e.value("exists", true) ? name + " is missing" : "";
     if (e.contains("text") && have != e["text"].get<std::string>())
-        return name + " holds \"" + have + "\"";
+        return name + " holds \"" + have + "\", expected \"" + e["text"].get<std::string>() +
+               "\" (" + whereApart(have, e["text"].get<std::string>()) + ")";
     for (const json& part : e.value("contains", json::array()))
         if (have.find(part.get<std::string>()) == std::string::npos)
             return name + " lacks \"" + part.get<std::string>() + "\"; it holds:\n" + have;
-    for (const json& part : e.value("lacks", json::array()))
-        if (have.find(part.get<std::string>()) != std::string::npos)
-            return name + " holds \"" + part.get<std::string>() + "\"";
+    for (const json& part : e.value("lacks", json::array())) {
+        const size_t at = have.find(part.get<std::string>());
+        if (at != std::string::npos)
+            return name + " holds \"" + part.get<std::string>() + "\", expected to lack it: \"" +
+                   lineAround(have, at) + "\"";
+    }
     if (e.contains("sameAs")) {
         bool found;
         std::string want = readFile(sourceDir + "/" + e["sameAs"].get<std::string>(), found);
         if (!found) return "cannot read " + e["sameAs"].get<std::string>();
-        if (have != want) return name + " differs from " + e["sameAs"].get<std::string>();
+        if (have != want)
+            return name + " differs from " + e["sameAs"].get<std::string>() + ": " +
+                   whereApart(have, want);
     }
     return "";
+}
+
+// A scenario's choice of frames in words.
+static std::string framesName(const json& sel) {
+    if (sel.is_null()) return "every frame";
+    if (sel.is_string()) return "the load";
+    if (sel.is_number()) return "frame " + sel.dump();
+    return "frames " + sel.at(0).dump() + " to " + sel.at(1).dump();
 }
 
 static std::string describe(const json& e) {
@@ -111,51 +300,30 @@ std::vector<std::string> checkTrace(const std::vector<json>& trace, const json& 
             if (take) frames.push_back(&line);
         }
         if (frames.empty()) {
-            failures.push_back(describe(e) + ": the trace has none of these frames");
+            const std::string has = trace.empty() ? "no frame"
+                                                  : "frames " + trace.front()["frame"].dump() +
+                                                        " to " + trace.back()["frame"].dump();
+            failures.push_back(describe(e) + ": the trace has not " + framesName(sel) +
+                               " (it holds " + has + ")");
             continue;
         }
         bool any = e.value("any", false);
         int held = 0;
-        std::string firstMiss;
+        std::string firstMiss, got;
         for (const json* f : frames) {
-            bool ok;
-            if (e.contains("wait"))
-                ok = (*f)["wait"] == e["wait"];
-            else if (e.contains("calls"))
-                ok = calls(*f, e["calls"].get<std::string>());
-            else if (e.contains("notCalls"))
-                ok = !calls(*f, e["notCalls"].get<std::string>());
-            else if (e.contains("drawCount"))
-                ok = countDraws(*f, e.value("of", json::object())) == e["drawCount"].get<int>();
-            else if (e.contains("draw"))
-                ok = countDraws(*f, e["draw"]) > 0;
-            else if (e.contains("noDraw"))
-                ok = countDraws(*f, e["noDraw"]) == 0;
-            else if (e.contains("line"))
-                ok = matches(*f, e["line"]);
-            else if (e.contains("lineLacks"))
-                ok = !f->contains(e["lineLacks"].get<std::string>());
-            else if (e.contains("createdCount"))
-                ok = static_cast<int>(f->value("created", json::array()).size()) ==
-                     e["createdCount"].get<int>();
-            else if (e.contains("allCreated")) {
-                ok = true;
-                for (const json& c : f->value("created", json::array()))
-                    ok = ok && matches(c, e["allCreated"]);
-            } else if (e.contains("created")) {
-                ok = false;
-                for (const json& c : f->value("created", json::array()))
-                    ok = ok || matches(c, e["created"]);
-            } else
-                throw std::runtime_error("expectation with nothing to check: " + e.dump());
+            std::string instead;
+            const bool ok = holds(e, *f, instead);
             held += ok;
-            if (!ok && firstMiss.empty())
-                firstMiss = "frame " + std::to_string((*f)["frame"].get<int>());
+            if (!ok && firstMiss.empty()) {
+                firstMiss = frameName(*f);
+                got = instead;
+            }
         }
         bool pass = any ? held > 0 : held == static_cast<int>(frames.size());
         if (!pass)
             failures.push_back(describe(e) + ": fails" +
-                               (any ? " on every frame" : " at " + firstMiss));
+                               (any ? " on each of " + framesName(sel) : " at " + firstMiss) +
+                               "\n  expected " + expected(e) + "\n  " + got);
     }
     return failures;
 }

@@ -30,6 +30,8 @@ static uint64_t answer(uint64_t hash) {
     case Native::vehicleHealth:
     case Native::vehicleHealthSecond: return floatSlot(1000.0f);
     case Native::screenAspect: return floatSlot(16.0f / 9.0f);
+    case Native::vehicleRevRatio: return floatSlot(0.6f);
+    case Native::vehicleDriveGear: return 3;
     case Native::cameraViewMode: return 1;
     case Native::entityExists:
     case Native::playerActive:

@@ -5,6 +5,9 @@
 // real platform seam, run under Wine). Prints last:
 //   "bench: frame ratio_to_bare_natives=R allocs_per_frame=A"       natively
 //   "bench: frame_wine ratio_to_bare_natives=R allocs_per_frame=A"  under Wine
+// The same for a frame that takes the revolutions and the gear from the game's natives
+// (build 3095 on), the two natives on the bare side too:
+//   "bench: frame_readout ratio_to_bare_natives=R allocs_per_frame=A" (frame_wine_readout)
 // Then the heap allocations of a frame with the menu open on its longest lines, the past
 // times board and the Custom skin's hint:
 //   "bench: frame_menu allocs_per_frame=A"
@@ -17,6 +20,7 @@
 #include "timing/past_times.h"
 #include "main/frame_update.h"
 #include "telemetry/vehicle_memory.h"
+#include "telemetry/vehicle_readout.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -85,6 +89,23 @@ int main() {
                 calls.size(), frame / frames * 1e9, replay / frames * 1e9);
     std::printf("frame: reads of game memory guarded by %s\n", guardedReadName());
 
+    // The natives' path: no walk, no read of game memory, the two natives asked once each.
+    setVehicleReadout(ReadoutSource::Natives);
+    for (int i = 0; i < 100; ++i) updateFrame(); // the first answers are logged once
+    std::vector<HostCall> readoutCalls;
+    bareHostRecord(&readoutCalls);
+    updateFrame();
+    bareHostRecord(nullptr);
+    allocations = 0;
+    counting = true;
+    double readout = bestSeconds(frames, [] { updateFrame(); });
+    counting = false;
+    const long readoutAllocations = allocations;
+    double readoutReplay = bestSeconds(frames, [&] { bareHostReplay(readoutCalls); });
+    setVehicleReadout(ReadoutSource::Memory);
+    std::printf("frame: from the natives %zu host calls, %.0f ns a frame, %.0f ns replaying\n",
+                readoutCalls.size(), readout / frames * 1e9, readoutReplay / frames * 1e9);
+
     // The platform calls a frame may make besides the reads, each on its own; with a menu
     // key set (as the release's settings file does) every frame asks both.
     const int calls1 = 200000;
@@ -100,6 +121,9 @@ int main() {
                 keyState / calls1 * 1e9, tick / calls1 * 1e9, keyed / frames * 1e9, keyed / replay);
     std::printf("bench: %s ratio_to_bare_natives=%.2f allocs_per_frame=%g\n", frameBenchName,
                 frame / replay, static_cast<double>(frameAllocations) / (7.0 * frames));
+    std::printf("bench: %s_readout ratio_to_bare_natives=%.2f allocs_per_frame=%g\n",
+                frameBenchName, readout / readoutReplay,
+                static_cast<double>(readoutAllocations) / (7.0 * frames));
 
     // The busiest frame there is: the menu open on its longest lines with the past times
     // board beside it, and the Custom skin without files, which shows its hint.

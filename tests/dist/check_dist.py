@@ -9,12 +9,15 @@ the repository's with Windows line ends; the player's README names and explains 
 entry at the zip's root and says how to uninstall; the guide in the zip has no broken link,
 shows only pictures packed with it and names no path or make target of a checkout; the
 plugin in the zip imports only the host's eight functions and KERNEL32, USER32 and msvcrt,
-exports nothing and is stripped, its symbols in ZVKgauge.asi.debug beside the build's. Prints "N passed, M failed" and exits 1 on a failure.
+exports nothing and is stripped, its symbols in ZVKgauge.asi.debug beside the build's; the
+plugin and the preview carry no PE time stamp (tests/dist/reproducible.py builds them in two
+clones and compares). Prints "N passed, M failed" and exits 1 on a failure.
 """
 import argparse
 import io
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -81,6 +84,12 @@ def pe_tables(objdump, data):
     m = re.search(r"\[Name Pointer/Ordinal\] Table\s+([0-9a-fA-F]+)", text)
     exported = int(m.group(1), 16) if m else 0
     return imports, exported
+
+
+def pe_time_stamp(data):
+    """The COFF header's TimeDateStamp of a PE file: 0 when the build kept the clock out."""
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    return struct.unpack_from("<I", data, pe + 8)[0] if data[pe:pe + 4] == b"PE\0\0" else None
 
 
 def section_names(objdump, data):
@@ -190,6 +199,7 @@ def main():
     others = {d.lower() for d in imports}
     check(others <= SYSTEM_DLLS, f"other imports only {sorted(SYSTEM_DLLS)}: {sorted(others)}")
     check(exported == 0, f"nothing exported, found {exported} names")
+    check(pe_time_stamp(asi) == 0, f"the plugin carries no time stamp: {pe_time_stamp(asi)}")
     # The symbols stay beside the zip, in the build's ZVKgauge.asi.debug: the plugin in the zip
     # carries none, the debug file holds them, and no entry of the zip is one.
     check(not any(n.endswith(".debug") for n in z.namelist()), "no debug file in the zip")
@@ -201,6 +211,8 @@ def main():
         imports, _ = pe_tables(args.objdump, z.read("zvk-preview.exe"))
         others = {d.lower() for d in imports}
         check(others <= SYSTEM_DLLS, f"the preview needs no DLL beside it: {sorted(others)}")
+        stamp = pe_time_stamp(z.read("zvk-preview.exe"))
+        check(stamp == 0, f"the preview carries no time stamp: {stamp}")
 
     print(f"dist: {checks - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0

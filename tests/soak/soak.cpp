@@ -23,6 +23,7 @@
 #include "menu/menu.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "sim/version_block.h"
 #include "sim/world.h"
 #include "timing/past_times.h"
 #include "timing/perf_timer.h"
@@ -251,6 +252,10 @@ void lie() {
         w.lights = chance(2);
         w.highBeams = chance(3);
         w.control76 = chance(2) ? 0 : wildInt();
+        w.nativeRpmSet = chance(2);
+        w.nativeRpm = wildFloat();
+        w.nativeGearSet = chance(2);
+        w.nativeGear = wildInt();
         break;
     default: changeGameMemory(); break;
     }
@@ -836,8 +841,37 @@ void onWait() {
     }
 }
 
+// The game each start finds: its executable's version resource (a build with the natives, one
+// without, none, or bytes that are no resource), and whether its build has the revolutions
+// and gear natives, fixed at the start as the game's build fixes it. A settings file that
+// reads vehicle_readout=2 makes the plugin ask them anyway: the soak grants them then, since
+// a game without them would stop there, which is the player's stated risk, not a fault.
+void startGame() {
+    WorldState& w = simWorld();
+    static const char* const versions[] = {"1.0.2944.0", "1.0.3094.0", "1.0.3095.0",
+                                           "1.0.3586.0", "1.0.810.0",  "1.0.889.19"};
+    const char* version = "";
+    switch (pick(8)) {
+    case 0: w.versionResource.clear(); break;
+    case 1: w.versionResource = randomBytes(120); break;
+    default: {
+        version = anyOf(versions);
+        unsigned a, b, c, d;
+        std::sscanf(version, "%u.%u.%u.%u", &a, &b, &c, &d);
+        w.versionResource = versionResourceBlock(a, b, c, d);
+        if (chance(6)) w.versionResource.resize(pick(w.versionResource.size()));
+        break;
+    }
+    }
+    if (*version && w.versionResource.size() < versionResourceBlock(1, 0, 0, 0).size())
+        version = ""; // cut short: the plugin cannot tell
+    w.readoutNatives =
+        simGameHasReadoutNatives(version, w.gameBuild) || readSetting("vehicle_readout", 0) == 2;
+}
+
 // Runs the script from its start until the wait hook ends it; answers how it ended.
 bool runScript() {
+    startGame();
     try {
         scriptMain();
     } catch (const Restart&) {

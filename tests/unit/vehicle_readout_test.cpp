@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace {
 std::string version(const std::string& block) {
@@ -60,6 +62,14 @@ TEST(FileVersion, ReadsTheFixedInfoAndRefusesWhatIsNotWhole) {
         {"a length shorter than its header", spoilt(0, 4), "unknown"},
     };
     for (const auto& c : cases) EXPECT_EQ(version(c.block), c.read) << c.what;
+    // Blocks as the resource compiler writes them, string tables and all (the fuzz seeds).
+    for (const char* seed : {"windres_1_0_3586_0.bin", "windres_1_0_889_19.bin"}) {
+        std::ifstream in(std::string(ZVK_SOURCE_DIR "/tests/fuzz/corpus/file_version/") + seed,
+                         std::ios::binary);
+        const std::string block{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(version(block),
+                  std::string(seed) == "windres_1_0_3586_0.bin" ? "1.0.3586.0" : "1.0.889.19");
+    }
     EXPECT_FALSE(parseFileVersion(nullptr, 92).known);
 }
 

@@ -896,6 +896,29 @@ One picture instead: `--rpm 0.9 --speed 140 --gear 5 --night`; another screen:
 --pos 0.85,0.6`; the mileage counter on: `--mileage 1234`; `--measure` prints how much of
 each text shows through your images and how much room it has. Keep `zvk-preview-licences.txt` beside the program when you pass
 it on.{builds}
+
+## See it while you draw
+
+Add `--watch` and the preview keeps going: each time you save one of the nine files, it
+draws the picture again within a moment and says in one line which file changed and how
+the game takes it. Ctrl+C ends it.
+
+```
+zvk-preview.exe --custom my-skin --rpm 0.9 --speed 140 --watch --out skin.png
+```
+
+```
+  custom_background.png: loaded
+  ...
+wrote skin.png (410x367)
+watching my-skin: a new picture whenever a file of the skin changes (Ctrl+C ends)
+redrew skin.png (410x367) in 40 ms: custom_needle.png: loaded
+redrew skin.png (410x367) in 35 ms: custom_skeleton.png: not loaded, cut off
+```
+
+Open `skin.png` in a picture viewer that shows a changed file anew, put it beside your
+paint program, and save as often as you like: the picture follows. A file caught while
+your paint program is still writing it shows as `cut off`; the next save draws it whole.
 {made_by}"""
     return text
 

@@ -81,9 +81,10 @@ void say(std::FILE* to, const std::string& text) {
 
 } // namespace
 
-bool drawGaugePictures(GaugePictures& p, std::FILE* out, std::FILE* err) {
+bool drawGaugePictures(GaugePictures& p, std::FILE* out, std::FILE* err, bool redraw) {
     const GaugeRequest& q = p.request;
-    for (const std::string& note : p.session.notes) say(out, "  " + note + "\n");
+    if (!redraw)
+        for (const std::string& note : p.session.notes) say(out, "  " + note + "\n");
 
     std::vector<Cell> cells = cellsFor(q);
     std::vector<Rendered> frames;
@@ -131,6 +132,9 @@ bool drawGaugePictures(GaugePictures& p, std::FILE* out, std::FILE* err) {
         say(err, "zvk-preview: cannot write \"" + q.out + "\"\n");
         return false;
     }
+    p.width = picture.width;
+    p.height = picture.height;
+    if (redraw) return true;
     char line[600];
     std::snprintf(line, sizeof line, "wrote %s (%dx%d)\n", q.out.c_str(), picture.width,
                   picture.height);

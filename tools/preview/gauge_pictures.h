@@ -9,7 +9,7 @@
 //   if (!openGaugePictures(request, p, error)) ...
 //   drawGaugePictures(p, stdout, stderr);
 //   ... the author saves a file ...
-//   if (syncGaugeSession(p.session)) drawGaugePictures(p, stdout, stderr);
+//   if (syncGaugeSession(p.session)) drawGaugePictures(p, stdout, stderr, true);
 //   closeGaugePictures(p);
 #pragma once
 
@@ -38,15 +38,18 @@ struct GaugePictures {
     std::string outPath; // request.out made absolute: the session changes the current folder
     GaugeSession session;
     TextureStore store;
+    int width = 0, height = 0; // of the picture written last
 };
 
 // The game folder made and the plugin started on it, the settings applied. False, with the
 // reason, when the author's folder is no folder.
 bool openGaugePictures(const GaugeRequest& request, GaugePictures& pictures, std::string& error);
 // Draws the picture or the sheet and writes it to request.out. Says how each file of the
-// skin fared and where it wrote to `out`, warnings and measurements to `out` and `err`
-// (either may be nullptr, for quiet). False when the file cannot be written.
-bool drawGaugePictures(GaugePictures& pictures, std::FILE* out, std::FILE* err);
+// skin fared and where it wrote to `out` (not for a `redraw`, whose caller says what changed
+// in one line), measurements to `out` and warnings to `err` (either may be nullptr, for
+// quiet). False when the file cannot be written.
+bool drawGaugePictures(GaugePictures& pictures, std::FILE* out, std::FILE* err,
+                       bool redraw = false);
 void closeGaugePictures(GaugePictures& pictures);
 
 // The speed in metres per second that shows as `shown` in `units` (settings.h).

@@ -309,6 +309,15 @@ int skinId(const Options& o) {
     return o.gauge == "aircraft" ? 1 : 4;
 }
 
+// The files a redraw took in, each with how the plugin took it, for the redraw's one line:
+// "custom_needle.png: not loaded, cut off; custom_skeleton.png: loaded".
+std::string changedFiles(const GaugeSession& session) {
+    std::string line;
+    for (int file : session.changed)
+        line += (line.empty() ? "" : "; ") + session.notes[static_cast<size_t>(file)];
+    return line;
+}
+
 // Ctrl+C while watching: the loop ends and the game folder is removed.
 volatile std::sig_atomic_t interrupted = 0;
 extern "C" void onInterrupt(int) { interrupted = 1; }
@@ -354,10 +363,12 @@ int runGauge(Options& o) {
             if (!waitForSkinChange(watch, interrupted)) break;
             const auto start = std::chrono::steady_clock::now();
             if (!syncGaugeSession(pictures.session)) continue; // changed back in the meantime
-            ok = drawGaugePictures(pictures, stdout, stderr);
+            ok = drawGaugePictures(pictures, stdout, stderr, true);
             const std::chrono::duration<double, std::milli> took =
                 std::chrono::steady_clock::now() - start;
-            std::printf("redrew in %.0f ms\n", took.count());
+            if (ok)
+                std::printf("redrew %s (%dx%d) in %.0f ms: %s\n", q.out.c_str(), pictures.width,
+                            pictures.height, took.count(), changedFiles(pictures.session).c_str());
             std::fflush(stdout);
             ++redraws;
         }

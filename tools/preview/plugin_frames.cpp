@@ -108,16 +108,16 @@ bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::
 
 bool syncGaugeSession(GaugeSession& session) {
     if (session.customDir.empty()) return false;
-    const std::vector<int> changed = copyChangedFiles(session);
+    session.changed = copyChangedFiles(session);
     // Each changed file loaded as the plugin loads the Custom skin's files at a start; the
     // others are as they were.
-    for (int file : changed) {
+    for (int file : session.changed) {
         const std::string name = std::string(assetFolder) + "\\" + customSkinFiles[file];
         customSkinLoaded(customSkin, file) = loadUserTexture(
             name.c_str(), customSkinField(customSkin, file), customSkin.checks[file]);
     }
     noteCustomFiles(session);
-    return !changed.empty();
+    return !session.changed.empty();
 }
 
 void applyGaugeSettings(const GaugeSettings& g) {

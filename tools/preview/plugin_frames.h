@@ -43,6 +43,7 @@ struct GaugeSession {
     std::string customDir; // the author's folder, or "" for the built-in gauges
     FileStamp copied[9];   // each author's file as it was when copied (customSkinFiles order)
     std::vector<std::string> notes; // one line per Custom file: loaded, missing, or what is wrong
+    std::vector<int> changed;       // the files the latest sync brought in (customSkinFiles order)
 };
 
 // The nine file names of the Custom skin, in the order the plugin reads them.
@@ -54,7 +55,8 @@ extern const char* const customSkinFiles[9];
 bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::string& error);
 // Brings the author's files that changed since they were copied (or appeared, or went) into
 // the game folder, and lets the plugin load each of them again as a start of the game would;
-// the notes say anew how each file fared. True when any file changed.
+// the notes say anew how each file fared, and `changed` names the files. True when any file
+// changed.
 bool syncGaugeSession(GaugeSession& session);
 // Writes the settings file and lets the plugin read it.
 void applyGaugeSettings(const GaugeSettings& settings);

@@ -8,8 +8,9 @@ Copies the starter kit KIT to SCRATCH/skin and starts the preview on it from SCR
 picture is written: the needle is cut off, as a half-copied file, and the picture must be
 drawn again without it, saying so; the needle comes back, and the picture must be the first
 one again; a file the plugin does not read changes, and nothing is drawn; the background goes,
-and the picture is drawn without it. The preview must then end by itself. Prints
-"N passed, M failed" and exits 1 on a failure.
+and the picture is drawn without it. Each redraw is one line, "redrew watch.png (WxH) in N
+ms: FILE: NOTE", naming only the file that changed. The preview must then end by itself.
+Prints "N passed, M failed" and exits 1 on a failure.
 """
 import argparse
 import os
@@ -100,13 +101,14 @@ def main():
         ]
         for name, act, says, compare in steps:
             act()
-            got = read_until("redrew in ")
+            got = read_until("redrew ")
             check(got is not None, f"{name}: no redraw")
             if got is None:
                 break
-            check(any(says in l for l in got), f"{name}: the redraw does not say \"{says}\": {got}")
-            check(sum(l.startswith("wrote ") for l in got) == 1,
-                  f"{name}: not one picture written: {got}")
+            check(len(got) == 1 and got[0].startswith("redrew watch.png (") and " ms: " in got[0],
+                  f"{name}: the redraw is not one line \"redrew watch.png (WxH) in N ms: ...\": {got}")
+            changed = got[-1].partition(" ms: ")[2]
+            check(changed == says, f"{name}: the redraw names \"{changed}\", not \"{says}\"")
             now = picture()
             check((now == original) == (compare == "same"),
                   f"{name}: the picture {'differs from' if compare == 'same' else 'is'} the first")
@@ -115,7 +117,7 @@ def main():
         except subprocess.TimeoutExpired:
             code = None
         check(code == 0, f"the preview did not end by itself after three redraws (exit {code})")
-        check(sum(l.startswith("redrew in ") for l in seen) == 3,
+        check(sum(l.startswith("redrew ") for l in seen) == 3,
               "not three redraws: the notes file alone must not draw one")
     finally:
         if preview.poll() is None:
