@@ -205,8 +205,9 @@ static const NativeEntry natives[] = {
     {Native::entityPosition, "ii", [](const uint64_t*) { setVector(world.position); }},
     {Native::distanceBetween, "ffffffi",
      [](const uint64_t* a) {
+         // A last argument of 0, as the plugin passes it, leaves the height out.
          float dx = asFloat(a[3]) - asFloat(a[0]), dy = asFloat(a[4]) - asFloat(a[1]),
-               dz = asFloat(a[5]) - asFloat(a[2]);
+               dz = asInt(a[6]) ? asFloat(a[5]) - asFloat(a[2]) : 0.0f;
          setFloat(std::sqrt(dx * dx + dy * dy + dz * dz));
      }},
     {Native::vehicleHealth, "i", [](const uint64_t*) { setFloat(world.health); }},

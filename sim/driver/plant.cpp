@@ -94,22 +94,28 @@ void plantVehicle(const PlantOptions& options, bool scanned) {
     std::memset(flags.base, 0x80, flags.size);
     std::memset(vehicle.base, 0, vehicle.size);
 
+    unsigned char* entity = vehicle.base + vehicleEntityAt;
     bool early = w.gameBuild <= 3;
     int rpmAt = options.rpmOffset >= 0 ? options.rpmOffset : early ? 0x7C8 : 0x7D4;
     int gearAt = options.gearOffset >= 0 ? options.gearOffset : early ? 0x792 : 0x7A0;
-    std::memcpy(vehicle.base + rpmAt, &w.rpm, 4); // the scenario keeps both within reach
-    std::memcpy(vehicle.base + gearAt, &w.gear, 4);
+    std::memcpy(entity + rpmAt, &w.rpm, 4); // the scenario keeps both within reach
+    std::memcpy(entity + gearAt, &w.gear, 4);
 
     int slot = w.vehicle >> 8;
     if (w.vehicle >= 1 && slot < slotCount) {
         int generation = w.vehicle & 0xFF;
         flags.base[slot] = static_cast<unsigned char>(
             options.staleGeneration ? (generation + 1) & 0x7F : generation);
-        unsigned char* entity = vehicle.base;
         std::memcpy(items.base + slot * itemSize + 8, &entity, sizeof entity);
     }
 
-    if (options.noAccess != PoolLevel::None &&
-        (options.noAccess != PoolLevel::PoolVariable || scanned))
+    // One field's page alone: the page that holds its first byte (moved offsets may put both
+    // fields on one page).
+    if (options.noAccess == PoolLevel::GearField || options.noAccess == PoolLevel::RpmField) {
+        size_t at = vehicleEntityAt + (options.noAccess == PoolLevel::GearField ? gearAt : rpmAt);
+        protect({vehicle.base + at / vehiclePage * vehiclePage, vehiclePage}, PAGE_NOACCESS);
+    } else if (options.noAccess != PoolLevel::None &&
+               (options.noAccess != PoolLevel::PoolVariable || scanned)) {
         protect(*levels[static_cast<int>(options.noAccess) - 1], PAGE_NOACCESS);
+    }
 }

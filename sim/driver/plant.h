@@ -10,8 +10,18 @@ void plantPattern();
 
 // The five steps of the plugin's walk, each planted on pages of its own, so that any one of
 // them can be made unreadable: the pool variable (in the image), the pool's header, the slot
-// flags, the items, the vehicle's fields.
-enum class PoolLevel { None, PoolVariable, PoolHeader, SlotFlags, Item, VehicleField };
+// flags, the items, the vehicle's fields. The vehicle is planted so that the gear and the
+// revolutions lie on two pages, and either page alone can be made unreadable too.
+enum class PoolLevel {
+    None,
+    PoolVariable,
+    PoolHeader,
+    SlotFlags,
+    Item,
+    VehicleField,
+    GearField,
+    RpmField
+};
 
 // How the vehicle is planted. A stale generation leaves the slot's flag one off the
 // handle's; an unmapped pool leaves the variable pointing at memory that is not mapped at
@@ -30,5 +40,10 @@ struct PlantOptions {
 // closed only once `scanned`.
 void plantVehicle(const PlantOptions& options, bool scanned);
 
-// The vehicle's memory: room for every offset a player may set, 0x3FFF and its 4 bytes.
+// The vehicle's memory: the entity starts 0x7B0 before the end of its first page, so the
+// gear (0x7A0, or 0x792) lies on that page and the revolutions (0x7D4, or 0x7C8) on the next,
+// as they may in the game. Room for every offset a player may set, 0x3FFF and its 4 bytes.
+constexpr size_t vehiclePage = 4096;
+constexpr size_t vehicleEntityAt = vehiclePage - 0x7B0;
 constexpr size_t vehicleBytes = 0x5000;
+static_assert(vehicleEntityAt + 0x3FFF + 4 <= vehicleBytes);

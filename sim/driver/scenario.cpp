@@ -25,7 +25,9 @@ static PoolLevel poolLevel(const std::string& name) {
         {"poolHeader", PoolLevel::PoolHeader},
         {"slotFlags", PoolLevel::SlotFlags},
         {"item", PoolLevel::Item},
-        {"vehicleField", PoolLevel::VehicleField}};
+        {"vehicleField", PoolLevel::VehicleField},
+        {"gearField", PoolLevel::GearField},
+        {"rpmField", PoolLevel::RpmField}};
     for (const auto& [n, level] : levels)
         if (name == n) return level;
     throw std::runtime_error("unknown memory level \"" + name + "\" for noAccess");

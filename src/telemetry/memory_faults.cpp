@@ -8,27 +8,99 @@
 namespace {
 constexpr uint32_t pauseMs = 1000;
 constexpr int failuresToStop = 3;
+constexpr int fieldCount = 2;
+
+// The names the log gives the fields.
+const char* const fieldNames[fieldCount] = {"revolutions", "gear"};
+
+struct FieldFaults {
+    int failures = 0; // failed reads in a row with the pool below
+    bool stopped = false;
+    bool logged = false; // once per script start
+};
 
 struct MemoryFaultState {
     bool paused = false;
-    uint32_t pausedAt = 0;   // tickCount() of the latest failure
-    uintptr_t pool = 0;      // the pool value the failures were met with
-    int failures = 0;        // failed walks in a row with that pool
-    bool loggedStop = false; // once per script start
+    uint32_t pausedAt = 0; // tickCount() of the latest failure
+    uintptr_t pool = 0;    // the pool value the counts belong to
+    FieldFaults fields[fieldCount];
     bool loggedVariable = false;
 };
 MemoryFaultState faults;
 
-// Lines for the log, waiting for the frame update; each kind comes once a start.
-char notes[2][memoryNoteSize];
+FieldFaults& of(VehicleField field) { return faults.fields[static_cast<int>(field)]; }
+
+// Lines for the log, waiting for the frame update.
+char notes[memoryNoteCount][memoryNoteSize];
 int noteCount = 0;
-char* newNote() { return noteCount < 2 ? notes[noteCount++] : nullptr; }
+
+void pause() {
+    faults.paused = true;
+    faults.pausedAt = tickCount();
+}
+
+// Counts are kept per pool value: a pool the game moved is a new chance for both fields.
+void usePool(uintptr_t pool) {
+    if (pool == faults.pool) return;
+    faults.pool = pool;
+    for (FieldFaults& f : faults.fields) f = FieldFaults{0, false, f.logged};
+}
+
+// One more failure for the field; true when it stops with this one.
+bool countFailure(FieldFaults& f) {
+    if (f.stopped) return false;
+    f.stopped = ++f.failures >= failuresToStop;
+    return f.stopped;
+}
+
+// The line for a field that stopped: where it failed, and that its reads stop.
+void noteStop(VehicleField field, const char* where) {
+    FieldFaults& f = of(field);
+    if (f.logged) return;
+    f.logged = true;
+    const char* name = fieldNames[static_cast<int>(field)];
+    char text[memoryNoteSize];
+    std::snprintf(text, sizeof text,
+                  "vehicle memory: the %s%s; %s reads stop until the pool moves or the script "
+                  "restarts",
+                  name, where, name);
+    addMemoryNote(text);
+}
+
+// A failure of the walk stopped one field or both. Both at once is a broken pool, the common
+// case, and gets one line naming the walk; one alone had failures of its own before.
+void noteWalkStop(const bool (&stopping)[fieldCount], uintptr_t pool, uintptr_t address) {
+    const auto at = [](uintptr_t v) { return static_cast<unsigned long long>(v); };
+    char where[96];
+    if (stopping[0] && stopping[1]) {
+        if (faults.fields[0].logged && faults.fields[1].logged) return;
+        faults.fields[0].logged = faults.fields[1].logged = true;
+        char text[memoryNoteSize];
+        std::snprintf(text, sizeof text,
+                      "vehicle memory: the walk through the pool at 0x%llX failed %d reads in a "
+                      "row, the last at 0x%llX; revolutions and gear reads stop until the pool "
+                      "moves or the script restarts",
+                      at(pool), failuresToStop, at(address));
+        addMemoryNote(text);
+        return;
+    }
+    std::snprintf(where, sizeof where, " failed %d reads in a row, the last in the walk at 0x%llX",
+                  failuresToStop, at(address));
+    for (int i = 0; i < fieldCount; ++i)
+        if (stopping[i]) noteStop(static_cast<VehicleField>(i), where);
+}
 } // namespace
+
+bool addMemoryNote(const char* text) {
+    if (noteCount == memoryNoteCount) return false;
+    std::snprintf(notes[noteCount++], memoryNoteSize, "%s", text);
+    return true;
+}
 
 bool takeMemoryNote(char (&out)[memoryNoteSize]) {
     if (noteCount == 0) return false;
     std::memcpy(out, notes[0], sizeof out);
-    std::memmove(notes[0], notes[1], sizeof notes[1]);
+    std::memmove(notes[0], notes[1], sizeof notes[0] * (memoryNoteCount - 1));
     --noteCount;
     return true;
 }
@@ -42,39 +114,47 @@ bool gameReadsAllowed() {
 }
 
 bool gameReadsStopped(uintptr_t pool) {
-    if (pool != faults.pool) {
-        faults.pool = pool;
-        faults.failures = 0;
-    }
-    return faults.failures >= failuresToStop;
+    usePool(pool);
+    for (const FieldFaults& f : faults.fields)
+        if (!f.stopped) return false;
+    return true;
+}
+
+bool fieldReadsStopped(VehicleField field, uintptr_t pool) {
+    return pool == faults.pool && of(field).stopped;
 }
 
 void noteFailedRead(uintptr_t pool, uintptr_t address) {
-    faults.paused = true;
-    faults.pausedAt = tickCount();
+    pause();
     if (pool == 0) {
         if (faults.loggedVariable) return;
         faults.loggedVariable = true;
-        if (char* text = newNote())
-            std::snprintf(text, memoryNoteSize,
-                          "memory: the pool's variable at 0x%llX cannot be read: reads of game "
-                          "memory pause a second after each try",
-                          static_cast<unsigned long long>(address));
+        char text[memoryNoteSize];
+        std::snprintf(text, sizeof text,
+                      "memory: the pool's variable at 0x%llX cannot be read: reads of game "
+                      "memory pause a second after each try",
+                      static_cast<unsigned long long>(address));
+        addMemoryNote(text);
         return;
     }
-    if (pool != faults.pool) faults.failures = 0;
-    faults.pool = pool;
-    if (++faults.failures < failuresToStop || faults.loggedStop) return;
-    faults.loggedStop = true;
-    if (char* text = newNote())
-        std::snprintf(text, memoryNoteSize,
-                      "memory: %d reads failed with the pool at 0x%llX, the last at 0x%llX: no "
-                      "more reads until the pool moves or the script restarts",
-                      failuresToStop, static_cast<unsigned long long>(pool),
-                      static_cast<unsigned long long>(address));
+    usePool(pool);
+    // The walk leads to both fields, so its failure counts against each.
+    bool stopping[fieldCount];
+    for (int i = 0; i < fieldCount; ++i) stopping[i] = countFailure(faults.fields[i]);
+    noteWalkStop(stopping, pool, address);
 }
 
-void noteFieldRead() { faults.failures = 0; }
+void noteFailedRead(VehicleField field, uintptr_t pool, uintptr_t offset) {
+    pause();
+    usePool(pool);
+    if (!countFailure(of(field))) return;
+    char where[64];
+    std::snprintf(where, sizeof where, " at 0x%llX failed %d reads in a row",
+                  static_cast<unsigned long long>(offset), failuresToStop);
+    noteStop(field, where);
+}
+
+void noteFieldRead(VehicleField field) { of(field).failures = 0; }
 
 void resetMemoryFaults() {
     faults = MemoryFaultState{};

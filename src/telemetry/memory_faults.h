@@ -3,28 +3,42 @@
 // game update broke must fail a handful of times, not on every frame.
 //
 // - After any read fails, every read of game memory pauses for one second (the needle rests).
-// - After three failed walks in a row with the same pool, reads stop until the pool variable
-//   holds another pool or the script starts again. Only the pool variable is still read, a
-//   frame at a time, to see it change.
+// - The revolutions and the gear each keep their own count of failed reads in a row with the
+//   same pool. A failed read of the walk to the vehicle counts once for each; a failed read
+//   of a field, for that field alone; a good read of a field starts that field's count again.
+// - A field whose count reaches three stops alone, until the pool variable holds another
+//   pool or the script starts again. Once both stopped the walk stops too: only the pool
+//   variable is still read, a frame at a time, to see it change.
 // - A pool variable that cannot itself be read has no pool to blame: only the pause applies.
-// The log says so once per script start, with the address.
+// The log says so once per script start, naming what stopped and where.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+enum class VehicleField { Rpm, Gear };
+
 // A read of game memory may be tried now: false during the second after a failure.
 bool gameReadsAllowed();
-// Reads stopped for this pool value; a different value starts its count afresh.
+// The walk is not worth making for this pool value: both fields stopped. A different value
+// starts every count afresh.
 bool gameReadsStopped(uintptr_t pool);
-// A read of game memory failed. `pool` is the pool value of the walk, or 0 when the pool
+// This field's reads stopped for this pool value.
+bool fieldReadsStopped(VehicleField field, uintptr_t pool);
+// A read of the walk failed. `pool` is the pool value of the walk, or 0 when the pool
 // variable itself (at `address`) could not be read.
 void noteFailedRead(uintptr_t pool, uintptr_t address);
-// A walk read the vehicle's field: the pool works, its count of failures starts again.
-void noteFieldRead();
+// A read of the field at `offset` in the vehicle failed, with the walk's `pool`.
+void noteFailedRead(VehicleField field, uintptr_t pool, uintptr_t offset);
+// The field was read: the pool works for it, its count of failures starts again.
+void noteFieldRead(VehicleField field);
 // At every scan of the game's image, so at every script start: nothing has failed yet.
 void resetMemoryFaults();
-// The next line for the log that the failures call for (at most two a start), copied into
-// `out`; false when there is none. The frame update writes them: the log is the top's.
-constexpr size_t memoryNoteSize = 160;
+// The next line for the log that the failures call for, copied into `out`; false when there
+// is none. The frame update writes them: the log is the top's. The queue holds
+// memoryNoteCount lines a start; the failures here write at most four of them.
+constexpr size_t memoryNoteSize = 224; // a line of the log holds 255
+constexpr int memoryNoteCount = 8;
 bool takeMemoryNote(char (&out)[memoryNoteSize]);
+// Queues a line of the same kind from elsewhere in telemetry; dropped when the queue is full.
+bool addMemoryNote(const char* text);

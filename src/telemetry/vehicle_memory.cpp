@@ -126,16 +126,18 @@ const FrameReading& walked() {
     return reading;
 }
 
-// A field of the frame's vehicle; false when there is none or it cannot be read.
-template <typename T> bool readField(uintptr_t offset, T& value) {
+// A field of the frame's vehicle; false when there is none, its reads stopped or it cannot
+// be read. Each field keeps its own count of failures (memory_faults.h).
+template <typename T> bool readField(VehicleField field, uintptr_t offset, T& value) {
     const FrameReading& r = walked();
     value = T{};
-    if (!r.entity || !gameReadsAllowed()) return false;
-    if (!walkLoad(r.entity + offset, value, r.pool)) {
+    if (!r.entity || !gameReadsAllowed() || fieldReadsStopped(field, r.pool)) return false;
+    if (!load(r.entity + offset, value)) {
+        noteFailedRead(field, r.pool, offset);
         value = T{};
         return false;
     }
-    noteFieldRead();
+    noteFieldRead(field);
     return true;
 }
 } // namespace
@@ -144,7 +146,8 @@ void startFrameReads() { reading = FrameReading{}; }
 
 bool readMemoryRpm(float& out) {
     if (!reading.rpmAsked) {
-        reading.rpmRead = readField(rpmOffsetInUse(walked().gameVersion), reading.rpm);
+        reading.rpmRead =
+            readField(VehicleField::Rpm, rpmOffsetInUse(walked().gameVersion), reading.rpm);
         reading.rpmAsked = true;
     }
     out = reading.rpm;
@@ -153,7 +156,8 @@ bool readMemoryRpm(float& out) {
 
 bool readMemoryGear(int& out) {
     if (!reading.gearAsked) {
-        reading.gearRead = readField(gearOffsetInUse(walked().gameVersion), reading.gear);
+        reading.gearRead =
+            readField(VehicleField::Gear, gearOffsetInUse(walked().gameVersion), reading.gear);
         reading.gearAsked = true;
     }
     out = reading.gear;

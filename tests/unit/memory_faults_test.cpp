@@ -1,10 +1,13 @@
-// Few faults: after a failed read of game memory every read pauses a second; three failed
-// walks with one pool stop the reads until the pool moves or the script starts again; a
-// pool variable that cannot be read only pauses; the log says so once per start.
+// Few faults: after a failed read of game memory every read pauses a second; three failures
+// of a field's reads in a row with one pool stop that field's reads until the pool moves or
+// the script starts again, a failed walk counting for both fields; a pool variable that
+// cannot be read only pauses; the log says so once per start.
 #include "sim/test_game.h"
 #include "test_support.h"
 
 #include "main/frame_update.h"
+#include "settings/settings.h"
+#include "telemetry/memory_faults.h"
 #include "telemetry/vehicle_memory.h"
 
 #include <cstdio>
@@ -38,6 +41,16 @@ class MemoryFaultsTest : public WorldTest {
         return frame().memoryReadCount;
     }
     std::string log() { return readFile("ZVKgauge.log"); }
+    // What this frame's reads answered: the revolutions and the gear, or -1 for a field
+    // that was not read.
+    static float rpmNow() {
+        float rpm;
+        return readMemoryRpm(rpm) ? rpm : -1.0f;
+    }
+    static int gearNow() {
+        int gear;
+        return readMemoryGear(gear) ? gear : -1;
+    }
     static int count(const std::string& text, const std::string& part) {
         int n = 0;
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -68,17 +81,19 @@ TEST_F(MemoryFaultsTest, AFailedReadPausesEveryReadForOneSecond) {
     EXPECT_FLOAT_EQ(HudState.rpm, 0.6f);
 }
 
-TEST_F(MemoryFaultsTest, ThreeFailuresWithOnePoolStopReadsUntilThePoolMoves) {
+TEST_F(MemoryFaultsTest, ThreeFailedWalksWithOnePoolStopReadsUntilThePoolMoves) {
     game.pool.flags = reinterpret_cast<signed char*>(0x10); // a game update broke the pool
-    EXPECT_EQ(passAfter(0), 3) << "variable, header, flag: failure 1";
+    EXPECT_EQ(passAfter(0), 3) << "variable, header, flag: failure 1 of each field";
     EXPECT_EQ(passAfter(1000), 3) << "failure 2";
     EXPECT_EQ(passAfter(1000), 3) << "failure 3";
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(passAfter(1000), 1) << "stopped: only the variable is read, to see it change";
-    const std::string stopped = "memory: 3 reads failed with the pool at " + hex(goodPool()) +
-                                ", the last at " + hex(0x10 + 2) +
-                                ": no more reads until the pool moves or the script restarts\r\n";
+    const std::string stopped = "vehicle memory: the walk through the pool at " + hex(goodPool()) +
+                                " failed 3 reads in a row, the last at " + hex(0x10 + 2) +
+                                "; revolutions and gear reads stop until the pool moves or the "
+                                "script restarts\r\n";
     EXPECT_EQ(count(log(), stopped), 1) << log();
+    EXPECT_EQ(count(log(), "vehicle memory:"), 1) << "one line names both fields";
 
     // The game moves its pool (here: the same pool through a new address is a new value).
     game.pool.flags = game.flags;
@@ -89,6 +104,97 @@ TEST_F(MemoryFaultsTest, ThreeFailuresWithOnePoolStopReadsUntilThePoolMoves) {
     setPool(reinterpret_cast<uintptr_t>(&moved.pool));
     EXPECT_EQ(passAfter(28), 6) << "a new pool: reads resume";
     EXPECT_FLOAT_EQ(HudState.rpm, 0.7f);
+}
+
+// Each field has its own count and its own stop. The field that fails stops after three
+// failures; the other keeps reading, before (where it is read first) and after the stop.
+// Between the failures every read pauses a second, and the needle rests.
+TEST_F(MemoryFaultsTest, AFailingFieldStopsAlone) {
+    const struct {
+        const char* what;
+        bool rpmFails;
+        int readsWhileFailing; // walk 4, then the fields up to the failing one
+        int readsAfter;        // walk 4 and the working field
+        float rpmWhileFailing, rpmAfter;
+        int gearWhileFailing, gearAfter;
+        const char* line;
+    } cases[] = {
+        {"revolutions", true, 5, 5, -1.0f, -1.0f, -1, 3,
+         "vehicle memory: the revolutions at 0x3FFF failed 3 reads in a row; revolutions reads "
+         "stop until the pool moves or the script restarts\r\n"},
+        {"gear", false, 6, 5, 0.6f, 0.6f, -1, -1,
+         "vehicle memory: the gear at 0x3FFF failed 3 reads in a row; gear reads stop until the "
+         "pool moves or the script restarts\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("ZVKgauge.log");
+        scanEntityPool(); // a fresh start for each case
+        // Past the game's memory: every read of it fails.
+        (c.rpmFails ? Settings.rpm_offset : Settings.gear_offset) = 0x3FFF;
+        for (uint32_t after : {1000u, 1000u, 1000u}) {
+            EXPECT_EQ(passAfter(after), c.readsWhileFailing);
+            EXPECT_FLOAT_EQ(rpmNow(), c.rpmWhileFailing);
+            EXPECT_EQ(gearNow(), c.gearWhileFailing) << "paused after the revolutions fail";
+            for (uint32_t within : {28u, 500u}) {
+                EXPECT_EQ(passAfter(within), 0) << "paused";
+                EXPECT_EQ(HudState.rpm, 0.0f) << "the needle rests";
+            }
+            simWorld().clock -= 528;
+        }
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(passAfter(i ? 28 : 1000), c.readsAfter) << "the stopped field is not read";
+            EXPECT_FLOAT_EQ(rpmNow(), c.rpmAfter);
+            EXPECT_EQ(gearNow(), c.gearAfter);
+        }
+        if (c.rpmAfter > 0.0f) {
+            EXPECT_FLOAT_EQ(HudState.rpm, c.rpmAfter) << "the needle follows";
+        }
+        EXPECT_EQ(count(log(), c.line), 1) << log();
+        EXPECT_EQ(count(log(), "vehicle memory:"), 1) << log();
+        Settings.rpm_offset = Settings.gear_offset = -1;
+    }
+}
+
+// A good read of one field does not forgive the other: a gear that fails between good reads
+// of the revolutions stops after three, as a failed walk in between counts for it too. A
+// good read of the gear itself starts its count again.
+TEST_F(MemoryFaultsTest, AGoodReadStartsOnlyItsOwnFieldsCount) {
+    const auto gearFails = [this](bool fails) { Settings.gear_offset = fails ? 0x3FFF : -1; };
+    const auto walkFails = [this](bool fails) {
+        game.pool.flags = fails ? reinterpret_cast<signed char*>(0x10) : game.flags;
+    };
+    gearFails(true);
+    EXPECT_EQ(passAfter(0), 6) << "gear failure 1";
+    EXPECT_EQ(passAfter(1000), 6) << "gear failure 2";
+    gearFails(false);
+    EXPECT_EQ(passAfter(1000), 6) << "a good gear read: its count starts again";
+    gearFails(true);
+    EXPECT_EQ(passAfter(1000), 6) << "gear failure 1";
+    walkFails(true);
+    EXPECT_EQ(passAfter(1000), 3) << "the walk fails: gear 2, revolutions 1";
+    walkFails(false);
+    EXPECT_EQ(passAfter(1000), 6) << "gear failure 3: the gear stops";
+    EXPECT_EQ(passAfter(1000), 5) << "the revolutions go on alone";
+    EXPECT_EQ(gearNow(), -1);
+    EXPECT_FLOAT_EQ(rpmNow(), 0.6f);
+    EXPECT_EQ(count(log(), "vehicle memory: the gear at 0x3FFF failed 3 reads in a row; gear "
+                           "reads stop until the pool moves or the script restarts\r\n"),
+              1)
+        << log();
+
+    // With the gear stopped, three failed walks stop the revolutions, and the line names the
+    // walk, where the last failure was.
+    walkFails(true);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(passAfter(1000), 3) << "walk failure " << i + 1;
+    EXPECT_EQ(passAfter(1000), 1) << "both stopped: only the variable is read";
+    EXPECT_EQ(count(log(), "vehicle memory: the revolutions failed 3 reads in a row, the last in "
+                           "the walk at " +
+                               hex(0x10 + 2) +
+                               "; revolutions reads stop until the pool moves or the script "
+                               "restarts\r\n"),
+              1)
+        << log();
 }
 
 TEST_F(MemoryFaultsTest, AScriptStartForgivesTheFailures) {
@@ -102,11 +208,11 @@ TEST_F(MemoryFaultsTest, AScriptStartForgivesTheFailures) {
     // The log's note comes again after a start.
     game.pool.flags = reinterpret_cast<signed char*>(0x10);
     for (uint32_t after : {1000u, 1000u, 1000u}) passAfter(after);
-    EXPECT_EQ(count(log(), "memory: 3 reads failed"), 2) << log();
+    EXPECT_EQ(count(log(), "vehicle memory: the walk through the pool"), 2) << log();
 }
 
 // A failure is counted against a pool only while the walks keep failing: a walk that reads
-// the vehicle's field in between shows the pool works.
+// the vehicle's fields in between shows the pool works for both.
 TEST_F(MemoryFaultsTest, AWorkingWalkStartsTheCountAgain) {
     for (int round = 0; round < 4; ++round) {
         game.pool.flags = reinterpret_cast<signed char*>(0x10);
@@ -115,7 +221,26 @@ TEST_F(MemoryFaultsTest, AWorkingWalkStartsTheCountAgain) {
         game.pool.flags = game.flags;
         EXPECT_EQ(passAfter(1000), 6) << "round " << round << ": works, never stopped";
     }
-    EXPECT_EQ(count(log(), "memory: 3 reads failed"), 0);
+    EXPECT_EQ(count(log(), "vehicle memory:"), 0);
+}
+
+// The notes wait in order for the frame update; a start's queue takes eight, then drops.
+TEST_F(MemoryFaultsTest, TheNoteQueueHoldsEightLines) {
+    ASSERT_GE(memoryNoteCount, 8);
+    for (int i = 0; i < memoryNoteCount; ++i)
+        EXPECT_TRUE(addMemoryNote(("line " + std::to_string(i)).c_str()));
+    EXPECT_FALSE(addMemoryNote("one too many"));
+    char note[memoryNoteSize];
+    for (int i = 0; i < memoryNoteCount; ++i) {
+        ASSERT_TRUE(takeMemoryNote(note));
+        EXPECT_EQ(std::string(note), "line " + std::to_string(i));
+    }
+    EXPECT_FALSE(takeMemoryNote(note));
+    // A line as long as the log takes is kept whole.
+    const std::string longest(memoryNoteSize - 1, 'x');
+    addMemoryNote(longest.c_str());
+    ASSERT_TRUE(takeMemoryNote(note));
+    EXPECT_EQ(std::string(note), longest);
 }
 
 TEST_F(MemoryFaultsTest, AnUnreadablePoolVariableOnlyPauses) {

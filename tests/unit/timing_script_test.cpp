@@ -91,11 +91,11 @@ TEST_F(TimingScriptTest, RestartInTheMiddleOfARun) {
             EXPECT_TRUE(has(t, "~g~READY"));
             w.clock += 2000;
             w.speed = 28.0f;
-            moveBy(300.0f, 400.0f);
+            moveBy(30.0f, 40.0f); // 50 m: 2 s at up to 28 m/s
         },
         [](Texts t) { // done at 100.8 km/h
             EXPECT_TRUE(has(t, "2.028s"));
-            EXPECT_TRUE(has(t, "0.50 km"));
+            EXPECT_TRUE(has(t, "0.05 km"));
         },
         [&w](Texts t) { // TIME, recorded; READY twice for a second run
             EXPECT_TRUE(has(t, "~b~TIME"));
@@ -113,11 +113,11 @@ TEST_F(TimingScriptTest, RestartInTheMiddleOfARun) {
             EXPECT_TRUE(has(t, "~g~READY"));
             w.clock += 1500;
             w.speed = 10.0f;
-            moveBy(600.0f, 800.0f);
+            moveBy(12.0f, 16.0f); // 20 m in 1.5 s at up to 10 m/s
         },
         [](Texts t) { // running: 1.528 s so far; the script starts again here
             EXPECT_TRUE(has(t, "1.528s"));
-            EXPECT_TRUE(has(t, "1.50 km"));
+            EXPECT_TRUE(has(t, "0.07 km"));
         },
     });
     ASSERT_EQ(PerfTimer.phase, TimerPhase::Running);
@@ -128,9 +128,9 @@ TEST_F(TimingScriptTest, RestartInTheMiddleOfARun) {
             EXPECT_FALSE(hasTimerText(t)) << "the timer is off";
             EXPECT_EQ(PerfTimer.phase, TimerPhase::Running) << "the run keeps its phase";
             EXPECT_TRUE(PerfTimer.recordPending);
-            EXPECT_TRUE(has(t, "1.50 km")) << "the mileage keeps its total";
+            EXPECT_TRUE(has(t, "0.07 km")) << "the mileage keeps its total";
             w.clock += 5000;
-            moveBy(-300.0f, -400.0f);
+            moveBy(-30.0f, -40.0f);
             PerfTimer.startSpeed = 50.0f; // Start set in the menu, above the speed now
             toggleTimer();
             menuOpen = true;
@@ -138,7 +138,7 @@ TEST_F(TimingScriptTest, RestartInTheMiddleOfARun) {
         [](Texts t) {
             EXPECT_TRUE(has(t, "~r~SET"));
             EXPECT_TRUE(has(t, "1.528s")) << "the interrupted run's last time";
-            EXPECT_TRUE(has(t, "2.00 km"));
+            EXPECT_TRUE(has(t, "0.12 km"));
             EXPECT_TRUE(has(t, "#1~g~ Time: 2.028s (0-100 kmph)")) << "the board keeps its row";
         },
     });
