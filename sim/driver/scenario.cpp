@@ -134,6 +134,7 @@ static const WorldField<bool> boolFields[] = {
     {"lights", &WorldState::lights},
     {"highBeams", &WorldState::highBeams},
     {"gameInFront", &WorldState::gameInFront},
+    {"keyboardInUse", &WorldState::keyboardInUse},
 };
 static const WorldField<float> floatFields[] = {
     {"speed", &WorldState::speed},   {"topSpeed", &WorldState::topSpeed},

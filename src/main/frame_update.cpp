@@ -1,7 +1,9 @@
 #include "main/frame_update.h"
 
 #include "gauge/skins.h"
+#include "host/draw_list.h"
 #include "host/natives.h"
+#include "platform/platform.h"
 #include "host/text_format.h"
 #include "main/hud_visibility.h"
 #include "main/start_log.h"
@@ -86,7 +88,33 @@ static void runPass() {
 }
 
 void updateFrame() {
+    clearDrawList();   // a hidden gauge or a shut menu replays nothing
     startFrameReads(); // the pool is walked afresh, once, in each pass
     runPass();
     logNotes();
+}
+
+void replayFrame() {
+    replayDrawList();
+    disableMenuControls();
+}
+
+namespace {
+uint32_t lastFullPass;
+bool fullPassMade; // since the start
+} // namespace
+
+bool fullPassDue() {
+    const uint32_t now = tickCount();
+    // Unsigned, so the clock's wrap is harmless; loadSettings holds update_hertz to 0..28.
+    const uint32_t period = static_cast<uint32_t>(28 - Settings.update_hertz);
+    if (fullPassMade && now - lastFullPass < period) return false;
+    fullPassMade = true;
+    lastFullPass = now;
+    return true;
+}
+
+void restartFrameSchedule() {
+    fullPassMade = false;
+    restartDrawListNote();
 }
