@@ -3,6 +3,7 @@
 #include "gauge/png_check.h"
 #include "host/natives.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -136,6 +137,63 @@ static int entityExists(int entity) {
     if (entity == world.ped) return world.pedExists;
     if (entity == world.vehicle) return world.vehicleExists;
     return 0;
+}
+
+// The game controls a held key holds, typed from the public controls table (keyboard column,
+// default bindings) on its own: the plugin's table of what to disable is checked against it.
+struct KeyBinding {
+    int vk;
+    std::vector<int> controls;
+};
+static const KeyBinding keyBindings[] = {
+    {38, {27, 172, 188}},            // arrow up: phone, phone up, frontend up
+    {40, {173, 187}},                // arrow down
+    {37, {174, 189}},                // arrow left
+    {39, {175, 190}},                // arrow right
+    {13, {18, 176, 191, 201, 215}},  // Enter (the keypad's too)
+    {32, {18}},                      // space: skip cutscene
+    {8, {177, 194, 202}},            // Backspace
+    {102, {107, 109, 123, 125}},     // keypad 6: roll and turn, the axes' key
+    {100, {108, 124}},               // keypad 4: roll left, turn left
+    {101, {110, 112, 126, 128}},     // keypad 5: pitch down, the axes' key
+    {104, {111, 127}},               // keypad 8: pitch up
+    {103, {117}},                    // keypad 7
+    {105, {118}},                    // keypad 9
+    {107, {314}},                    // keypad +
+    {109, {315}},                    // keypad -
+    {81, {205}},                     // Q: frontend LB
+    {69, {206}},                     // E: frontend RB
+    {112, {288}},                    // F1: replay
+    {113, {289}},                    // F2: replay recording
+    {114, {170}},                    // F3
+    {116, {166, 318, 327}},          // F5
+    {117, {167}},                    // F6
+    {118, {168}},                    // F7
+    {120, {56}},                     // F9
+    {121, {57}},                     // F10
+    {122, {344}},                    // F11
+    {45, {121}},                     // Insert
+    {36, {212, 213}},                // Home
+    {46, {178, 214, 256, 296, 297}}, // Delete
+    {33, {10}},                      // Page Up
+    {34, {11}},                      // Page Down
+};
+
+static std::vector<int> heldControls() {
+    std::vector<int> held;
+    for (const KeyBinding& k : keyBindings)
+        if (world.keyHeld[k.vk])
+            for (int c : k.controls)
+                if (std::find(held.begin(), held.end(), c) == held.end()) held.push_back(c);
+    std::sort(held.begin(), held.end());
+    return held;
+}
+
+static void disableControl(const uint64_t* a) {
+    // Type 0 serves every control; the plugin uses no other.
+    if (asInt(a[0]) != 0) return;
+    std::vector<int>& off = record.disabledControls;
+    if (std::find(off.begin(), off.end(), asInt(a[1])) == off.end()) off.push_back(asInt(a[1]));
 }
 
 static void textStep(uint64_t hash) { pendingTextSteps.push_back(hash); }
@@ -343,7 +401,14 @@ static const NativeEntry natives[] = {
      }},
 };
 
+static const NativeEntry controlNatives[] = {
+    {Native::disableControl, "iii", disableControl},
+    {Native::usingKeyboardAndMouse, "i", [](const uint64_t*) { setInt(world.keyboardInUse); }},
+};
+
 static const NativeEntry* findNative(uint64_t hash) {
+    for (const NativeEntry& e : controlNatives)
+        if (e.hash == hash) return &e;
     for (const NativeEntry& e : natives)
         if (e.hash == hash) return &e;
     return nullptr;
@@ -363,6 +428,11 @@ void worldScriptRegister(void* module, void (*entry)()) {
 
 void worldScriptWait(uint32_t ms) {
     record.wait = static_cast<int>(ms);
+    record.controlsReached.clear();
+    for (int c : heldControls())
+        if (std::find(record.disabledControls.begin(), record.disabledControls.end(), c) ==
+            record.disabledControls.end())
+            record.controlsReached.push_back(c);
     if (waitHook) waitHook();
 }
 

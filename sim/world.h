@@ -79,7 +79,8 @@ struct WorldState {
 
     // Platform side: keys held now, the tick clock, the scanned image.
     bool keyHeld[256] = {};
-    bool gameInFront = true; // a window of the game's process is the one in front
+    bool gameInFront = true;   // a window of the game's process is the one in front
+    bool keyboardInUse = true; // what the device test answers; false: a pad is in use
     uint32_t clock = 1000000;
     uint32_t clockPerRead = 0; // added to clock after every read (native tests only)
     const unsigned char* image = nullptr;
@@ -169,6 +170,11 @@ struct FrameRecord {
     uintptr_t memoryReads[16] = {};
     std::vector<uint64_t> unknownNatives;
     std::vector<std::string> errors; // misuse the world noticed, e.g. a text freed too early
+    // The controls disabled this frame (type 0), and those held and not disabled when the
+    // frame ended: what the game acts on. The held keys hold the controls that the public
+    // controls table binds them to.
+    std::vector<int> disabledControls;
+    std::vector<int> controlsReached;
 };
 
 // The world's own reading of which games have the revolutions and gear natives: file

@@ -48,6 +48,28 @@ static bool calls(const json& frame, const std::string& call) {
     return false;
 }
 
+// A full pass begins by asking for the player; a light pass asks nothing of the game.
+static bool fullPass(const json& frame) { return calls(frame, "0x4F8644AF03D0E0D6"); }
+
+// The rectangles and texts of a frame, in order: what a light pass draws again.
+static json listedDraws(const json& frame) {
+    json out = json::array();
+    for (const json& d : frame["draws"])
+        if (d["type"] == "rect" || d["type"] == "text") out.push_back(d);
+    return out;
+}
+
+// A light frame draws exactly the rectangles and texts of the last full pass before it, with
+// every argument the same, and nothing else.
+static bool replaysLastFull(const std::vector<json>& trace, const json& frame) {
+    const json* full = nullptr;
+    for (const json& line : trace) {
+        if (&line == &frame) break;
+        if (fullPass(line)) full = &line;
+    }
+    return full && frame["draws"] == listedDraws(*full);
+}
+
 static int countDraws(const json& frame, const json& want) {
     int n = 0;
     for (const json& d : frame["draws"]) n += matches(d, want);
@@ -199,6 +221,8 @@ static bool holds(const json& e, const json& f, std::string& got) {
 
 // The expectation in words, for a failure's message.
 static std::string expected(const json& e) {
+    if (e.contains("fullPasses")) return "full passes on " + e["fullPasses"].dump() + " only";
+    if (e.contains("replaysLastFull")) return "the last full pass's rectangles and texts again";
     if (e.contains("wait")) return "a wait of " + e["wait"].dump() + " ms";
     if (e.contains("calls")) return "a call of " + e["calls"].get<std::string>();
     if (e.contains("notCalls")) return "no call of " + e["notCalls"].get<std::string>();
@@ -297,6 +321,8 @@ std::vector<std::string> checkTrace(const std::vector<json>& trace, const json& 
                         : sel.is_string() ? (sel == "load" && f == -1)
                         : sel.is_number() ? f == sel.get<int>()
                                           : f >= sel.at(0).get<int>() && f <= sel.at(1).get<int>();
+            // "pass": "full" or "light" keeps only the frames of that kind.
+            if (take && e.contains("pass")) take = fullPass(line) == (e["pass"] == "full");
             if (take) frames.push_back(&line);
         }
         if (frames.empty()) {
@@ -312,7 +338,27 @@ std::vector<std::string> checkTrace(const std::vector<json>& trace, const json& 
         std::string firstMiss, got;
         for (const json* f : frames) {
             std::string instead;
-            const bool ok = holds(e, *f, instead);
+            bool ok;
+            if (e.contains("fullPasses")) {
+                // A list of frames, or {"every": N}: every Nth frame from the first chosen.
+                const json& want = e["fullPasses"];
+                const int number = (*f)["frame"].get<int>();
+                bool listed = false;
+                if (want.is_object())
+                    listed = (number - (*frames.front())["frame"].get<int>()) %
+                                 want.at("every").get<int>() ==
+                             0;
+                else
+                    for (const json& n : want) listed = listed || n.get<int>() == number;
+                ok = fullPass(*f) == listed;
+                instead = frameName(*f) + (fullPass(*f) ? " is a full pass" : " is a light pass");
+            } else if (e.contains("replaysLastFull")) {
+                ok = replaysLastFull(trace, *f);
+                instead =
+                    frameName(*f) + " draws other rectangles or texts than the last full pass";
+            } else {
+                ok = holds(e, *f, instead);
+            }
             held += ok;
             if (!ok && firstMiss.empty()) {
                 firstMiss = frameName(*f);

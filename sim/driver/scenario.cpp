@@ -142,6 +142,7 @@ static const WorldField<bool> boolFields[] = {
     {"highBeams", &WorldState::highBeams},
     {"gameInFront", &WorldState::gameInFront},
     {"readoutNatives", &WorldState::readoutNatives},
+    {"keyboardInUse", &WorldState::keyboardInUse},
 };
 static const WorldField<float> floatFields[] = {
     {"speed", &WorldState::speed},   {"topSpeed", &WorldState::topSpeed},

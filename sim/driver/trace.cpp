@@ -109,5 +109,6 @@ json traceFrame(const FrameRecord& frame) {
     if (frame.gameVersionCalls) line["gameVersionCalls"] = frame.gameVersionCalls;
     if (!unknown.empty()) line["unknown"] = unknown;
     if (!frame.errors.empty()) line["errors"] = frame.errors;
+    if (!frame.controlsReached.empty()) line["controlsReached"] = frame.controlsReached;
     return line;
 }

@@ -1,5 +1,6 @@
 #include "host/draw.h"
 
+#include "host/draw_list.h"
 #include "host/natives.h"
 #include "state/hud_state.h"
 #include "settings/settings.h"
@@ -16,6 +17,7 @@ void setTextOutline() { callNative(Native::textOutline, 1, 0, 0, 0, 205); }
 // native every slot of its context, so one not pushed holds what an earlier call left
 // there. Scripts pass 0 for both.
 void drawRect(float x, float y, float width, float height, int r, int g, int b, int a) {
+    listRect(x, y, width, height, r, g, b, a);
     callNative(Native::drawRectangle, x, y, width, height, r, g, b, a, 0);
 }
 
@@ -24,6 +26,7 @@ void playMenuSound() {
 }
 
 void drawTextLine(const char* text, const TextLook& look, float x, float y) {
+    listText(text, look, x, y);
     callNative(Native::textFont, look.font);
     callNative(Native::textScale, look.scale, look.scale);
     setTextColour(look.r, look.g, look.b, look.a);

@@ -1,6 +1,7 @@
 // Screen primitives built on game natives: one text line, a filled rectangle and the menu
-// sound. Nothing here keeps state between frames; a caller that wants something visible
-// issues it again on every frame.
+// sound. A caller that wants something visible issues it again on every frame it updates;
+// the rectangles and texts issued are also kept in the draw list (draw_list.h), which the
+// frames between two updates draw again.
 //
 // A text line is always the same ten native calls (font, scale, colour, wrap, centring,
 // drop shadow, outline, begin, add text, draw); callers differ only in the values.

@@ -82,6 +82,10 @@ constexpr uint64_t endTextDraw = 0xCD015E5BB0D96A57;
 // Rectangle and sound
 constexpr uint64_t drawRectangle = 0x3A618A217E5154F0;
 constexpr uint64_t playFrontendSound = 0x67C540AA08E4A6F5;
+
+// Controls: a disable lasts one frame; the device test takes one unused argument.
+constexpr uint64_t disableControl = 0xFE99B66D079CF6BC;
+constexpr uint64_t usingKeyboardAndMouse = 0xA571D46727E2B718;
 } // namespace Native
 
 inline uint64_t nativeSlot(int v) { return static_cast<uint32_t>(v); }

@@ -1,7 +1,9 @@
 #include "main/frame_update.h"
 
 #include "gauge/skins.h"
+#include "host/draw_list.h"
 #include "host/natives.h"
+#include "platform/platform.h"
 #include "host/text_format.h"
 #include "main/hud_visibility.h"
 #include "main/settings_reload.h"
@@ -89,9 +91,35 @@ static void runPass() {
 }
 
 void updateFrame() {
+    clearDrawList();     // a hidden gauge or a shut menu replays nothing
     startVehicleFrame(); // the vehicle is read afresh, once, in each pass
     watchSettingsFile(); // a hand edit applies from this pass on
     runPass();
     finishVehicleFrame(HudState.engineRunning);
     logNotes();
+}
+
+void replayFrame() {
+    replayDrawList();
+    disableMenuControls();
+}
+
+namespace {
+uint32_t lastFullPass;
+bool fullPassMade; // since the start
+} // namespace
+
+bool fullPassDue() {
+    const uint32_t now = tickCount();
+    // Unsigned, so the clock's wrap is harmless; loadSettings holds update_hertz to 0..28.
+    const uint32_t period = static_cast<uint32_t>(28 - Settings.update_hertz);
+    if (fullPassMade && now - lastFullPass < period) return false;
+    fullPassMade = true;
+    lastFullPass = now;
+    return true;
+}
+
+void restartFrameSchedule() {
+    fullPassMade = false;
+    restartDrawListNote();
 }

@@ -30,10 +30,16 @@ void scriptMain() {
     const int gameVersion = getGameVersion();
     startVehicleReadout(gameVersion);
     logScriptStart(gameVersion);
+    restartFrameSchedule();
+    // Resumed on every game frame: the game shows a text or a rectangle only in the frame
+    // that asks for it, so the frames between two full passes draw the last one's again.
+    // update_hertz is read on every frame, so a rate changed in the menu applies at once.
     for (;;) {
-        updateFrame();
-        // Read on every pass, so a rate changed in the menu applies from the next wait.
-        scriptWait(static_cast<uint32_t>(28 - Settings.update_hertz));
+        if (fullPassDue())
+            updateFrame();
+        else
+            replayFrame();
+        scriptWait(0);
     }
 }
 

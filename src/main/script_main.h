@@ -17,6 +17,7 @@ void onLibraryLoad();
 // files include <windows.h>.
 extern "C" int ZVK_STDCALL DllMain(void* module, unsigned long reason, void* reserved);
 
-// Prepares the menu, the settings, the gauge objects and the vehicle readout, then runs
-// updateFrame and waits 28 - update_hertz ms, for ever.
+// Prepares the menu, the settings, the gauge objects and the vehicle readout, then runs a
+// pass on every game frame, for ever: updateFrame every 28 - update_hertz ms, and in between
+// a light pass that draws its rectangles and texts again.
 void scriptMain();

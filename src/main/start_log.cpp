@@ -3,8 +3,10 @@
 #include "gauge/gauge_objects.h"
 #include "gauge/readouts.h"
 #include "host/host.h"
+#include "host/draw_list.h"
 #include "host/natives.h"
 #include "telemetry/memory_check.h"
+#include "menu/menu_controls.h"
 #include "telemetry/memory_faults.h"
 #include "telemetry/vehicle_memory.h"
 #include "telemetry/vehicle_readout.h"
@@ -143,7 +145,7 @@ static void settingWarnings(std::string& out) {
         line(out, "%s", byteOrderMarkWarning(runningUnderWine()).c_str());
     if (Settings.hide_hud_key == 0)
         line(out, "warning: the menu has no key: set hide_hud_key in ZVKgauge.ini "
-                  "(113 is F2)");
+                  "(35 is End)");
     for (const char* key : settingsKeys) {
         if (std::string_view(key) == "rpm_offset" || std::string_view(key) == "gear_offset")
             continue;
@@ -177,6 +179,14 @@ static void settingsRead(std::string& out) {
          s.enable_plane, s.enable_quadbike, s.enable_train, s.enable_submersible);
     line(out, "  menu keys: up %d, down %d, select %d, back %d, left %d, right %d", s.menu_up_key,
          s.menu_down_key, s.menu_select_key, s.menu_back_key, s.menu_left_key, s.menu_right_key);
+    const int navigation[] = {s.menu_up_key,   s.menu_down_key, s.menu_select_key,
+                              s.menu_back_key, s.menu_left_key, s.menu_right_key};
+    for (int vk : navigation)
+        if (vk != 0 && !menuKeyKnown(vk))
+            line(out,
+                 "  menu key %d: the plugin does not know which game controls it drives, so the "
+                 "game still acts on it while the menu shows",
+                 vk);
     settingWarnings(out);
 }
 
@@ -255,5 +265,10 @@ void logNotes() {
     while (takeReadoutNote(readout)) line(out, "%s", readout);
     char check[checkNoteSize];
     while (takeCheckNote(check)) line(out, "%s", check);
+    if (takeDrawListOverflow())
+        line(out,
+             "draw list: this frame drew more than its %d rectangles and texts (or a text of "
+             "%zu characters or more): the frames between updates show only the first ones",
+             drawListEntries, drawListTextSize);
     if (!out.empty()) appendToFile(logPath, out, false); // nothing to write on most frames
 }

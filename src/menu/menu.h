@@ -2,6 +2,7 @@
 // start and the per-frame step.
 #pragma once
 
+#include "menu/menu_controls.h"
 #include "menu/menu_input.h"
 #include "menu/menu_model.h"
 #include "menu/menu_tree.h"

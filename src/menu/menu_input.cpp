@@ -1,6 +1,7 @@
 #include "menu/menu_input.h"
 
 #include "host/draw.h"
+#include "menu/menu_controls.h"
 #include "menu/menu_draw.h"
 #include "menu/menu_model.h"
 #include "platform/platform.h"
@@ -58,6 +59,7 @@ static void back() {
     }
     menuOpen = false; // back at the root closes: the panel slides out
     currentMenu = &rootMenu;
+    holdBackKeyControls();
 }
 
 // Left and right act on an Adjust item only.
@@ -96,6 +98,26 @@ void handleMenuKeys() {
     }
 }
 
+// The slide for this pass, and the panel at its offset; true when the panel was drawn.
+static bool slideAndDraw() {
+    // The offset steps in double precision and is kept as float, so the frames of the slide
+    // fall where they always have.
+    if (menuOpen) {
+        double slide = menuSlide;
+        menuSlide = slide >= slideSnap ? static_cast<float>(slide - slideStep) : 0.0f;
+        handleMenuKeys();
+        drawMenu();
+        return true;
+    }
+    if (menuSlide >= slideHidden) {
+        menuSlide = static_cast<float>(slideHidden);
+        return false;
+    }
+    menuSlide = static_cast<float>(static_cast<double>(menuSlide) + slideStep);
+    drawMenu(); // sliding out: drawn, but no keys read
+    return true;
+}
+
 void runMenu() {
     // 0 names no key: a file without hide_hud_key leaves the menu shut.
     if (Settings.hide_hud_key != 0 && keyCounts(Settings.hide_hud_key)) {
@@ -104,19 +126,7 @@ void runMenu() {
         currentMenu = &rootMenu; // on closing too
         stampKey();
     }
-    // The offset steps in double precision and is kept as float, so the frames of the slide
-    // fall where they always have.
-    if (menuOpen) {
-        double slide = menuSlide;
-        menuSlide = slide >= slideSnap ? static_cast<float>(slide - slideStep) : 0.0f;
-        handleMenuKeys();
-        drawMenu();
-        return;
-    }
-    if (menuSlide >= slideHidden) {
-        menuSlide = static_cast<float>(slideHidden);
-        return;
-    }
-    menuSlide = static_cast<float>(static_cast<double>(menuSlide) + slideStep);
-    drawMenu(); // sliding out: drawn, but no keys read
+    noteMenuPanel(slideAndDraw());
+    updateMenuControls();
+    disableMenuControls();
 }

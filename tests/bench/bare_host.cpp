@@ -38,7 +38,8 @@ static uint64_t answer(uint64_t hash) {
     case Native::pedInVehicle:
     case Native::vehicleNameTest:
     case Native::engineRunning:
-    case Native::isCar: return 1;
+    case Native::isCar:
+    case Native::usingKeyboardAndMouse: return 1;
     case Native::vehicleLights: {
         int off = 0;
         std::memcpy(reinterpret_cast<void*>(static_cast<uintptr_t>(args[1])), &off, sizeof off);

@@ -8,14 +8,19 @@
 // The same for a frame that takes the revolutions and the gear from the game's natives
 // (build 3095 on), the two natives on the bare side too:
 //   "bench: frame_readout ratio_to_bare_natives=R allocs_per_frame=A" (frame_wine_readout)
+// Then a light pass (the frames between two updates) with the gauge's texts and the menu
+// panel, against the same host calls replayed bare, and its heap allocations:
+//   "bench: frame_light ratio_to_bare_natives=R allocs_per_frame=A"
 // Then the heap allocations of a frame with the menu open on its longest lines, the past
-// times board and the Custom skin's hint:
+// times board and the Custom skin's hint, with the keyboard in use and the menu's keys
+// disabled in the game:
 //   "bench: frame_menu allocs_per_frame=A"
 // Targets: R at most 2.0, A = 0.
 #include "bare_host.h"
 #include "bench_game.h"
 
 #include "gauge/gauge_objects.h"
+#include "host/draw_list.h"
 #include "menu/menu.h"
 #include "timing/past_times.h"
 #include "main/frame_update.h"
@@ -132,12 +137,32 @@ int main() {
                 frameBenchName, readout / readoutReplay,
                 static_cast<double>(readoutAllocations) / (7.0 * frames));
 
-    // The busiest frame there is: the menu open on its longest lines with the past times
-    // board beside it, and the Custom skin without files, which shows its hint.
+    // A light pass: the Vantor gauge's texts and boxes and the menu panel drawn again from
+    // the draw list, and the menu keys' controls disabled (the bare host's keyboard is in
+    // use), against the same host calls replayed bare.
     buildMenuTree();
     menuOpen = true;
     menuSlide = 0.0f;
     currentMenu = childAt(rootMenu, 4); // "Display Speedo in...": ten lines
+    for (int i = 0; i < 20; ++i) updateFrame();
+    std::vector<HostCall> lightCalls;
+    bareHostRecord(&lightCalls);
+    replayFrame();
+    bareHostRecord(nullptr);
+    allocations = 0;
+    counting = true;
+    double light = bestSeconds(frames, [] { replayFrame(); });
+    counting = false;
+    const long lightAllocations = allocations;
+    double lightBare = bestSeconds(frames, [&] { bareHostReplay(lightCalls); });
+    std::printf("frame: a light pass, %zu host calls (%d draws listed), %.0f ns, %.0f ns "
+                "replaying its calls\n",
+                lightCalls.size(), drawListSize(), light / frames * 1e9, lightBare / frames * 1e9);
+    std::printf("bench: %s_light ratio_to_bare_natives=%.2f allocs_per_frame=%g\n", frameBenchName,
+                light / lightBare, static_cast<double>(lightAllocations) / (7.0 * frames));
+
+    // The busiest frame there is: the menu open on its longest lines with the past times
+    // board beside it, and the Custom skin without files, which shows its hint.
     showPastTimes = 1;
     for (float seconds : {5.04f, 4.2f, 61.0f, 12.5f}) recordRun(seconds, 0.0f, 100.0f);
     Settings.load_skin_id = 4;

@@ -23,7 +23,7 @@ TEST_F(ReleaseIniTest, LoadsToTheDocumentedValues) {
     writeFile("ZVKgauge.ini", text);
     loadSettings();
     const SettingsRecord& s = Settings;
-    EXPECT_EQ(s.hide_hud_key, 113) << "F2 opens the menu";
+    EXPECT_EQ(s.hide_hud_key, 35) << "End opens the menu: the game binds it to nothing";
     EXPECT_EQ(s.load_skin_id, 1);
     EXPECT_EQ(s.speed_units, 1);
     EXPECT_FLOAT_EQ(s.speedFactor, 3.6f);

@@ -2,17 +2,35 @@
 #include "test_support.h"
 
 #include "gauge/gauge_objects.h"
+#include "host/natives.h"
 #include "main/frame_update.h"
 #include "main/script_main.h"
 #include "settings/settings.h"
 
 namespace {
-std::vector<int> waits;
+std::vector<int> waits, full;
 
-// The waits scriptMain asks for over `frames` frames.
-void runFrames(int frames) {
+// A full pass asks for the player; a light pass asks nothing of the game. The record is
+// emptied for the next frame.
+bool fullPass() {
+    bool full = false;
+    for (const NativeCallRecord& n : simFrame().natives) full = full || n.hash == Native::playerId;
+    simBeginFrame(0);
+    return full;
+}
+
+// The waits scriptMain asks for over `frames` game frames `clockStep` ms apart, and which of
+// them were full passes.
+void runFrames(int frames, uint32_t clockStep = 28) {
     waits.clear();
-    runScriptFrames(frames, [] { waits.push_back(simFrame().wait); });
+    full.clear();
+    runScriptFrames(
+        frames,
+        [] {
+            waits.push_back(simFrame().wait);
+            if (fullPass()) full.push_back(static_cast<int>(waits.size()) - 1);
+        },
+        clockStep);
 }
 } // namespace
 
@@ -39,19 +57,38 @@ TEST_F(ScriptTest, DllMainRegistersOnAttachAndGuardsReadsUntilDetach) {
     EXPECT_EQ(simRegisteredModule(), &module);
 }
 
-TEST_F(ScriptTest, WaitFollowsUpdateHertz) {
+// The script is resumed on every game frame; a frame is a full pass once 28 - update_hertz
+// ms have passed since the last one (a full pass begins by asking for the player), and the
+// first pass of a start is full. Here the game runs a frame every 7 ms.
+TEST_F(ScriptTest, FullPassesFollowUpdateHertz) {
     const struct {
         const char* file; // nullptr: no settings file
-        int wait;
-    } cases[] = {{nullptr, 28},          {"update_hertz=0", 28},  {"update_hertz=28", 0},
-                 {"update_hertz=40", 0}, {"update_hertz=-5", 28}, {"update_hertz=abc", 28},
-                 {"update_hertz=10", 18}};
+        std::vector<int> full;
+    } cases[] = {{nullptr, {0, 4, 8}},
+                 {"update_hertz=0", {0, 4, 8}},
+                 {"update_hertz=28", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+                 {"update_hertz=40", {0, 1, 2, 3, 4, 5, 6, 7, 8}}, // held to 28
+                 {"update_hertz=-5", {0, 4, 8}},                   // held to 0
+                 {"update_hertz=abc", {0, 4, 8}},
+                 {"update_hertz=10", {0, 3, 6}}, // every 18 ms
+                 {"update_hertz=24", {0, 1, 2, 3, 4, 5, 6, 7, 8}}};
     for (const auto& c : cases) {
         std::remove("ZVKgauge.ini");
         if (c.file) writeFile("ZVKgauge.ini", std::string("[ZVKgauge]\r\n") + c.file + "\r\n");
-        runFrames(3);
-        EXPECT_EQ(waits, (std::vector<int>{c.wait, c.wait, c.wait})) << (c.file ? c.file : "none");
+        runFrames(9, 7);
+        EXPECT_EQ(full, c.full) << (c.file ? c.file : "none");
+        EXPECT_EQ(waits, std::vector<int>(9, 0)) << "resumed on every frame";
     }
+}
+
+// The schedule counts in unsigned ticks: a clock that wraps between two passes still gives
+// their distance, and a second start begins with a full pass whatever the clock says.
+TEST_F(ScriptTest, TheScheduleSurvivesTheClocksWrapAndEachStartBeginsFull) {
+    simWorld().clock = 0xFFFFFFFFu - 10;
+    runFrames(9, 7);
+    EXPECT_EQ(full, (std::vector<int>{0, 4, 8}));
+    runFrames(3, 7);
+    EXPECT_EQ(full, (std::vector<int>{0})) << "a new start's first pass is full";
 }
 
 TEST_F(ScriptTest, EveryStartResetsTheDefaultsButNotTheOpacity) {
@@ -68,13 +105,18 @@ TEST_F(ScriptTest, EveryStartResetsTheDefaultsButNotTheOpacity) {
     EXPECT_FLOAT_EQ(hudOpacity, 0.4f);
 }
 
-TEST_F(ScriptTest, RateChangedInMemoryAppliesFromTheNextWait) {
-    waits.clear();
-    runScriptFrames(3, [] {
-        waits.push_back(simFrame().wait);
-        Settings.update_hertz = 20;
-    });
-    EXPECT_EQ(waits, (std::vector<int>{28, 8, 8}));
+TEST_F(ScriptTest, RateChangedInMemoryAppliesFromTheNextFrame) {
+    full.clear();
+    int n = 0;
+    runScriptFrames(
+        6,
+        [&n] {
+            if (fullPass()) full.push_back(n);
+            ++n;
+            Settings.update_hertz = 20; // every 8 ms
+        },
+        7);
+    EXPECT_EQ(full, (std::vector<int>{0, 2, 4}));
 }
 
 // The library load builds the gauge objects and scans memory; the script start builds them
@@ -86,7 +128,7 @@ TEST_F(ScriptTest, StartReplacesTheObjectsMadeAtLoad) {
     EXPECT_EQ(vantorSkin.background, loadBackground);
 
     simBeginFrame(0);
-    runFrames(1);
+    runScriptFrames(1);
     ASSERT_EQ(frame().created.size(), 16u) << "every texture is requested again";
     EXPECT_EQ(vantorSkin.background, frame().created[0].id);
     EXPECT_NE(vantorSkin.background, loadBackground);

@@ -62,13 +62,24 @@ TEST_F(StartLogTest, NamesWhatAPlayerNeedsToKnow) {
          "",
          false,
          {"settings: no ZVKgauge.ini in the game folder: every setting at its default\r\n",
-          "warning: the menu has no key: set hide_hud_key in ZVKgauge.ini (113 is F2)\r\n",
+          "warning: the menu has no key: set hide_hud_key in ZVKgauge.ini (35 is End)\r\n",
           "memory: the pattern was not found in the game's 512 bytes"},
          {"ignored"}},
-        {"a key and offsets of the player's",
-         "[ZVKgauge]\r\nhide_hud_key=113\r\nrpm_offset=0x900\r\ngear_offset=16384\r\n",
+        // The game controls of a letter are not in the plugin's table: the game still sees
+        // it while the menu shows. Said plainly, not as a fault of the file. (Before the
+        // offsets' case: the load's block follows the settings of the start before it.)
+        {"menu keys remapped to W, S and the arrows",
+         "[ZVKgauge]\r\nhide_hud_key=35\r\nmenu_up_key=87\r\nmenu_down_key=83\r\n"
+         "menu_left_key=37\r\nmenu_right_key=39\r\n",
          true,
-         {"settings: ZVKgauge.ini found in the game folder\r\n", "  hide_hud_key=113 ",
+         {"  menu key 87: the plugin does not know which game controls it drives, so the game "
+          "still acts on it while the menu shows\r\n",
+          "  menu key 83: the plugin does not know"},
+         {"warning", "ignored", "refused", "menu key 37", "menu key 104", "menu key 96"}},
+        {"a key and offsets of the player's",
+         "[ZVKgauge]\r\nhide_hud_key=35\r\nrpm_offset=0x900\r\ngear_offset=16384\r\n",
+         true,
+         {"settings: ZVKgauge.ini found in the game folder\r\n", "  hide_hud_key=35 ",
           "memory: pattern found at game+0x12C, the vehicle pool's variable at game+0x40\r\n",
           "memory: revolutions at 0x900 (from ZVKgauge.ini), gear at 0x7A0 (for this game "
           "version)\r\n",
@@ -93,7 +104,9 @@ TEST_F(StartLogTest, NamesWhatAPlayerNeedsToKnow) {
 TEST_F(StartLogTest, AFolderInItsPlaceIsSkipped) {
     std::filesystem::create_directory("ZVKgauge.log");
     onLibraryLoad();
-    runScript(3);
+    int frames = 0;
+    runScriptFrames(3, [&frames] { ++frames; });
+    EXPECT_EQ(frames, 3);
     EXPECT_TRUE(std::filesystem::is_directory("ZVKgauge.log"));
-    EXPECT_EQ(frame().wait, 28) << "the script runs on";
+    EXPECT_EQ(frame().wait, 0) << "the script runs on";
 }

@@ -2,6 +2,7 @@
 
 #include "gauge/gauge_objects.h"
 #include "gauge/readouts.h"
+#include "host/draw_list.h"
 #include "main/frame_update.h"
 #include "telemetry/memory_faults.h"
 #include "main/script_main.h"
@@ -68,6 +69,9 @@ void resetPluginStateForTest() {
     menuSlide = 0.2f;
     currentMenu = nullptr;
     lastKeyTick = 0;
+    resetMenuControls();
+    restartFrameSchedule(); // the next pass is full
+    clearDrawList();
     rootMenu.selectedIndex = 0;
     PerfTimer = PerfTimerState{};
     resetPastTimes();
@@ -98,14 +102,17 @@ namespace {
 struct StopScript {};
 int framesLeft;
 std::function<void()> eachFrame;
+uint32_t frameClockStep;
 } // namespace
 
-void runScriptFrames(int frames, const std::function<void()>& afterFrame) {
+void runScriptFrames(int frames, const std::function<void()>& afterFrame, uint32_t clockStep) {
     framesLeft = frames;
     eachFrame = afterFrame;
+    frameClockStep = clockStep;
     simSetWaitHook([] {
         if (eachFrame) eachFrame();
         if (--framesLeft <= 0) throw StopScript{};
+        simWorld().clock += frameClockStep; // the next game frame
     });
     try {
         scriptMain();

@@ -37,9 +37,12 @@ void resetSettingsForTest();
 // needle, the memory scan and the texture ids.
 void resetPluginStateForTest();
 
-// Runs scriptMain for `frames` frames. `afterFrame` runs inside each frame's scriptWait, when
-// the frame's record is complete: it may read simFrame() and set up the next frame.
-void runScriptFrames(int frames, const std::function<void()>& afterFrame = {});
+// Runs scriptMain for `frames` game frames, `clockStep` ms apart: at 28 ms or more every frame
+// is a full pass, as it is with the default update_hertz. `afterFrame` runs inside each
+// frame's scriptWait, when the frame's record is complete: it may read simFrame() and set up
+// the next frame.
+void runScriptFrames(int frames, const std::function<void()>& afterFrame = {},
+                     uint32_t clockStep = 28);
 
 // This frame's texts, in draw order.
 std::vector<std::string> frameTexts();

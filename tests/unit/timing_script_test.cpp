@@ -17,12 +17,15 @@ void runScript(std::vector<std::function<void(const std::vector<std::string>&)>>
     frames = std::move(script);
     frameAt = 0;
     simBeginFrame(0);
-    runScriptFrames(static_cast<int>(frames.size()), [] {
-        std::vector<std::string> t = frameTexts();
-        simBeginFrame(0);
-        simWorld().clock += 28;
-        frames[frameAt++](t);
-    });
+    runScriptFrames(
+        static_cast<int>(frames.size()),
+        [] {
+            std::vector<std::string> t = frameTexts();
+            simBeginFrame(0);
+            simWorld().clock += 28; // a full pass every frame
+            frames[frameAt++](t);
+        },
+        0);
     EXPECT_EQ(frameAt, frames.size()) << "every frame of the script ran";
 }
 

@@ -1,0 +1,32 @@
+// The rectangles and texts of the last full pass, kept so that the frames between two full
+// passes can draw them again: the game shows a rectangle or a text only in the frame that
+// asks for it, so a gauge drawn every second to fifth frame flickers.
+//
+// The drawing primitives (draw.cpp) add every rectangle and text line they issue, with every
+// argument and a copy of the characters. Fixed size, so a frame allocates nothing: room for
+// the largest frame there is, the menu open on its longest lines (13 texts, 23 rectangles),
+// the past times board's title, bar and a screen of rows, and the gauge with the timer and
+// the mileage. A frame that issues more replays only the entries that fit, and a text longer
+// than its entry ends the list there too.
+#pragma once
+
+#include "host/draw.h"
+
+#include <cstddef>
+
+constexpr int drawListEntries = 72;
+constexpr size_t drawListTextSize = 96; // with the NUL: a menu line's buffer
+
+// A full pass starts a new list, so a gauge that hides or a menu that closes replays nothing.
+void clearDrawList();
+// Issues the listed draws again, with the same arguments in the same order; adds nothing.
+void replayDrawList();
+int drawListSize();
+// True once after a full pass issued more than the list holds; false again until the next
+// such pass after restartDrawListNote, so the log names it once a start.
+bool takeDrawListOverflow();
+void restartDrawListNote();
+
+// For draw.cpp: the entries as they are issued.
+void listRect(float x, float y, float width, float height, int r, int g, int b, int a);
+void listText(const char* text, const TextLook& look, float x, float y);

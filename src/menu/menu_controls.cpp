@@ -1,0 +1,91 @@
+#include "menu/menu_controls.h"
+
+#include "host/natives.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+
+namespace {
+// The public controls table with the default bindings, by virtual-key code. That table
+// names one key for each axis control (aircraft roll 107, pitch 110; submarine turn 123,
+// pitch 126); the other key of the pair moves the same axis, so both disable it.
+struct KeyControls {
+    int vk;
+    int count;
+    int controls[5];
+};
+constexpr KeyControls keyControls[] = {
+    {104, 4, {111, 127, 110, 126}},    // keypad 8
+    {101, 4, {112, 128, 110, 126}},    // keypad 5
+    {100, 4, {108, 124, 107, 123}},    // keypad 4
+    {102, 4, {109, 125, 107, 123}},    // keypad 6
+    {98, 0, {}},                       // keypad 2: bound to nothing
+    {96, 0, {}},                       // keypad 0: bound to nothing
+    {38, 3, {27, 172, 188}},           // arrow up
+    {40, 2, {173, 187}},               // arrow down
+    {37, 2, {174, 189}},               // arrow left
+    {39, 2, {175, 190}},               // arrow right
+    {13, 5, {18, 176, 191, 201, 215}}, // Enter, both of them
+    {8, 3, {177, 194, 202}},           // Backspace
+};
+
+const KeyControls* controlsOf(int vk) {
+    for (const KeyControls& k : keyControls)
+        if (k.vk == vk) return &k;
+    return nullptr;
+}
+
+constexpr int SettingsRecord::*navigationKeys[] = {
+    &SettingsRecord::menu_up_key,     &SettingsRecord::menu_down_key,
+    &SettingsRecord::menu_select_key, &SettingsRecord::menu_back_key,
+    &SettingsRecord::menu_left_key,   &SettingsRecord::menu_right_key,
+};
+constexpr int mostControls = 6 * 5;
+
+bool panelShown;
+bool keyboardInUse; // the last full pass's answer while the panel showed
+int heldBackKey;    // the back key that closed the menu, until it is seen up; 0 for none
+
+// The controls of one key, each once: the axes belong to two keys.
+void addControls(int vk, int (&out)[mostControls], int& n) {
+    // The open key is never disabled, whatever else it is bound to.
+    if (vk == Settings.hide_hud_key) return;
+    const KeyControls* k = controlsOf(vk);
+    if (!k) return;
+    for (int i = 0; i < k->count; ++i) {
+        bool seen = false;
+        for (int j = 0; j < n; ++j) seen = seen || out[j] == k->controls[i];
+        if (!seen) out[n++] = k->controls[i];
+    }
+}
+} // namespace
+
+void noteMenuPanel(bool drawn) { panelShown = drawn; }
+bool menuPanelShown() { return panelShown; }
+
+void holdBackKeyControls() { heldBackKey = Settings.menu_back_key; }
+
+void updateMenuControls() {
+    // Asked only while the panel shows, so a frame with the menu shut calls what it always
+    // has. A pad player's stick is never disabled by the keypad's rows.
+    if (panelShown) keyboardInUse = callNative<int>(Native::usingKeyboardAndMouse, 0) != 0;
+    if (heldBackKey && !keyHeld(heldBackKey)) heldBackKey = 0;
+}
+
+void disableMenuControls() {
+    if (!keyboardInUse || (!panelShown && !heldBackKey)) return;
+    int controls[mostControls];
+    int n = 0;
+    if (panelShown)
+        for (int SettingsRecord::*key : navigationKeys) addControls(Settings.*key, controls, n);
+    else
+        addControls(heldBackKey, controls, n);
+    // Type 0 serves every control; the third argument disables the related ones too.
+    for (int i = 0; i < n; ++i) callNative(Native::disableControl, 0, controls[i], 1);
+}
+
+bool menuKeyKnown(int vk) { return controlsOf(vk) != nullptr; }
+
+void resetMenuControls() {
+    panelShown = keyboardInUse = false;
+    heldBackKey = 0;
+}

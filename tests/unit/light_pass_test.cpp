@@ -1,0 +1,192 @@
+// The frames between two full passes: the draw list that carries the last full pass's
+// rectangles and texts over, and the game controls the menu keeps from the game meanwhile.
+#include "menu_test_support.h"
+
+#include "gauge/gauge_objects.h"
+#include "host/draw_list.h"
+#include "host/natives.h"
+#include "main/frame_update.h"
+
+#include <algorithm>
+
+namespace {
+// What a draw passes to the game, every field: a replay must give the same bytes.
+std::string drawText(const Draw& d) {
+    char out[320];
+    if (d.kind == DrawKind::Rect) {
+        const RectDraw& r = d.rect;
+        std::snprintf(out, sizeof out, "rect %a %a %a %a %d %d %d %d %d", r.x, r.y, r.width,
+                      r.height, r.r, r.g, r.b, r.a, r.last);
+        return out;
+    }
+    const TextDraw& t = d.text;
+    std::snprintf(out, sizeof out,
+                  "text %s|%d %a %a %d %d %d %d %a %a %d %d %d %d %d %d %d %d %d %d %d %s %a %a %d",
+                  t.text.c_str(), t.font, t.scaleX, t.scaleY, t.r, t.g, t.b, t.a, t.wrapMin,
+                  t.wrapMax, t.centre, t.shadow[0], t.shadow[1], t.shadow[2], t.shadow[3],
+                  t.shadow[4], t.outline[0], t.outline[1], t.outline[2], t.outline[3], t.outline[4],
+                  t.command.c_str(), t.x, t.y, t.last);
+    return out;
+}
+
+// This frame's rectangles and texts, in order; with `all`, its textures and sounds too.
+std::vector<std::string> frameDraws(bool all = false) {
+    std::vector<std::string> out;
+    for (const Draw& d : simFrame().draws) {
+        if (d.kind == DrawKind::Rect || d.kind == DrawKind::Text)
+            out.push_back(drawText(d));
+        else if (all)
+            out.push_back(d.kind == DrawKind::Texture ? "texture" : "sound");
+    }
+    return out;
+}
+
+std::vector<int> disabledThisFrame() {
+    std::vector<int> off;
+    for (const NativeCallRecord& n : simFrame().natives)
+        if (n.hash == Native::disableControl) {
+            EXPECT_EQ(n.args[0], 0u) << "type 0 serves every control";
+            EXPECT_EQ(n.args[2], 1u);
+            off.push_back(static_cast<int>(n.args[1]));
+        }
+    std::sort(off.begin(), off.end());
+    return off;
+}
+
+int keyboardQuestions() {
+    int n = 0;
+    for (const NativeCallRecord& call : simFrame().natives)
+        n += call.hash == Native::usingKeyboardAndMouse;
+    return n;
+}
+} // namespace
+
+using LightPassTest = MenuTest;
+
+// At capacity every entry comes back; past it the frame still draws everything, but the
+// replay stops where the list filled, and the log says so once a start. A text that would
+// have to be cut ends the list too.
+TEST_F(LightPassTest, TheDrawListAtAndPastItsCapacity) {
+    const std::string longest(drawListTextSize - 1, 'x');
+    const TextLook look{0, 0.3f, 1, 2, 3, 4, {5, 6, 7, 8, 9}};
+    const struct {
+        const char* what;
+        int rects;
+        std::string text; // issued after the rectangles; "" for none
+        int issued, replayed;
+        bool overflow;
+    } cases[] = {
+        {"full to the last entry", drawListEntries - 1, longest, drawListEntries, drawListEntries,
+         false},
+        {"one rectangle more", drawListEntries + 1, "", drawListEntries + 1, drawListEntries, true},
+        {"a text too long to copy whole", 3, longest + "y", 4, 3, true},
+    };
+    for (const auto& c : cases) {
+        restartDrawListNote();
+        simBeginFrame(0);
+        clearDrawList();
+        for (int i = 0; i < c.rects; ++i) drawRect(0.01f * i, 0.5f, 0.1f, 0.1f, i, 0, 0, 255);
+        if (!c.text.empty()) drawTextLine(c.text.c_str(), look, 0.5f, 0.5f);
+        const std::vector<std::string> issued = frameDraws();
+        EXPECT_EQ(static_cast<int>(issued.size()), c.issued) << c.what << ": the frame draws all";
+
+        simBeginFrame(1);
+        replayDrawList();
+        const std::vector<std::string> replayed = frameDraws();
+        ASSERT_EQ(static_cast<int>(replayed.size()), c.replayed) << c.what;
+        EXPECT_TRUE(std::equal(replayed.begin(), replayed.end(), issued.begin())) << c.what;
+        EXPECT_EQ(takeDrawListOverflow(), c.overflow) << c.what;
+        EXPECT_FALSE(takeDrawListOverflow()) << c.what << ": once";
+    }
+}
+
+// The busiest frame there is fits: the menu open on its ten longest lines, the past times
+// board with a screen of rows, the timer's two lines and the mileage beside the gauge. Its
+// light passes draw the same rectangles and texts byte for byte, and no texture and no sound.
+TEST_F(LightPassTest, TheBusiestFrameFitsAndComesBackWhole) {
+    writeFile("ZVKgauge.ini", menuKeyFile + "counter_mileage=1\r\n");
+    loadSettings();
+    simWorld().speed = 30.0f;
+    simWorld().stopped = false;
+    highlight({"Display Speedo in...", "Jetski HUD"});
+    for (int i = 0; i < 24; ++i) recordRun(5.04f + i, 0.0f, 100.0f);
+    showPastTimes = 1;
+    PerfTimer.enabled = 1;
+    constructGaugeObjects();
+
+    simBeginFrame(0);
+    updateFrame();
+    const std::vector<std::string> full = frameDraws();
+    EXPECT_GE(full.size(), 60u);
+    EXPECT_EQ(drawListSize(), static_cast<int>(full.size()));
+    EXPECT_FALSE(takeDrawListOverflow());
+    EXPECT_NE(frameDraws(true).size(), full.size()) << "the full pass draws textures";
+
+    for (int i = 1; i <= 3; ++i) {
+        simBeginFrame(i);
+        replayFrame();
+        EXPECT_EQ(frameDraws(true), full) << "light pass " << i;
+        for (const NativeCallRecord& n : simFrame().natives)
+            EXPECT_NE(n.hash, Native::playerId) << "a light pass reads no game state";
+    }
+}
+
+// While the panel shows on the keyboard, every pass disables the controls the navigation
+// keys drive; the keypad's axes for both keys of a pair. The device is asked once a full
+// pass while the panel shows, never otherwise, and a pad player loses no control.
+TEST_F(LightPassTest, TheMenuKeysControlsAreDisabledWhileThePanelShows) {
+    const std::vector<int> keypad = {107, 108, 109, 110, 111, 112, 123, 124, 125, 126, 127, 128};
+    const std::vector<int> arrows = {18,  27,  172, 173, 174, 175, 176, 177, 187,
+                                     188, 189, 190, 191, 194, 201, 202, 215};
+    const struct {
+        const char* what;
+        std::string keys; // the file's navigation keys
+        bool keyboard;
+        std::vector<int> disabled;
+    } cases[] = {
+        {"the keypad", "", true, keypad},
+        {"the arrows, Enter and Backspace",
+         "menu_up_key=38\r\nmenu_down_key=40\r\nmenu_select_key=13\r\nmenu_back_key=8\r\n"
+         "menu_left_key=37\r\nmenu_right_key=39\r\n",
+         true, arrows},
+        {"letters",
+         "menu_up_key=87\r\nmenu_down_key=83\r\nmenu_select_key=69\r\n"
+         "menu_back_key=81\r\nmenu_left_key=65\r\nmenu_right_key=68\r\n",
+         true,
+         {}},
+        {"a pad in use", "", false, {}},
+    };
+    for (const auto& c : cases) {
+        freshStart();
+        writeFile("ZVKgauge.ini", menuKeyFile + c.keys);
+        loadSettings();
+        simWorld().keyboardInUse = c.keyboard;
+        step();
+        EXPECT_EQ(keyboardQuestions(), 0) << c.what << ": not asked with the menu shut";
+        EXPECT_TRUE(disabledThisFrame().empty()) << c.what;
+        press(vkF2);
+        EXPECT_EQ(keyboardQuestions(), 1) << c.what;
+        EXPECT_EQ(disabledThisFrame(), c.disabled) << c.what << ": the full pass";
+        simBeginFrame(99);
+        disableMenuControls(); // a light pass's share
+        EXPECT_EQ(disabledThisFrame(), c.disabled) << c.what << ": a light pass";
+        EXPECT_EQ(keyboardQuestions(), 0) << c.what << ": a light pass asks nothing";
+    }
+}
+
+// The back key that closes the menu at the top keeps its own controls from the game until a
+// full pass sees it up, also after the panel has slid away; then nothing is disabled.
+TEST_F(LightPassTest, BackClosingTheMenuHoldsItsControlsUntilReleased) {
+    writeFile("ZVKgauge.ini", menuKeyFile + "menu_back_key=8\r\n");
+    loadSettings();
+    open();
+    step({8}, 250);
+    EXPECT_FALSE(menuOpen);
+    for (int i = 0; i < 15; ++i) step({8});
+    EXPECT_FALSE(menuPanelShown()) << "slid away";
+    EXPECT_EQ(disabledThisFrame(), (std::vector<int>{177, 194, 202}));
+    step();
+    EXPECT_TRUE(disabledThisFrame().empty()) << "seen up";
+    step({8}, 250);
+    EXPECT_TRUE(disabledThisFrame().empty()) << "Backspace with the menu shut is the game's";
+}
