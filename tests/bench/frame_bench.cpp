@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
 // ---- Counting allocations ------------------------------------------------------------------
@@ -63,6 +64,13 @@ template <typename F> static double bestSeconds(int frames, F&& f) {
 }
 
 int main() {
+    // The frames' notes go to ZVKgauge.log in the current folder: a folder of the bench's
+    // own, not the checkout it was started from.
+    std::error_code ignored;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path(ignored) / "zvk-frame-bench";
+    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::current_path(folder, ignored);
     // The reads guarded as the library entry chooses, and the vehicle's memory planted, so
     // the revolutions and the gear are real reads.
     attachGuardedReads(runningUnderWine());
