@@ -18,6 +18,7 @@
 // design: the board's records and what each script start leaves allocated. Prints
 // "soak: board_records=N", then "N passed, M failed", one count per property.
 #include "gauge/gauge_objects.h"
+#include "host/natives.h"
 #include "main/frame_update.h"
 #include "main/script_main.h"
 #include "menu/menu.h"
@@ -483,9 +484,17 @@ size_t boardRecords() {
     return n;
 }
 
+// A full pass starts by asking for the player; a light pass only draws the last full pass's
+// texts again, so a TIME it shows may belong to a run the soak has since re-armed directly.
+bool fullPass(const FrameRecord& r) {
+    for (const NativeCallRecord& n : r.natives)
+        if (n.hash == Native::playerId) return true;
+    return false;
+}
+
 void checkBoard(const FrameRecord& r) {
     for (const Draw& d : r.draws)
-        if (d.kind == DrawKind::Text && d.text.text == "~b~TIME") {
+        if (fullPass(r) && d.kind == DrawKind::Text && d.text.text == "~b~TIME") {
             lastTimeFrame = frame;
             if (!board.runCounted) {
                 board.runCounted = true;
