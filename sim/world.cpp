@@ -185,8 +185,29 @@ static std::vector<int> heldControls() {
         if (world.keyHeld[k.vk])
             for (int c : k.controls)
                 if (std::find(held.begin(), held.end(), c) == held.end()) held.push_back(c);
+    for (int c = 0; c <= 360; ++c)
+        if (world.padHeld[c] && std::find(held.begin(), held.end(), c) == held.end())
+            held.push_back(c);
     std::sort(held.begin(), held.end());
     return held;
+}
+
+static bool controlHeld(int c) {
+    if (c >= 0 && c <= 360 && world.padHeld[c]) return true;
+    for (const KeyBinding& k : keyBindings)
+        if (world.keyHeld[k.vk] &&
+            std::find(k.controls.begin(), k.controls.end(), c) != k.controls.end())
+            return true;
+    return false;
+}
+
+// The disabled reading answers whatever was disabled; the plain one goes dark for a control
+// disabled earlier in the frame, as the game's does.
+static void disabledControlPressed(const uint64_t* a) { setInt(controlHeld(asInt(a[1]))); }
+static void controlPressed(const uint64_t* a) {
+    const std::vector<int>& off = record.disabledControls;
+    const bool disabled = std::find(off.begin(), off.end(), asInt(a[1])) != off.end();
+    setInt(controlHeld(asInt(a[1])) && !disabled);
 }
 
 static void disableControl(const uint64_t* a) {
@@ -404,6 +425,9 @@ static const NativeEntry natives[] = {
 static const NativeEntry controlNatives[] = {
     {Native::disableControl, "iii", disableControl},
     {Native::usingKeyboardAndMouse, "i", [](const uint64_t*) { setInt(world.keyboardInUse); }},
+    {Native::isDisabledControlPressed, "ii", disabledControlPressed},
+    {Native::isControlPressed, "ii", controlPressed},
+    {Native::pauseMenuActive, "", [](const uint64_t*) { setInt(world.pauseMenu); }},
 };
 
 static const NativeEntry* findNative(uint64_t hash) {

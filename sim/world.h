@@ -81,6 +81,8 @@ struct WorldState {
     bool keyHeld[256] = {};
     bool gameInFront = true;   // a window of the game's process is the one in front
     bool keyboardInUse = true; // what the device test answers; false: a pad is in use
+    bool padHeld[361] = {};    // the pad's controls held now, by control index
+    bool pauseMenu = false;    // what the pause menu test answers
     uint32_t clock = 1000000;
     uint32_t clockPerRead = 0; // added to clock after every read (native tests only)
     const unsigned char* image = nullptr;
@@ -172,7 +174,7 @@ struct FrameRecord {
     std::vector<std::string> errors; // misuse the world noticed, e.g. a text freed too early
     // The controls disabled this frame (type 0), and those held and not disabled when the
     // frame ended: what the game acts on. The held keys hold the controls that the public
-    // controls table binds them to.
+    // controls table binds them to; the pad's held controls join them.
     std::vector<int> disabledControls;
     std::vector<int> controlsReached;
 };

@@ -74,10 +74,10 @@ Scenario loadScenario(const std::string& path) {
     if (j.contains("changes")) s.changes = j["changes"];
     if (j.contains("expect")) s.expect = j["expect"];
     for (const json& c : s.changes)
-        refuseUnknown(
-            c,
-            {"frame", "world", "keys", "clockStep", "settings", "settingsInHalves", "settingsGone"},
-            "a change");
+        refuseUnknown(c,
+                      {"frame", "world", "keys", "pad", "clockStep", "settings", "settingsInHalves",
+                       "settingsGone"},
+                      "a change");
     return s;
 }
 
@@ -143,6 +143,7 @@ static const WorldField<bool> boolFields[] = {
     {"gameInFront", &WorldState::gameInFront},
     {"readoutNatives", &WorldState::readoutNatives},
     {"keyboardInUse", &WorldState::keyboardInUse},
+    {"pauseMenu", &WorldState::pauseMenu},
 };
 static const WorldField<float> floatFields[] = {
     {"speed", &WorldState::speed},   {"topSpeed", &WorldState::topSpeed},
@@ -200,6 +201,15 @@ void applyChanges(const Scenario& scenario, int frame, uint32_t& clockStep) {
             WorldState& w = simWorld();
             for (bool& k : w.keyHeld) k = false;
             for (const json& vk : c["keys"]) w.keyHeld[vk.get<int>() & 0xFF] = true;
+        }
+        if (c.contains("pad")) {
+            WorldState& w = simWorld();
+            for (bool& b : w.padHeld) b = false;
+            for (const json& control : c["pad"]) {
+                const int index = control.get<int>();
+                if (index < 0 || index > 360) throw std::runtime_error("pad controls are 0 to 360");
+                w.padHeld[index] = true;
+            }
         }
         if (c.contains("clockStep")) clockStep = c["clockStep"].get<uint32_t>();
     }

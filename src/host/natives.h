@@ -86,6 +86,9 @@ constexpr uint64_t playFrontendSound = 0x67C540AA08E4A6F5;
 // Controls: a disable lasts one frame; the device test takes one unused argument.
 constexpr uint64_t disableControl = 0xFE99B66D079CF6BC;
 constexpr uint64_t usingKeyboardAndMouse = 0xA571D46727E2B718;
+constexpr uint64_t isControlPressed = 0xF3A21BCD95725A4A;
+constexpr uint64_t isDisabledControlPressed = 0xE2587F8CBBD87B1D;
+constexpr uint64_t pauseMenuActive = 0xB0034A223497FFCB;
 } // namespace Native
 
 inline uint64_t nativeSlot(int v) { return static_cast<uint32_t>(v); }

@@ -102,6 +102,7 @@ void updateFrame() {
 void replayFrame() {
     replayDrawList();
     disableMenuControls();
+    disablePadControls(true);
 }
 
 namespace {

@@ -19,6 +19,7 @@ void onLibraryLoad() {
 
 void scriptMain() {
     buildMenuTree();
+    resetMenuPad(); // a new start reads the pad afresh, with no edge from the last
     resetMemoryOnlySettings();
     healthLevel = 4;
     constructGaugeObjects();

@@ -143,9 +143,17 @@ static void settingWarnings(std::string& out) {
     if (readFileBytes(settingsPath, file, 1 << 20) == FileRead::Ok &&
         byteOrderMarkHidesSection(file))
         line(out, "%s", byteOrderMarkWarning(runningUnderWine()).c_str());
-    if (Settings.hide_hud_key == 0)
+    if (Settings.hide_hud_key == 0 && Settings.pad_menu == 0)
         line(out, "warning: the menu has no key: set hide_hud_key in ZVKgauge.ini "
                   "(35 is End)");
+    else if (Settings.hide_hud_key == 0 && Settings.pad_menu_hold == padHoldDefault &&
+             Settings.pad_menu_press == padPressDefault)
+        line(out, "the menu opens with the pad only (RB + dpad up); hide_hud_key sets a key");
+    else if (Settings.hide_hud_key == 0)
+        line(out,
+             "the menu opens with the pad only (control %d + control %d); hide_hud_key sets a "
+             "key",
+             Settings.pad_menu_hold, Settings.pad_menu_press);
     for (const char* key : settingsKeys) {
         if (std::string_view(key) == "rpm_offset" || std::string_view(key) == "gear_offset")
             continue;
@@ -153,6 +161,9 @@ static void settingWarnings(std::string& out) {
         const std::string warning = settingWarning(key, text, readSetting(key, 0));
         if (!warning.empty()) line(out, "%s", warning.c_str());
     }
+    const std::string press = padPressWarning(readSetting("pad_menu_hold", padHoldDefault),
+                                              readSetting("pad_menu_press", padPressDefault));
+    if (!press.empty()) line(out, "%s", press.c_str());
 }
 
 static void settingsRead(std::string& out) {

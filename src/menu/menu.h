@@ -5,4 +5,5 @@
 #include "menu/menu_controls.h"
 #include "menu/menu_input.h"
 #include "menu/menu_model.h"
+#include "menu/menu_pad.h"
 #include "menu/menu_tree.h"

@@ -42,7 +42,8 @@ constexpr int SettingsRecord::*navigationKeys[] = {
 constexpr int mostControls = 6 * 5;
 
 bool panelShown;
-bool keyboardInUse; // the last full pass's answer while the panel showed
+bool keyboardInUse; // the last answer, asked on a full pass
+bool keyboardAsked; // on this full pass, by the pad's gates
 int heldBackKey;    // the back key that closed the menu, until it is seen up; 0 for none
 
 // The controls of one key, each once: the axes belong to two keys.
@@ -62,12 +63,19 @@ void addControls(int vk, int (&out)[mostControls], int& n) {
 void noteMenuPanel(bool drawn) { panelShown = drawn; }
 bool menuPanelShown() { return panelShown; }
 
+void noteKeyboardInUse(bool inUse) {
+    keyboardInUse = inUse;
+    keyboardAsked = true;
+}
+
 void holdBackKeyControls() { heldBackKey = Settings.menu_back_key; }
 
 void updateMenuControls() {
-    // Asked only while the panel shows, so a frame with the menu shut calls what it always
-    // has. A pad player's stick is never disabled by the keypad's rows.
-    if (panelShown) keyboardInUse = callNative<int>(Native::usingKeyboardAndMouse, 0) != 0;
+    // Asked once a pass: by the pad's gates, or else only while the panel shows. A pad
+    // player's stick is never disabled by the keypad's rows.
+    if (panelShown && !keyboardAsked)
+        keyboardInUse = callNative<int>(Native::usingKeyboardAndMouse, 0) != 0;
+    keyboardAsked = false;
     if (heldBackKey && !keyHeld(heldBackKey)) heldBackKey = 0;
 }
 
@@ -86,6 +94,6 @@ void disableMenuControls() {
 bool menuKeyKnown(int vk) { return controlsOf(vk) != nullptr; }
 
 void resetMenuControls() {
-    panelShown = keyboardInUse = false;
+    panelShown = keyboardInUse = keyboardAsked = false;
     heldBackKey = 0;
 }

@@ -13,8 +13,10 @@ bool menuPanelShown();
 // key up, so the press that closed the menu does not reach the game.
 void holdBackKeyControls();
 
-// Full pass, after the menu's keys and drawing: asks whether the keyboard is in use (only
-// while the panel shows) and lets go of a released back key.
+// The pad's gates asked whether the keyboard is in use on this full pass.
+void noteKeyboardInUse(bool inUse);
+// Full pass, after the menu's keys and drawing: asks whether the keyboard is in use (while
+// the panel shows, unless the pad asked) and lets go of a released back key.
 void updateMenuControls();
 // Every pass: the disables, while the panel shows on the keyboard.
 void disableMenuControls();

@@ -4,6 +4,7 @@
 #include "menu/menu_controls.h"
 #include "menu/menu_draw.h"
 #include "menu/menu_model.h"
+#include "menu/menu_pad.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -19,6 +20,11 @@ constexpr double slideSnap = 0.002;
 static bool keyCounts(int vk) {
     uint32_t elapsed = tickCount() - lastKeyTick;
     return keyHeld(vk) && elapsed > keyGapMs && gameWindowInFront();
+}
+
+// A pad button under the same gate; the game reports its own controls, so no window test.
+static bool padCounts(int control) {
+    return padButtonDown(control) && tickCount() - lastKeyTick > keyGapMs;
 }
 
 static void stampKey() { lastKeyTick = tickCount(); }
@@ -74,27 +80,32 @@ static void increase() { adjust(&MenuItem::onIncrease); }
 // acts; up, down, select and back also stamp the gate before and after, so each fires at most
 // once per gap and blocks every key after it in the same frame. Left and right never move the
 // gate: once the gap since the last other key has passed, a held one repeats every frame.
+// A pad button does what its key does, through the same gate: a key and a button held
+// together step once.
 struct MenuKey {
     int SettingsRecord::*setting;
+    int padButton;
     void (*act)();
     bool stampsTheGate;
 };
 static const MenuKey menuKeys[] = {
-    {&SettingsRecord::menu_up_key, moveUp, true},
-    {&SettingsRecord::menu_down_key, moveDown, true},
-    {&SettingsRecord::menu_select_key, selectItem, true},
-    {&SettingsRecord::menu_back_key, back, true},
-    {&SettingsRecord::menu_left_key, decrease, false},
-    {&SettingsRecord::menu_right_key, increase, false},
+    {&SettingsRecord::menu_up_key, 188, moveUp, true},
+    {&SettingsRecord::menu_down_key, 187, moveDown, true},
+    {&SettingsRecord::menu_select_key, 201, selectItem, true},
+    {&SettingsRecord::menu_back_key, 202, back, true},
+    {&SettingsRecord::menu_left_key, 189, decrease, false},
+    {&SettingsRecord::menu_right_key, 190, increase, false},
 };
 
 void handleMenuKeys() {
     for (const MenuKey& key : menuKeys) {
-        if (!keyCounts(Settings.*key.setting)) continue;
+        const bool byKey = keyCounts(Settings.*key.setting);
+        if (!byKey && !padCounts(key.padButton)) continue;
         if (key.stampsTheGate) stampKey();
         playMenuSound();
         key.act();
         if (key.stampsTheGate) stampKey();
+        if (!byKey && !menuOpen) padClosedMenu(key.padButton);
     }
 }
 
@@ -119,14 +130,16 @@ static bool slideAndDraw() {
 }
 
 void runMenu() {
-    // 0 names no key: a file without hide_hud_key leaves the menu shut.
+    // 0 names no key: a file without hide_hud_key opens the menu on the pad only.
     if (Settings.hide_hud_key != 0 && keyCounts(Settings.hide_hud_key)) {
         stampKey();
         menuOpen = !menuOpen;
         currentMenu = &rootMenu; // on closing too
         stampKey();
     }
+    readPadMenu();
     noteMenuPanel(slideAndDraw());
     updateMenuControls();
     disableMenuControls();
+    disablePadControls(false);
 }

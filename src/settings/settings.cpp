@@ -66,6 +66,13 @@ void loadSettings() {
     s.gear_offset = readKey("gear_offset", -1);
     s.aspect_correction = readKey("aspect_correction", 1);
     s.vehicle_readout = readKey("vehicle_readout", 0);
+    // On when the key is missing, so a gamepad opens the menu out of the box.
+    s.pad_menu = readKey("pad_menu", 1);
+    s.pad_menu_hold =
+        padHoldFor(profileReadInt(settingsSection, "pad_menu_hold", padHoldDefault, settingsPath));
+    s.pad_menu_press = padPressFor(
+        profileReadInt(settingsSection, "pad_menu_press", padPressDefault, settingsPath),
+        s.pad_menu_hold);
 
     if (s.update_hertz > 28) s.update_hertz = 28;
     if (s.update_hertz < 0) s.update_hertz = 0;

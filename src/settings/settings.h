@@ -50,9 +50,25 @@ struct SettingsRecord {
     // unknown value) by the game's build, 1 vehicle memory, 2 the game's natives.
     int vehicle_readout = 0;
 
+    // The menu from a gamepad, as frontend control indices: with the hold button down, the
+    // press button opens and closes it. pad_menu 0 is off; anything else is on.
+    int pad_menu = 1, pad_menu_hold = 206, pad_menu_press = 188;
+
     int hideSpeedo = 0;       // memory only: the menu's "Hide speedo"
     float speedFactor = 0.0f; // metres per second to the display unit
 };
+
+// The pad's buttons as loadSettings takes them from the file's values: a hold outside the
+// controls' indices is RB, and a press outside them or equal to the hold is dpad up (dpad
+// down when the hold is dpad up).
+constexpr int padHoldDefault = 206, padPressDefault = 188;
+constexpr int padHoldFor(uint32_t stored) {
+    return stored <= 360 ? static_cast<int>(stored) : padHoldDefault;
+}
+constexpr int padPressFor(uint32_t stored, int hold) {
+    if (stored <= 360 && static_cast<int>(stored) != hold) return static_cast<int>(stored);
+    return hold == padPressDefault ? 187 : padPressDefault;
+}
 
 // The offset a stored rpm_offset or gear_offset value names, or 0 to keep the build table:
 // only 1 to 0x3FFF can be a field of the vehicle.
@@ -65,7 +81,8 @@ extern SettingsRecord Settings;
 constexpr const char* settingsPath = ".\\ZVKgauge.ini";
 
 // Every key loadSettings reads, in its order: the 23 of the settings file, then the
-// optional navigation keys, memory offsets, aspect correction and the readout's source.
+// optional navigation keys, memory offsets, aspect correction, the readout's source and the
+// pad's menu buttons.
 constexpr const char* settingsKeys[] = {"speed_units",
                                         "enable_first_view",
                                         "wait_for_car_name",
@@ -98,7 +115,10 @@ constexpr const char* settingsKeys[] = {"speed_units",
                                         "rpm_offset",
                                         "gear_offset",
                                         "aspect_correction",
-                                        "vehicle_readout"};
+                                        "vehicle_readout",
+                                        "pad_menu",
+                                        "pad_menu_hold",
+                                        "pad_menu_press"};
 constexpr size_t settingsKeyCount = sizeof settingsKeys / sizeof settingsKeys[0];
 constexpr const char* settingsSection = "ZVKgauge";
 
@@ -140,6 +160,9 @@ inline constexpr SettingField<int> intSettingFields[] = {
     {"gear_offset", &SettingsRecord::gear_offset},
     {"aspect_correction", &SettingsRecord::aspect_correction},
     {"vehicle_readout", &SettingsRecord::vehicle_readout},
+    {"pad_menu", &SettingsRecord::pad_menu},
+    {"pad_menu_hold", &SettingsRecord::pad_menu_hold},
+    {"pad_menu_press", &SettingsRecord::pad_menu_press},
 };
 inline constexpr SettingField<float> floatSettingFields[] = {
     {"transparency_percent", &SettingsRecord::transparency_percent},

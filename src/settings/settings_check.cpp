@@ -1,5 +1,7 @@
 #include "settings/settings_check.h"
 
+#include "settings/settings.h"
+
 #include <cstdio>
 
 bool readsWhole(std::string_view text) {
@@ -74,6 +76,8 @@ bool fontEffect(uint32_t v, char*, size_t) {
 }
 bool keyEffect(uint32_t v, char*, size_t) { return v > 254; }
 bool readoutEffect(uint32_t v, char*, size_t) { return v > 2; }
+bool padMenuEffect(uint32_t v, char*, size_t) { return v > 1; }
+bool padHoldEffect(uint32_t v, char*, size_t) { return v > 360; }
 
 // The menu's navigation keys fall back to the keypad on 0 as on a code no key has; the
 // menu's own key at 0 has a line of its own.
@@ -102,12 +106,25 @@ const Rule rules[] = {
     {"menu_back_key", navigationKeyEffect, nullptr},
     {"menu_left_key", navigationKeyEffect, nullptr},
     {"menu_right_key", navigationKeyEffect, nullptr},
+    {"pad_menu", padMenuEffect, "the pad opens the menu (1 on, 0 off)"},
+    {"pad_menu_hold", padHoldEffect, "no control has that index (0 to 360): RB (206) is held"},
     {"vehicle_readout", readoutEffect,
      "an unknown source: chosen by the game's build (0 by the build, 1 vehicle memory, 2 the "
      "game's natives)"},
 };
 
 } // namespace
+
+std::string padPressWarning(uint32_t hold, uint32_t press) {
+    const int heldButton = padHoldFor(hold);
+    const int taken = padPressFor(press, heldButton);
+    if (static_cast<uint32_t>(taken) == press) return std::string();
+    char line[200];
+    std::snprintf(line, sizeof line, "warning: pad_menu_press=%u %s: control %d is pressed", press,
+                  press > 360 ? "is no control's index (0 to 360)" : "is the hold button too",
+                  taken);
+    return line;
+}
 
 // What a value read means, for the keys stored scaled or signed: "" for the others.
 static void meaning(std::string_view key, uint32_t v, char* out, size_t size) {

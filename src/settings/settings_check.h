@@ -22,6 +22,10 @@ bool readsWhole(std::string_view text);
 // The menu's own key (hide_hud_key=0) and the memory offsets have lines of their own.
 std::string settingWarning(std::string_view key, std::string_view text, uint32_t value);
 
+// The press button's fallback depends on the hold button, so it is a rule across the two
+// keys: the warning for the values read (a missing key reads as its default), or "".
+std::string padPressWarning(uint32_t hold, uint32_t press);
+
 // Whether Windows sees no [ZVKgauge] in `file` (its bytes) at all: it starts with a UTF-8
 // byte-order mark, which Windows keeps as part of the first line and so does not see the
 // header there, and no later line names the section again. Wine and Proton strip the mark,

@@ -13,6 +13,7 @@ static uint64_t args[16];
 static unsigned argCount;
 static uint64_t result[4];
 static std::vector<HostCall>* recording;
+static bool onPad;
 // Where the light native writes when replayed: the recorded addresses were the frame's own
 // stack and are gone by then.
 static int lightsScratch[2];
@@ -38,8 +39,10 @@ static uint64_t answer(uint64_t hash) {
     case Native::pedInVehicle:
     case Native::vehicleNameTest:
     case Native::engineRunning:
-    case Native::isCar:
-    case Native::usingKeyboardAndMouse: return 1;
+    case Native::isCar: return 1;
+    case Native::usingKeyboardAndMouse: return onPad ? 0 : 1;
+    // On the pad, RB is held: the press button's row is disabled as well as the panel's.
+    case Native::isDisabledControlPressed: return onPad && args[1] == 206 ? 1 : 0;
     case Native::vehicleLights: {
         int off = 0;
         std::memcpy(reinterpret_cast<void*>(static_cast<uintptr_t>(args[1])), &off, sizeof off);
@@ -49,6 +52,8 @@ static uint64_t answer(uint64_t hash) {
     default: return 0; // the other tests, the text, rectangle and sound natives
     }
 }
+
+void bareHostOnPad(bool pad) { onPad = pad; }
 
 void bareHostRecord(std::vector<HostCall>* into) { recording = into; }
 

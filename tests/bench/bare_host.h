@@ -16,4 +16,6 @@ struct HostCall {
 };
 
 void bareHostRecord(std::vector<HostCall>* into); // nullptr stops recording
+// The player on a gamepad with RB held, not on the keyboard.
+void bareHostOnPad(bool pad);
 void bareHostReplay(const std::vector<HostCall>& calls);

@@ -15,6 +15,8 @@
 // times board and the Custom skin's hint, with the keyboard in use and the menu's keys
 // disabled in the game:
 //   "bench: frame_menu allocs_per_frame=A"
+// And the same frame with the menu on the pad, RB held: its reads and its disables:
+//   "bench: frame_pad allocs_per_frame=A"
 // Targets: R at most 2.0, A = 0.
 #include "bare_host.h"
 #include "bench_game.h"
@@ -187,5 +189,19 @@ int main() {
                 busy / (frames / 10) * 1e9);
     std::printf("bench: %s_menu allocs_per_frame=%g\n", frameBenchName,
                 static_cast<double>(allocations) / (7.0 * (frames / 10)));
+
+    bareHostOnPad(true);
+    for (int i = 0; i < 50; ++i) updateFrame();
+    allocations = 0;
+    counting = true;
+    for (long i = 0; i < frames / 10; ++i) {
+        advanceBenchClock();
+        updateFrame();
+        replayFrame();
+    }
+    counting = false;
+    bareHostOnPad(false);
+    std::printf("bench: %s_pad allocs_per_frame=%g\n", frameBenchName,
+                static_cast<double>(allocations) / (2.0 * (frames / 10)));
     return 0;
 }

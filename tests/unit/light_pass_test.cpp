@@ -154,7 +154,10 @@ TEST_F(LightPassTest, TheMenuKeysControlsAreDisabledWhileThePanelShows) {
          "menu_back_key=81\r\nmenu_left_key=65\r\nmenu_right_key=68\r\n",
          true,
          {}},
-        {"a pad in use", "", false, {}},
+        // The pad's gates ask on every full pass; with the pad off only while the panel
+        // shows. A pad in use disables its own rows (menu_pad_test.cpp), not the keys'.
+        {"the keypad, the pad off", "pad_menu=0\r\n", true, keypad},
+        {"a pad in use, the pad off", "pad_menu=0\r\n", false, {}},
     };
     for (const auto& c : cases) {
         freshStart();
@@ -162,7 +165,9 @@ TEST_F(LightPassTest, TheMenuKeysControlsAreDisabledWhileThePanelShows) {
         loadSettings();
         simWorld().keyboardInUse = c.keyboard;
         step();
-        EXPECT_EQ(keyboardQuestions(), 0) << c.what << ": not asked with the menu shut";
+        const bool padOff = !c.keys.empty() && c.keys.starts_with("pad_menu=0");
+        EXPECT_EQ(keyboardQuestions(), padOff ? 0 : 1)
+            << c.what << ": with the menu shut, asked only for the pad";
         EXPECT_TRUE(disabledThisFrame().empty()) << c.what;
         press(vkF2);
         EXPECT_EQ(keyboardQuestions(), 1) << c.what;

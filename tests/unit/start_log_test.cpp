@@ -58,13 +58,40 @@ TEST_F(StartLogTest, NamesWhatAPlayerNeedsToKnow) {
         bool pattern;
         std::vector<std::string> says, never;
     } cases[] = {
+        // The pad is on without a file: no key is no longer a fault.
         {"no file, no key, no pattern",
          "",
          false,
          {"settings: no ZVKgauge.ini in the game folder: every setting at its default\r\n",
-          "warning: the menu has no key: set hide_hud_key in ZVKgauge.ini (35 is End)\r\n",
+          "\r\nthe menu opens with the pad only (RB + dpad up); hide_hud_key sets a key\r\n",
           "memory: the pattern was not found in the game's 512 bytes"},
-         {"ignored"}},
+         {"ignored", "the menu has no key"}},
+        {"no key, the pad off",
+         "[ZVKgauge]\r\npad_menu=0\r\n",
+         true,
+         {"warning: the menu has no key: set hide_hud_key in ZVKgauge.ini (35 is End)\r\n"},
+         {"with the pad only"}},
+        {"no key, a pair of the player's, one fallen back",
+         "[ZVKgauge]\r\npad_menu=7\r\npad_menu_hold=44\r\npad_menu_press=44\r\n",
+         true,
+         {"\r\nthe menu opens with the pad only (control 44 + control 188); hide_hud_key sets "
+          "a key\r\n",
+          "warning: pad_menu=\"7\" reads as 7: the pad opens the menu (1 on, 0 off)\r\n",
+          "warning: pad_menu_press=44 is the hold button too: control 188 is pressed\r\n"},
+         {"the menu has no key"}},
+        {"a pad pair out of range",
+         "[ZVKgauge]\r\nhide_hud_key=35\r\npad_menu_hold=400\r\npad_menu_press=361\r\n",
+         true,
+         {"warning: pad_menu_hold=\"400\" reads as 400: no control has that index (0 to 360): "
+          "RB (206) is held\r\n",
+          "warning: pad_menu_press=361 is no control's index (0 to 360): control 188 is "
+          "pressed\r\n"},
+         {"with the pad only"}},
+        {"the hold on dpad up, the press the same",
+         "[ZVKgauge]\r\nhide_hud_key=35\r\npad_menu_hold=188\r\npad_menu_press=188\r\n",
+         true,
+         {"warning: pad_menu_press=188 is the hold button too: control 187 is pressed\r\n"},
+         {"pad_menu_hold"}},
         // The game controls of a letter are not in the plugin's table: the game still sees
         // it while the menu shows. Said plainly, not as a fault of the file. (Before the
         // offsets' case: the load's block follows the settings of the start before it.)

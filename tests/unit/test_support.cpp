@@ -70,6 +70,7 @@ void resetPluginStateForTest() {
     currentMenu = nullptr;
     lastKeyTick = 0;
     resetMenuControls();
+    resetMenuPad();
     restartFrameSchedule(); // the next pass is full
     clearDrawList();
     rootMenu.selectedIndex = 0;
