@@ -60,6 +60,14 @@ if(NOT ZVK_SANITIZE)
     add_test(NAME docs.link_checker COMMAND ${Python3_EXECUTABLE}
                                             ${CMAKE_SOURCE_DIR}/tests/docs/check_links_test.py)
     set_tests_properties(docs.links docs.link_checker PROPERTIES LABELS docs)
+
+    # The README's second command, first on a fresh machine: the Windows preset configures
+    # and builds the plugin without the skin preview's packages (make plugin installs only
+    # the base group).
+    add_test(NAME dist.plugin_alone
+             COMMAND sh ${CMAKE_SOURCE_DIR}/tests/dist/plugin_alone.sh ${CMAKE_SOURCE_DIR}
+                     ${CMAKE_CURRENT_BINARY_DIR}/plugin-alone)
+    set_tests_properties(dist.plugin_alone PROPERTIES LABELS dist)
 endif()
 
 include(cmake/fuzz.cmake)

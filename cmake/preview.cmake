@@ -4,9 +4,12 @@
 set(PREVIEW_DIR ${CMAKE_SOURCE_DIR}/tools/preview)
 
 # The stand-in faces travel inside the program; their Debian packages bring them and
-# their licence (scripts/setup.sh preview).
-set(ZVK_FONT_SANS /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf)
-set(ZVK_FONT_SCRIPT /usr/share/fonts/opentype/dancingscript/DancingScript-Regular.otf)
+# their licence (scripts/setup.sh preview). Cache variables, so a test can configure a
+# machine without them (tests/dist/plugin_alone.sh).
+set(ZVK_FONT_SANS /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+    CACHE FILEPATH "The skin preview's stand-in for the game's fonts 0 and 4")
+set(ZVK_FONT_SCRIPT /usr/share/fonts/opentype/dancingscript/DancingScript-Regular.otf
+    CACHE FILEPATH "The skin preview's stand-in for the game's font 1")
 set(ZVK_PREVIEW_BUILDS FALSE) # whether the renderer's libraries and fonts are there
 set(PREVIEW_MISSING "")
 foreach(need ${ZVK_FONT_SANS} ${ZVK_FONT_SCRIPT} /usr/include/stb/stb_truetype.h
