@@ -36,6 +36,12 @@ add_executable(soak tests/soak/soak.cpp)
 target_link_libraries(soak PRIVATE zvk_sim)
 add_test(NAME soak.short COMMAND soak --frames 5000)
 set_tests_properties(soak.short PROPERTIES LABELS soak)
+# A soak that records no run fails: 400 frames end before the first calm stretch (frame 500),
+# and this one property is the run's only failure.
+add_test(NAME soak.no_run COMMAND soak --frames 400)
+set_tests_properties(
+    soak.no_run PROPERTIES LABELS soak PASS_REGULAR_EXPRESSION
+                           "FAILED: runs were recorded [^\n]*: none in 400 frames\n[0-9]+ passed, 1 failed")
 
 # A float converted to an integer it does not fit is undefined as well; GCC's "undefined"
 # group leaves that check out, and the soak's speeds and settings reach such conversions.

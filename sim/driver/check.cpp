@@ -196,6 +196,22 @@ static bool holds(const json& e, const json& f, std::string& got) {
         if (f.contains(key)) got = at + " has " + key + " " + f[key].dump();
         return !f.contains(key);
     }
+    if (e.contains("lineHoldsNone")) {
+        // Each named list of the line holds none of these values; a list the trace leaves out
+        // (it writes none that is empty) holds none.
+        for (auto it = e["lineHoldsNone"].begin(); it != e["lineHoldsNone"].end(); ++it) {
+            if (!it.value().is_array())
+                throw std::runtime_error("lineHoldsNone takes lists of values: " + e.dump());
+            if (!f.contains(it.key())) continue;
+            json held = json::array();
+            for (const json& v : f[it.key()])
+                for (const json& w : it.value())
+                    if (v == w) held.push_back(v);
+            if (!held.empty())
+                got += (got.empty() ? at + " has " : ", ") + it.key() + " holding " + held.dump();
+        }
+        return got.empty();
+    }
     const json created = f.value("created", json::array());
     if (e.contains("createdCount")) {
         got = at + " creates " + std::to_string(created.size());
@@ -232,6 +248,8 @@ static std::string expected(const json& e) {
     if (e.contains("noDraw")) return "no draw like " + e["noDraw"].dump();
     if (e.contains("line")) return "the frame's line holding " + e["line"].dump();
     if (e.contains("lineLacks")) return "no " + e["lineLacks"].get<std::string>() + " in the line";
+    if (e.contains("lineHoldsNone"))
+        return "the line's lists holding none of " + e["lineHoldsNone"].dump();
     if (e.contains("createdCount")) return e["createdCount"].dump() + " textures created";
     if (e.contains("allCreated")) return "every texture created like " + e["allCreated"].dump();
     return "a texture created like " + e["created"].dump();

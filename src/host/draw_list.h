@@ -4,10 +4,12 @@
 //
 // The drawing primitives (draw.cpp) add every rectangle and text line they issue, with every
 // argument and a copy of the characters. Fixed size, so a frame allocates nothing: room for
-// the largest frame there is, the menu open on its longest lines (13 texts, 23 rectangles),
-// the past times board's title, bar and a screen of rows, and the gauge with the timer and
-// the mileage. A frame that issues more replays only the entries that fit, and a text longer
-// than its entry ends the list there too.
+// the largest frame there is, 59 entries. The menu open on its most lines takes 26 (on
+// "Display Speedo in..." 13 texts and 13 rectangles; Visuals, with the most rectangles, 11
+// and 15), the timer 2, the past times board 25 (its title, its bar and the 23 rows the
+// screen holds: it issues none below), and the gauge 6 (ZVK:Vantor's gear, speed, unit and
+// mileage and two boxes; the other gauges draw fewer). A frame that issues more replays
+// only the entries that fit, and a text longer than its entry ends the list there too.
 #pragma once
 
 #include "host/draw.h"

@@ -59,12 +59,16 @@ void drawPastTimesBoard() {
     // Behind the latest run's row, even on an empty board.
     drawRect(boardX, static_cast<float>(latestIndex) * 0.03f + 0.34f, 0.19f, 0.03f, 200, 200, 200,
              210);
-    // Every record gets its row, also those below the screen's edge.
+    // The rows down to the screen's bottom: one that starts at it or below cannot be seen,
+    // and the draw list that carries this pass to the next frames would give it the place of
+    // the gauge's texts, which come later. So a long board shows 23 rows, the 23rd at y 0.98.
     const TextLook row = boardLook(0.5f);
     int i = 0;
     for (const PastTime& p : pastTimes) {
+        const float y = static_cast<float>(i) * 0.03f + 0.32f;
+        if (y >= 1.0f) break;
         char text[rowSize];
-        drawTextLine(rowText(i + 1, p, text), row, boardX, static_cast<float>(i) * 0.03f + 0.32f);
+        drawTextLine(rowText(i + 1, p, text), row, boardX, y);
         ++i;
     }
 }

@@ -15,8 +15,10 @@
 // on every frame, what must hold whatever the world says (the board among it: sorted, its
 // latest record where latestIndex says, as many records since the last reset as armings
 // whose run reached TIME), and at the end that memory grew only by what the plugin keeps by
-// design: the board's records and what each script start leaves allocated. Prints
-// "soak: board_records=N", then "N passed, M failed", one count per property.
+// design: the board's records and what each script start leaves allocated; and that runs
+// were recorded at all, else the board's checks proved nothing. Prints "soak:
+// runs_recorded=N", the runs recorded over the whole soak (the board's size at the end is
+// smaller: resets empty it), then "N passed, M failed", one count per property.
 #include "gauge/gauge_objects.h"
 #include "host/natives.h"
 #include "main/frame_update.h"
@@ -385,6 +387,7 @@ enum {
     LatestIndexNamesNewest,
     RecordsMatchArmings,
     CalmRunsReachTime,
+    RunsRecorded,
     PropertyCount
 };
 const char* const propertyNames[PropertyCount] = {
@@ -401,6 +404,7 @@ const char* const propertyNames[PropertyCount] = {
     "latestIndex names the newest record",
     "the records since the last reset equal the armings whose run reached TIME",
     "every calm stretch's run reaches TIME",
+    "runs were recorded (else the board's checks prove nothing)",
 };
 Property properties[PropertyCount];
 
@@ -428,6 +432,7 @@ struct BoardWatch {
     size_t expected = 0;        // runs that reached TIME since the last reset
     std::vector<PastTime> last; // the board as last seen
     long armings = 0, resets = 0;
+    long recorded = 0; // records added over the whole soak, across resets and restarts
 };
 BoardWatch board;
 
@@ -511,6 +516,7 @@ void checkBoard(const FrameRecord& r) {
         fail(LatestIndexNamesNewest,
              "latestIndex " + std::to_string(latestIndex) + " on an empty board");
     if (n == board.last.size()) return; // a record adds one; nothing else changes the board
+    if (n > board.last.size()) board.recorded += static_cast<long>(n - board.last.size());
     std::vector<PastTime> now(pastTimes.begin(), pastTimes.end());
     if (!std::is_sorted(now.begin(), now.end(),
                         [](const PastTime& a, const PastTime& b) { return a.seconds < b.seconds; }))
@@ -974,8 +980,9 @@ int main(int argc, char** argv) {
                 baseline, now, peak, records, perStart, menuFrames);
     std::printf("soak: %ld calm stretches ran a timed run; %ld armings, %ld board resets\n",
                 stretchesDone, board.armings, board.resets);
-    std::printf("soak: board_records=%zu\n", records);
+    std::printf("soak: runs_recorded=%ld\n", board.recorded);
     if (frame >= 5000 && menuFrames == 0) fail(MenuReached, "the menu never opened");
+    if (board.recorded == 0) fail(RunsRecorded, "none in " + std::to_string(frame) + " frames");
     int passed = 0, failed = 0;
     for (int i = 0; i < PropertyCount; ++i) {
         const Property& p = properties[i];

@@ -41,6 +41,17 @@ std::vector<std::string> frameDraws(bool all = false) {
     return out;
 }
 
+// Where two lists of draws part, short enough for a failure's message; "" when they agree.
+std::string firstDifference(const std::vector<std::string>& have,
+                            const std::vector<std::string>& want) {
+    size_t i = 0;
+    while (i < have.size() && i < want.size() && have[i] == want[i]) ++i;
+    if (i == have.size() && i == want.size()) return "";
+    return std::to_string(have.size()) + " draws against " + std::to_string(want.size()) +
+           ", first apart at " + std::to_string(i) + ": " + (i < have.size() ? have[i] : "(none)") +
+           " against " + (i < want.size() ? want[i] : "(none)");
+}
+
 std::vector<int> disabledThisFrame() {
     std::vector<int> off;
     for (const NativeCallRecord& n : simFrame().natives)
@@ -100,34 +111,66 @@ TEST_F(LightPassTest, TheDrawListAtAndPastItsCapacity) {
     }
 }
 
-// The busiest frame there is fits: the menu open on its ten longest lines, the past times
-// board with a screen of rows, the timer's two lines and the mileage beside the gauge. Its
-// light passes draw the same rectangles and texts byte for byte, and no texture and no sound.
+// The busiest frame there is fits: the menu open on "Display Speedo in..." (its most
+// lines), the past times board with a screen of rows and more records than the screen
+// holds, the timer's two lines and the mileage beside the gauge. Its light passes draw the
+// same rectangles and texts byte for byte, and no texture and no sound; among them every
+// text and box of the gauge and the mileage, which the frame draws after the board: the
+// frame is the same frame without the board, with the board's title, bar and rows put in.
 TEST_F(LightPassTest, TheBusiestFrameFitsAndComesBackWhole) {
-    writeFile("ZVKgauge.ini", menuKeyFile + "counter_mileage=1\r\n");
-    loadSettings();
-    simWorld().speed = 30.0f;
-    simWorld().stopped = false;
-    highlight({"Display Speedo in...", "Jetski HUD"});
-    for (int i = 0; i < 24; ++i) recordRun(5.04f + i, 0.0f, 100.0f);
-    showPastTimes = 1;
-    PerfTimer.enabled = 1;
-    constructGaugeObjects();
+    // One full pass from a fresh start; its rectangles and texts.
+    const auto scene = [&](int records, int show) {
+        freshStart();
+        writeFile("ZVKgauge.ini", menuKeyFile + "counter_mileage=1\r\n");
+        loadSettings();
+        simWorld().speed = 30.0f;
+        simWorld().stopped = false;
+        highlight({"Display Speedo in...", "Jetski HUD"});
+        for (int i = 0; i < records; ++i) recordRun(5.04f + i, 0.0f, 100.0f);
+        showPastTimes = show;
+        PerfTimer.enabled = 1;
+        constructGaugeObjects();
+        simBeginFrame(0);
+        updateFrame();
+        return frameDraws();
+    };
+    const int screenRows = 23; // y 0.32 to 0.98
+    for (int records : {24, 100}) {
+        SCOPED_TRACE(std::to_string(records) + " records");
+        const std::vector<std::string> withoutBoard = scene(records, 0);
+        const std::vector<std::string> full = scene(records, 1);
+        EXPECT_EQ(drawListSize(), static_cast<int>(full.size()));
+        EXPECT_FALSE(takeDrawListOverflow());
+        EXPECT_NE(frameDraws(true).size(), full.size()) << "the full pass draws textures";
 
-    simBeginFrame(0);
-    updateFrame();
-    const std::vector<std::string> full = frameDraws();
-    EXPECT_GE(full.size(), 60u);
-    EXPECT_EQ(drawListSize(), static_cast<int>(full.size()));
-    EXPECT_FALSE(takeDrawListOverflow());
-    EXPECT_NE(frameDraws(true).size(), full.size()) << "the full pass draws textures";
+        const auto title = std::find_if(full.begin(), full.end(), [](const std::string& d) {
+            return d.starts_with("text ~b~Past times board|");
+        });
+        ASSERT_NE(title, full.end());
+        const auto boardEnd = title + std::min<ptrdiff_t>(2 + screenRows, full.end() - title);
+        std::vector<std::string> rest(full.begin(), title);
+        rest.insert(rest.end(), boardEnd, full.end());
+        EXPECT_EQ(firstDifference(rest, withoutBoard), "")
+            << "the board's title, bar and a screen of rows, no more";
+        // After the board: the gauge's gear and speed, each on its box, its unit, the mileage.
+        std::vector<std::string> gaugeTexts;
+        int gaugeBoxes = 0;
+        for (auto d = boardEnd; d != full.end(); ++d)
+            if (d->starts_with("text "))
+                gaugeTexts.push_back(d->substr(5, d->find('|') - 5));
+            else
+                ++gaugeBoxes;
+        EXPECT_EQ(gaugeTexts, (std::vector<std::string>{"~r~", "108", "km/h", "0.00 km"}));
+        EXPECT_EQ(gaugeBoxes, 2);
+        EXPECT_EQ(full.size(), 59u) << "the busiest frame's entries, of " << drawListEntries;
 
-    for (int i = 1; i <= 3; ++i) {
-        simBeginFrame(i);
-        replayFrame();
-        EXPECT_EQ(frameDraws(true), full) << "light pass " << i;
-        for (const NativeCallRecord& n : simFrame().natives)
-            EXPECT_NE(n.hash, Native::playerId) << "a light pass reads no game state";
+        for (int i = 1; i <= 3; ++i) {
+            simBeginFrame(i);
+            replayFrame();
+            EXPECT_EQ(firstDifference(frameDraws(true), full), "") << "light pass " << i;
+            for (const NativeCallRecord& n : simFrame().natives)
+                EXPECT_NE(n.hash, Native::playerId) << "a light pass reads no game state";
+        }
     }
 }
 

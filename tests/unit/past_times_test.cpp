@@ -1,4 +1,5 @@
-// The past times board: its order with ties, the latest run's bar, the drawing, a reset.
+// The past times board: its order with ties, the latest run's bar, the drawing and where it
+// stops, a reset.
 #include "timing_support.h"
 
 #include "main/frame_update.h"
@@ -146,15 +147,31 @@ TEST_F(PastTimesTest, DrawsTitleBarAndOneRowPerRecord) {
     EXPECT_TRUE(simFrame().errors.empty());
 }
 
-TEST_F(PastTimesTest, EveryRowIsIssuedEvenBelowTheScreen) {
-    for (int i = 0; i < 40; ++i) recordRun(static_cast<float>(i + 1), 0.0f, 100.0f);
-    simBeginFrame(0);
-    drawPastTimesBoard();
-    ASSERT_EQ(simFrame().draws.size(), 42u);
-    const TextDraw& last = simFrame().draws.back().text;
-    EXPECT_EQ(last.text.rfind("#40~g~ Time: 40.00s", 0), 0u) << last.text;
-    EXPECT_FLOAT_EQ(last.y, 39 * 0.03f + 0.32f);
-    EXPECT_FLOAT_EQ(simFrame().draws[1].rect.y, 39 * 0.03f + 0.34f);
+// A row whose top lies at or below the screen's bottom (y 1.0) cannot be seen, and would take
+// the place in the draw list of the gauge's texts drawn after the board: the board stops at
+// the 23rd row, at y 0.98. The bar stays behind the latest run wherever it is ranked.
+TEST_F(PastTimesTest, NoRowIsIssuedBelowTheScreen) {
+    const struct {
+        int records;
+        int rows;
+    } cases[] = {{22, 22}, {23, 23}, {24, 23}, {40, 23}, {100, 23}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records);
+        resetPastTimes();
+        for (int i = 0; i < c.records; ++i) recordRun(static_cast<float>(i + 1), 0.0f, 100.0f);
+        simBeginFrame(0);
+        drawPastTimesBoard();
+        const std::vector<const Draw*> d = draws();
+        ASSERT_EQ(static_cast<int>(d.size()), 2 + c.rows);
+        EXPECT_FLOAT_EQ(d[1]->rect.y, static_cast<float>(c.records - 1) * 0.03f + 0.34f);
+        for (int i = 0; i < c.rows; ++i) {
+            const TextDraw& row = d[2 + i]->text;
+            EXPECT_EQ(row.text.rfind("#" + std::to_string(i + 1) + "~g~ Time: ", 0), 0u)
+                << row.text;
+            EXPECT_FLOAT_EQ(row.y, static_cast<float>(i) * 0.03f + 0.32f);
+            EXPECT_LT(row.y, 1.0f);
+        }
+    }
 }
 
 TEST_F(PastTimesTest, ResetEmptiesTheBoardAndLeavesTheTimer) {

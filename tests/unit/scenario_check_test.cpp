@@ -26,7 +26,7 @@ std::vector<json> sampleTrace() {
            "natives":["0x4F8644AF03D0E0D6","0x5F9532F3B5CC2551(257,0)"],
            "created":[{"id":1,"file":"Z:\\run\\custom_ZVKgauge\\custom_needle.png",
                        "absolute":true,"validPng":false}],
-           "faults":2})j"),
+           "faults":2,"controlsReached":[76,188,206]})j"),
     };
 }
 
@@ -72,6 +72,12 @@ TEST(ScenarioCheck, AFailureNamesTheExpectationAndWhatTheFrameHad) {
          {"holding {", "frame 0 has faults 2, no gameVersionCalls"}},
         {R"j({"frames":0,"lineLacks":"faults"})j",
          {"expected no faults in the line", "frame 0 has faults 2"}},
+        {R"j({"frames":0,"lineHoldsNone":{"controlsReached":[187,188,206,190]}})j",
+         {"expected the line's lists holding none of {\"controlsReached\":[187,188,206,190]}",
+          "frame 0 has controlsReached holding [188,206]"}},
+        // "unknown" is left out of the line, being empty: it holds none.
+        {R"j({"frames":0,"lineHoldsNone":{"controlsReached":[188],"unknown":[1]}})j",
+         {"frame 0 has controlsReached holding [188]"}},
         {R"j({"frames":0,"createdCount":17})j",
          {"expected 17 textures created", "frame 0 creates 1"}},
         {R"j({"frames":0,"allCreated":{"validPng":true}})j",
@@ -100,11 +106,26 @@ TEST(ScenarioCheck, WhatHoldsPassesQuietly) {
         R"j({"frames":"load","notCalls":"0x5F9532F3B5CC2551"})j",
         R"j({"frames":0,"line":{"faults":2}})j",
         R"j({"frames":"load","lineLacks":"faults"})j",
+        R"j({"frames":0,"lineHoldsNone":{"controlsReached":[27,187]}})j",
+        R"j({"frames":"load","lineHoldsNone":{"controlsReached":[188]}})j", // the load has none
         R"j({"frames":0,"created":{"file":"...\\custom_needle.png"}})j",
         R"j({"frames":0,"allCreated":{"absolute":true}})j",
     };
     for (const char* expectation : holding)
         EXPECT_EQ(onlyFailure(json::parse(expectation)), "(0)") << expectation;
+}
+
+// A check that names nothing to check, or names it in the wrong shape, is the scenario's
+// mistake: the run stops rather than pass on it.
+TEST(ScenarioCheck, AMisshapenExpectationStopsTheRun) {
+    const char* wrong[] = {
+        R"j({"frames":0})j",
+        R"j({"frames":0,"lineHoldsNone":{"controlsReached":188}})j",
+    };
+    for (const char* expectation : wrong)
+        EXPECT_THROW(checkTrace(sampleTrace(), json::array({json::parse(expectation)}), ".", "."),
+                     std::runtime_error)
+            << expectation;
 }
 
 TEST(ScenarioCheck, AFileFailureSaysWhatItHolds) {
