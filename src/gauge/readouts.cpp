@@ -47,8 +47,7 @@ void drawGaugeLayer(int texture, int level, float rotation) {
 void updateNeedle(float rest, float slope, float offset) {
     // The 0.3 drift holds a steady reading r at 100 r - 1.559, a little short of it.
     needleValue = needleValue + (HudState.rpm * 100.0f - needleValue) * 0.1924f - 0.3f;
-    HudState.engineRunning = callNative<int>(Native::engineRunning, HudState.vehicle) != 0;
-    if (!HudState.engineRunning || HudState.rpm == 0.0f) needleValue = rest;
+    if (!engineRunning() || HudState.rpm == 0.0f) needleValue = rest;
     needleRotation = needleValue * slope + offset;
 }
 
@@ -68,19 +67,44 @@ void updateHealthLevel() {
     }
 }
 
-std::string gearText() {
+bool engineRunning() {
+    HudStateRecord& h = HudState;
+    if (!h.engineAsked) {
+        h.engineRunning = callNative<int>(Native::engineRunning, h.vehicle) != 0;
+        h.engineAsked = true;
+    }
+    return h.engineRunning;
+}
+
+bool standingStill() {
+    HudStateRecord& h = HudState;
+    if (!h.stillAsked) {
+        h.standingStill = callNative<int>(Native::vehicleStopped, h.vehicle) != 0;
+        h.stillAsked = true;
+    }
+    return h.standingStill;
+}
+
+static std::string newGearText() {
     // Read before any test, as the gauge has always done; only the low 16 bits count.
     const GearReading reading = readVehicleGear();
     const unsigned gear = static_cast<unsigned>(reading.value) & 0xFFFFu;
-    const int vehicle = HudState.vehicle;
-    HudState.engineRunning = callNative<int>(Native::engineRunning, vehicle) != 0;
-    if (!HudState.engineRunning) return "P";
+    if (!engineRunning()) return "P";
     if (callNative<int>(Native::controlValue, 2, 76) >= 200) return "N";
     // A gear that could not be read is no gear at all: "R" would end a timed run and "1"
     // would lie while driving.
     if (!reading.read) return std::string();
     if (gear != 0) return gear <= 15 ? formatInt(static_cast<int>(gear)) : std::string();
-    return callNative<int>(Native::vehicleStopped, vehicle) ? "1" : "R";
+    return standingStill() ? "1" : "R";
+}
+
+const std::string& gearText() {
+    HudStateRecord& h = HudState;
+    if (!h.gearAsked) {
+        h.gear = newGearText();
+        h.gearAsked = true;
+    }
+    return h.gear;
 }
 
 const char* gearLabel(char (&out)[gearLabelSize], const char* colour) {
