@@ -8,8 +8,9 @@
 #include "telemetry/vehicle_readout.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 float screenAspect = 0.0f;
 float aspectFactor = 1.0f;
@@ -108,7 +109,15 @@ const std::string& gearText() {
 }
 
 const char* gearLabel(char (&out)[gearLabelSize], const char* colour) {
-    std::snprintf(out, sizeof out, "%s%s", colour, gearText().c_str());
+    // Two copies, cut to the buffer as snprintf would cut them: printf's parsing of "%s%s"
+    // cost more than everything else this text does on a shown frame.
+    const std::string& gear = gearText();
+    const size_t room = sizeof out - 1;
+    const size_t colourLength = std::min(std::strlen(colour), room);
+    const size_t gearLength = std::min(gear.size(), room - colourLength);
+    std::memcpy(out, colour, colourLength);
+    std::memcpy(out + colourLength, gear.data(), gearLength);
+    out[colourLength + gearLength] = '\0';
     return out;
 }
 
