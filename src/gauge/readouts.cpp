@@ -68,22 +68,23 @@ void updateHealthLevel() {
     }
 }
 
+// A yes-or-no native about the pass's vehicle, asked on the pass's first use only.
+static bool askOnce(uint64_t native, bool& asked, bool& answer) {
+    if (!asked) {
+        answer = callNative<int>(native, HudState.vehicle) != 0;
+        asked = true;
+    }
+    return answer;
+}
+
 bool engineRunning() {
     HudStateRecord& h = HudState;
-    if (!h.engineAsked) {
-        h.engineRunning = callNative<int>(Native::engineRunning, h.vehicle) != 0;
-        h.engineAsked = true;
-    }
-    return h.engineRunning;
+    return askOnce(Native::engineRunning, h.engineAsked, h.engineRunning);
 }
 
 bool standingStill() {
     HudStateRecord& h = HudState;
-    if (!h.stillAsked) {
-        h.standingStill = callNative<int>(Native::vehicleStopped, h.vehicle) != 0;
-        h.stillAsked = true;
-    }
-    return h.standingStill;
+    return askOnce(Native::vehicleStopped, h.stillAsked, h.standingStill);
 }
 
 static std::string newGearText() {
