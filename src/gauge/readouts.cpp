@@ -8,8 +8,9 @@
 #include "telemetry/vehicle_readout.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 float screenAspect = 0.0f;
 float aspectFactor = 1.0f;
@@ -47,8 +48,7 @@ void drawGaugeLayer(int texture, int level, float rotation) {
 void updateNeedle(float rest, float slope, float offset) {
     // The 0.3 drift holds a steady reading r at 100 r - 1.559, a little short of it.
     needleValue = needleValue + (HudState.rpm * 100.0f - needleValue) * 0.1924f - 0.3f;
-    HudState.engineRunning = callNative<int>(Native::engineRunning, HudState.vehicle) != 0;
-    if (!HudState.engineRunning || HudState.rpm == 0.0f) needleValue = rest;
+    if (!engineRunning() || HudState.rpm == 0.0f) needleValue = rest;
     needleRotation = needleValue * slope + offset;
 }
 
@@ -68,23 +68,57 @@ void updateHealthLevel() {
     }
 }
 
-std::string gearText() {
+// A yes-or-no native about the pass's vehicle, asked on the pass's first use only.
+static bool askOnce(uint64_t native, bool& asked, bool& answer) {
+    if (!asked) {
+        answer = callNative<int>(native, HudState.vehicle) != 0;
+        asked = true;
+    }
+    return answer;
+}
+
+bool engineRunning() {
+    HudStateRecord& h = HudState;
+    return askOnce(Native::engineRunning, h.engineAsked, h.engineRunning);
+}
+
+bool standingStill() {
+    HudStateRecord& h = HudState;
+    return askOnce(Native::vehicleStopped, h.stillAsked, h.standingStill);
+}
+
+static std::string newGearText() {
     // Read before any test, as the gauge has always done; only the low 16 bits count.
     const GearReading reading = readVehicleGear();
     const unsigned gear = static_cast<unsigned>(reading.value) & 0xFFFFu;
-    const int vehicle = HudState.vehicle;
-    HudState.engineRunning = callNative<int>(Native::engineRunning, vehicle) != 0;
-    if (!HudState.engineRunning) return "P";
+    if (!engineRunning()) return "P";
     if (callNative<int>(Native::controlValue, 2, 76) >= 200) return "N";
     // A gear that could not be read is no gear at all: "R" would end a timed run and "1"
     // would lie while driving.
     if (!reading.read) return std::string();
     if (gear != 0) return gear <= 15 ? formatInt(static_cast<int>(gear)) : std::string();
-    return callNative<int>(Native::vehicleStopped, vehicle) ? "1" : "R";
+    return standingStill() ? "1" : "R";
+}
+
+const std::string& gearText() {
+    HudStateRecord& h = HudState;
+    if (!h.gearAsked) {
+        h.gear = newGearText();
+        h.gearAsked = true;
+    }
+    return h.gear;
 }
 
 const char* gearLabel(char (&out)[gearLabelSize], const char* colour) {
-    std::snprintf(out, sizeof out, "%s%s", colour, gearText().c_str());
+    // Two copies, cut to the buffer as snprintf would cut them: printf's parsing of "%s%s"
+    // cost more than everything else this text does on a shown frame.
+    const std::string& gear = gearText();
+    const size_t room = sizeof out - 1;
+    const size_t colourLength = std::min(std::strlen(colour), room);
+    const size_t gearLength = std::min(gear.size(), room - colourLength);
+    std::memcpy(out, colour, colourLength);
+    std::memcpy(out + colourLength, gear.data(), gearLength);
+    out[colourLength + gearLength] = '\0';
     return out;
 }
 

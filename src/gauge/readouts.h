@@ -54,8 +54,13 @@ void updateNeedle(float rest, float slope, float offset);
 void updateHealthLevel();
 
 // "P", "N", "1" .. "15", "" for a gear above 15 or one that could not be read, "1" standing
-// in gear 0, "R" rolling in it. No colour code: callers put theirs in front.
-std::string gearText();
+// in gear 0, "R" rolling in it. No colour code: callers put theirs in front. Worked out once
+// a pass, by its first caller (the timer or the skin), and kept in HudState.gear.
+const std::string& gearText();
+// The engine-running and standing-still natives for HudState.vehicle, each asked once a pass
+// by its first caller and kept in HudState (forgetPassAnswers starts a pass afresh).
+bool engineRunning();
+bool standingStill();
 // The gear text behind a skin's colour code ("~r~3"), in the caller's buffer.
 constexpr size_t gearLabelSize = 16;
 const char* gearLabel(char (&out)[gearLabelSize], const char* colour);

@@ -36,9 +36,9 @@ static int truncateToInt(float v) {
     return static_cast<int>(v);
 }
 
-static void buildSpeedText(int model) {
+static void buildSpeedText() {
     std::string number = formatInt(truncateToInt(Settings.speedFactor * HudState.speed));
-    float topSpeed = callNative<float>(Native::modelTopSpeed, model);
+    float topSpeed = callNative<float>(Native::modelTopSpeed, HudState.model);
     bool tooFast = Settings.enable_max_red_speed && HudState.speed > topSpeed + 2.0f;
     HudState.speedText = tooFast ? "~r~" + number : number;
 }
@@ -51,12 +51,11 @@ static void runTimers() {
         runDecelerationTimer();
 }
 
-// Aircraft get the airspeed dial whatever the skin, and no engine reading. Returns where the
-// drawn gauge keeps its mileage text; with no gauge, the old fixed place.
-static TextPlace drawGauge(int model) {
-    bool plane = callNative<int>(Native::isPlane, model) != 0;
-    bool helicopter = callNative<int>(Native::isHelicopter, model) != 0;
-    if (plane || helicopter) return drawAirspeedGauge();
+// Aircraft get the airspeed dial whatever the skin, and no engine reading; the plane and
+// helicopter tests were asked by the kind rules. Returns where the drawn gauge keeps its
+// mileage text; with no gauge, the old fixed place.
+static TextPlace drawGauge() {
+    if (HudState.isPlane || HudState.isHelicopter) return drawAirspeedGauge();
 
     float rpm = readVehicleRpm().value;                     // 0 when it could not be read
     HudState.rpm = rpm >= 0.2f && rpm <= 1.0f ? rpm : 0.0f; // NaN fails both tests
@@ -67,8 +66,7 @@ static TextPlace drawGauge(int model) {
 // The steps of one pass; it ends early where the gauge may not show.
 static void runPass() {
     HudStateRecord& h = HudState;
-    h.engineRunning = false;
-    h.isCar = h.isMotorbike = h.isQuadBike = false;
+    forgetPassAnswers();
     h.player = callNative<int>(Native::playerId);
     h.ped = callNative<int>(Native::playerPed);
     h.vehicle = callNative<int>(Native::pedVehicle, h.ped);
@@ -79,14 +77,13 @@ static void runPass() {
     if (!isHudVisible()) return;
 
     fadeIn();
-    int model = callNative<int>(Native::entityModel, h.vehicle);
-    buildSpeedText(model);
+    buildSpeedText(); // the model is the kind tests' own
     runTimers();
     if (showPastTimes && menuOpen) drawPastTimesBoard();
     if (Settings.counter_mileage) runMileageCounter();
 
     // The mileage text lies in the frame of the gauge drawn below, so it comes after it.
-    const TextPlace mileage = drawGauge(model);
+    const TextPlace mileage = drawGauge();
     if (Settings.counter_mileage) drawMileageText(mileage);
 }
 

@@ -16,8 +16,8 @@ static const KindRule kindRules[] = {
     {Native::isMotorbike, &SettingsRecord::enable_bike, &HudStateRecord::isMotorbike},
     {Native::isBoat, &SettingsRecord::enable_boat, nullptr},
     {Native::isCar, &SettingsRecord::enable_car, &HudStateRecord::isCar},
-    {Native::isHelicopter, &SettingsRecord::enable_heli, nullptr},
-    {Native::isPlane, &SettingsRecord::enable_plane, nullptr},
+    {Native::isHelicopter, &SettingsRecord::enable_heli, &HudStateRecord::isHelicopter},
+    {Native::isPlane, &SettingsRecord::enable_plane, &HudStateRecord::isPlane},
     {Native::isQuadBike, &SettingsRecord::enable_quadbike, &HudStateRecord::isQuadBike},
     {Native::isTrain, &SettingsRecord::enable_train, nullptr},
     {Native::isSubmersible, &SettingsRecord::enable_submersible, nullptr},
@@ -50,7 +50,8 @@ bool isHudVisible() {
         if (!callNative<int>(Native::vehicleNameTest, h.ped, 0)) return hideAndFadeOut();
         if (callNative<int>(Native::hudComponentActive, 6)) return hideAndFadeOut();
     }
-    int model = callNative<int>(Native::entityModel, h.vehicle);
+    const int model = callNative<int>(Native::entityModel, h.vehicle);
+    HudState.model = model; // the speed text's top speed needs it too
     for (const KindRule& rule : kindRules) {
         const bool kind = callNative<int>(rule.test, model) != 0;
         if (rule.kept) HudState.*rule.kept = kind;

@@ -13,13 +13,26 @@ struct HudStateRecord {
     float speed = 0.0f; // metres per second
     std::string speedText;
     float rpm = 0.0f; // 0.2 .. 1.0, or 0 for no valid reading
-    // The engine native's answer on this pass, kept where the needle or the gear asked it
-    // (false on a pass that did not ask), so that nothing else needs to ask again.
-    bool engineRunning = false;
-    // The kind tests' answers for the vehicle's model on this pass, kept by the visibility
-    // rules, which ask them all on a pass that shows (false on a pass that ended before them).
+
+    // What a pass learns of the vehicle is asked once and kept here for the rest of the pass:
+    // the game does not move between two natives of one pass, so a second question would get
+    // the same answer, and each one is a call into the game.
+    //
+    // The model and the kind tests' answers, kept by the visibility rules, which ask them all
+    // on a pass that shows (0 and false on a pass that ended before them).
+    int model = 0;
     bool isCar = false, isMotorbike = false, isQuadBike = false;
+    bool isPlane = false, isHelicopter = false;
+    // Asked by the first step that needs them (readouts.h), false until then: the engine (the
+    // timer's gear test, the needle, the gear text), the standing-still test (the timer's
+    // READY, the gear text) and the gear text (the timer's reverse test, the skin).
+    bool engineAsked = false, engineRunning = false;
+    bool stillAsked = false, standingStill = false;
+    bool gearAsked = false;
+    std::string gear = std::string();
 };
 
 extern HudStateRecord HudState;
+// At the start of every pass: nothing of the vehicle is known yet.
+void forgetPassAnswers();
 extern float hudOpacity; // alpha of every gauge texture and text, 0 .. fade target

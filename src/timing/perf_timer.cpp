@@ -2,10 +2,10 @@
 
 #include "gauge/readouts.h"
 #include "host/draw.h"
-#include "host/natives.h"
 #include "host/text_format.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "state/hud_state.h"
 #include "timing/past_times.h"
 
 #include <cstdio>
@@ -25,12 +25,13 @@ float unitFactor() {
     }
 }
 
-// The timer reads the ped, its vehicle and the speed itself on every step, and keeps the
-// speed in the display unit for its tests.
+// The ped, its vehicle and the speed of this step are the ones the pass began with: the
+// timer steps on a shown pass, after its reads, and nothing the pass does between (the menu,
+// the visibility tests, the speed text) moves the player, so asking the game again would
+// only repeat its answers. The speed is kept in the display unit for the tests.
 void readFrame() {
-    int ped = callNative<int>(Native::playerPed);
-    PerfTimer.vehicle = callNative<int>(Native::pedVehicle, ped);
-    PerfTimer.speed = callNative<float>(Native::entitySpeed, PerfTimer.vehicle) * unitFactor();
+    PerfTimer.vehicle = HudState.vehicle;
+    PerfTimer.speed = HudState.speed * unitFactor();
 }
 
 void drawPhaseText(const char* text) { drawHudText(text, 0.5f, 0.85f, 0.7f, 255, 255, 255); }
@@ -89,8 +90,8 @@ void runTimer(bool (*readyEnds)(), bool (*runEnds)()) {
 }
 
 // Accelerating: timing starts on the frame the vehicle stops standing still, and ends at
-// Stop or after 200 s.
-bool rollingAway() { return callNative<int>(Native::vehicleStopped, PerfTimer.vehicle) == 0; }
+// Stop or after 200 s. The standing-still answer is the pass's, shared with the gear text.
+bool rollingAway() { return !standingStill(); }
 bool reachedStop() { return elapsedMs() > timeoutMs || PerfTimer.speed >= PerfTimer.stopSpeed; }
 
 // Decelerating: timing starts on the first frame at or below Start, and ends after 200 s, at

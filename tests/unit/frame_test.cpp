@@ -6,6 +6,8 @@
 #include "main/frame_update.h"
 #include "main/hud_visibility.h"
 #include "settings/settings.h"
+#include "telemetry/vehicle_readout.h"
+#include "timing/perf_timer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,6 +215,74 @@ TEST_F(FrameTest, AircraftSkipTheEngineReading) {
     simWorld().kinds = KindCar;
     pass();
     EXPECT_EQ(frame().gameVersionCalls, 1) << "one walk for the revolutions and the skin's gear";
+}
+
+// A shown pass asks the game each of its questions once, however many of its steps need the
+// answer: the model and the kinds (visibility, speed text, aircraft branch), the ped, vehicle
+// and speed (the pass and the timer), the engine (the timer's gear test, the needle, the gear
+// text) and the standing-still test (the timer's READY, the gear text in gear 0).
+TEST_F(FrameTest, AShownPassAsksEachQuestionOnce) {
+    const uint64_t askedOnce[] = {
+        // The pass's own reads, which the timer takes too.
+        Native::playerId, Native::playerPed, Native::pedVehicle, Native::entitySpeed,
+        // The model: the kind tests, the speed text, the aircraft branch.
+        Native::entityModel, Native::modelTopSpeed, Native::isBicycle, Native::isMotorbike,
+        Native::isBoat, Native::isCar, Native::isHelicopter, Native::isPlane, Native::isQuadBike,
+        Native::isTrain, Native::isSubmersible,
+        // The timer's tests, the needle and the gear text.
+        Native::engineRunning, Native::controlValue, Native::vehicleStopped,
+        Native::vehicleDriveGear, Native::vehicleRevRatio,
+        // The rest of the gauge.
+        Native::vehicleHealth, Native::vehicleHealthSecond, Native::vehicleLights,
+        Native::screenAspect};
+    const struct {
+        const char* gauge;
+        int skin;
+        unsigned kinds;
+    } gauges[] = {
+        {"Vantor", 1, KindCar},
+        {"Mirel", 2, KindCar},
+        {"Modern", 3, KindCar},
+        {"Custom", 4, KindCar},
+        {"airspeed, plane", 1, KindPlane},
+        {"airspeed, helicopter", 2, KindHelicopter},
+    };
+    const struct {
+        const char* run;
+        float start, stop;
+        TimerPhase phase;
+        bool stopped;
+    } runs[] = {
+        {"accelerating, READY while standing", 0.0f, 100.0f, TimerPhase::Ready, true},
+        {"decelerating, running, gear 0 rolling", 100.0f, 20.0f, TimerPhase::Running, false},
+    };
+    setVehicleReadout(ReadoutSource::Natives); // gear 0 read: the gear text asks if it stands
+    WorldState& w = simWorld();
+    w.readoutNatives = true;
+    w.gear = 0;
+    for (const auto& g : gauges)
+        for (const auto& r : runs) {
+            const std::string name = std::string(g.gauge) + ", " + r.run;
+            Settings.load_skin_id = g.skin;
+            w.kinds = g.kinds;
+            w.stopped = r.stopped;
+            PerfTimer.enabled = 1;
+            PerfTimer.startSpeed = r.start;
+            PerfTimer.stopSpeed = r.stop;
+            PerfTimer.phase = r.phase;
+            PerfTimer.startTick = w.clock; // a run just begun, far from its 200 s
+            pass();
+            const std::vector<uint64_t> asked = nativeHashes();
+            auto count = [&](uint64_t hash) {
+                return std::count(asked.begin(), asked.end(), hash);
+            };
+            ASSERT_EQ(count(Native::modelTopSpeed), 1) << name << ": the gauge shows";
+            for (uint64_t hash : askedOnce)
+                EXPECT_LE(count(hash), 1) << name << ": 0x" << std::hex << std::uppercase << hash;
+            EXPECT_EQ(count(Native::vehicleStopped), 1) << name << ": the timer or the gear asks";
+            EXPECT_EQ(count(Native::engineRunning), g.kinds == KindCar || !r.stopped ? 1 : 0)
+                << name << ": the needle and the gear text ask it, or the reverse test";
+        }
 }
 
 TEST_F(FrameTest, SkinDispatch) {

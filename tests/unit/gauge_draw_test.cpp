@@ -400,6 +400,7 @@ TEST_F(GaugeDrawTest, GearText) {
         HudState.vehicle = 0x0203;
         simBeginFrame(0);
         startFrameReads(); // a frame of its own: the gear is read afresh
+        forgetPassAnswers();
         EXPECT_EQ(gearText(), c.text) << "engine " << c.engine << " control " << c.control
                                       << " gear " << c.gear << " stopped " << c.stopped;
         EXPECT_EQ(frame().gameVersionCalls, 1) << "the gear is read before any test";

@@ -47,6 +47,10 @@ class PerfTimerTest : public TimingTest {
         w.stopped = f.stopped;
         w.control76 = f.reverse ? 0 : 200;
         simBeginFrame(0);
+        // What the pass has read before it steps the timer.
+        forgetPassAnswers();
+        HudState.vehicle = w.vehicle;
+        HudState.speed = w.speed;
         if (PerfTimer.stopSpeed > PerfTimer.startSpeed)
             runAccelerationTimer();
         else

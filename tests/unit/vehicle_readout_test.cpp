@@ -175,6 +175,7 @@ TEST_F(NativesReadoutTest, GearZeroIsReverseWhileRolling) {
         HudState.vehicle = simWorld().vehicle;
         simBeginFrame(0);
         startVehicleFrame();
+        forgetPassAnswers();
         EXPECT_EQ(gearText(), stopped ? "1" : "R");
         EXPECT_TRUE(readVehicleGear().read);
     }
