@@ -57,17 +57,22 @@ void bareHostOnPad(bool pad) { onPad = pad; }
 
 void bareHostRecord(std::vector<HostCall>* into) { recording = into; }
 
+// The host's functions are calls into another module for the plugin, so the replay below
+// must pay a call for each of them too: inlined into it, they would make the bare side
+// cheaper than any host the plugin can meet, and the ratio would charge the plugin for it.
+#define ZVK_HOST_CALL __attribute__((noinline))
+
 extern "C" {
-void scriptRegister(void*, void (*)()) {}
-void scriptWait(uint32_t) {}
-void nativeInit(uint64_t hash) {
+ZVK_HOST_CALL void scriptRegister(void*, void (*)()) {}
+ZVK_HOST_CALL void scriptWait(uint32_t) {}
+ZVK_HOST_CALL void nativeInit(uint64_t hash) {
     pendingHash = hash;
     argCount = 0;
 }
-void nativePush64(uint64_t value) {
+ZVK_HOST_CALL void nativePush64(uint64_t value) {
     if (argCount < 16) args[argCount++] = value;
 }
-uint64_t* nativeCall() {
+ZVK_HOST_CALL uint64_t* nativeCall() {
     result[0] = answer(pendingHash);
     if (recording) {
         HostCall call{HostCall::Native, pendingHash, std::vector<uint64_t>(args, args + argCount)};
@@ -79,10 +84,10 @@ uint64_t* nativeCall() {
     }
     return result;
 }
-int createTexture(const char*) { return 0; }
-void drawTexture(int id, int index, int level, int time, float sizeX, float sizeY, float centerX,
-                 float centerY, float posX, float posY, float rotation, float aspect, float r,
-                 float g, float b, float a) {
+ZVK_HOST_CALL int createTexture(const char*) { return 0; }
+ZVK_HOST_CALL void drawTexture(int id, int index, int level, int time, float sizeX, float sizeY,
+                               float centerX, float centerY, float posX, float posY, float rotation,
+                               float aspect, float r, float g, float b, float a) {
     if (!recording) return;
     recording->push_back(
         {HostCall::Texture,
@@ -92,7 +97,7 @@ void drawTexture(int id, int index, int level, int time, float sizeX, float size
           floatSlot(centerY), floatSlot(posX), floatSlot(posY), floatSlot(rotation),
           floatSlot(aspect), floatSlot(r), floatSlot(g), floatSlot(b), floatSlot(a)}});
 }
-int getGameVersion() {
+ZVK_HOST_CALL int getGameVersion() {
     if (recording) recording->push_back({HostCall::GameVersion, 0, {}});
     return 4;
 }
