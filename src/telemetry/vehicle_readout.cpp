@@ -27,8 +27,11 @@ ReadoutChoice chooseVehicleReadout(const FileVersion& v, int gameVersion, int ke
     } else if (release && gameVersion > 1000 && v.c >= 811) {
         c.buildHasNatives = true;
         c.reason = ReadoutReason::NewerEdition811;
+    } else if (release) {
+        c.reason = gameVersion > 1000 ? ReadoutReason::NewerEditionBefore811
+                                      : ReadoutReason::BuildBefore3095;
     } else {
-        c.reason = release ? ReadoutReason::BuildBefore3095 : ReadoutReason::FileVersionUnknown;
+        c.reason = ReadoutReason::FileVersionUnknown;
     }
     c.source = c.buildHasNatives ? ReadoutSource::Natives : ReadoutSource::Memory;
     if (key == 1) {
@@ -49,6 +52,7 @@ const char* readoutReasonText(ReadoutReason reason) {
     case ReadoutReason::KeyNatives: return "(vehicle_readout=2)";
     case ReadoutReason::FileVersionUnknown: return "(file version unknown)";
     case ReadoutReason::BuildBefore3095: return "(build before 3095)";
+    case ReadoutReason::NewerEditionBefore811: return "(newer edition before build 811)";
     }
     return "";
 }
