@@ -176,8 +176,8 @@ static void checkMemoryFields(bool engineRunning) {
     MemoryCheckPass pass;
     pass.now = tickCount();
     pass.driving = (h.isCar || h.isMotorbike || h.isQuadBike) && engineRunning && h.speed > 5.0f;
-    pass.rpmRead = rpmReadThisFrame(pass.rpm);
-    pass.gearRead = gearReadThisFrame(pass.gear);
+    pass.rpmRead = rpmReadThisFrame(pass.rpm, pass.rpmOffset);
+    pass.gearRead = gearReadThisFrame(pass.gear, pass.gearOffset);
     checkMemoryPass(pass);
 }
 
@@ -205,8 +205,7 @@ const ReadoutStart& startVehicleReadout(int gameVersion) {
         // start after a natives start needs it back.
         attachGuardedReads(runningUnderWine());
         scanEntityPool();
-        startMemoryCheck({entityPoolPattern.address != nullptr, s.choice.buildHasNatives,
-                          rpmOffsetInUse(gameVersion), gearOffsetInUse(gameVersion)});
+        startMemoryCheck({entityPoolPattern.address != nullptr, s.choice.buildHasNatives});
     } else {
         stopMemoryCheck();
         // No game memory is read at all: no handler of ours should see the game's faults.

@@ -9,7 +9,6 @@
 #include "timing/mileage.h"
 #include "timing/perf_timer.h"
 
-#include <chrono>
 #include <filesystem>
 #include <set>
 
@@ -28,12 +27,6 @@ size_t count(const std::string& text, const std::string& what) {
 
 class SettingsWatchTest : public WorldTest {
   protected:
-    // Each write gets its own time, as the editor's would, without depending on how finely
-    // this file system keeps times.
-    void edit(const std::string& text) {
-        writeFile("ZVKgauge.ini", text);
-        fs::last_write_time("ZVKgauge.ini", base + std::chrono::minutes(++writes));
-    }
     // Runs the script for `frames` frames; `at(frame)` runs after that frame's pass, before
     // the clock moves on to the next.
     void run(int frames, const std::function<void(int)>& at) {
@@ -45,8 +38,6 @@ class SettingsWatchTest : public WorldTest {
         });
     }
 
-    const fs::file_time_type base = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
-    int writes = 0;
     const std::string start = "[ZVKgauge]\r\nhide_hud_key=113\r\nscale=1000\r\n";
     const std::string reloaded = "settings: ZVKgauge.ini changed on disk, reloaded\r\n";
     const std::string gone =
@@ -67,23 +58,23 @@ TEST_F(SettingsWatchTest, WhenAnEditIsRead) {
     } cases[] = {
         {"an edit right after a look is read at the second look after it",
          [&](int f) {
-             if (f == 0) edit(edited);
+             if (f == 0) editSettings(edited);
          },
          8, 1, 0},
         {"an edit just before a look is read at the next",
          [&](int f) {
-             if (f == 3) edit(edited);
+             if (f == 3) editSettings(edited);
          },
          8, 1, 0},
         {"two halves with a look between them: read once, whole",
          [&](int f) {
-             if (f == 3) edit(edited.substr(0, edited.size() - 4)); // "scale=15" so far
-             if (f == 5) edit(edited);
+             if (f == 3) editSettings(edited.substr(0, edited.size() - 4)); // "scale=15" so far
+             if (f == 5) editSettings(edited);
          },
          12, 1, 0},
         {"still being written at every look: not read",
          [&](int f) {
-             if (f % 4 == 3) edit(f % 8 == 3 ? edited : start);
+             if (f % 4 == 3) editSettings(f % 8 == 3 ? edited : start);
          },
          -1, 0, 0},
         {"the menu's saves are no edits",
@@ -107,20 +98,20 @@ TEST_F(SettingsWatchTest, WhenAnEditIsRead) {
         {"deleted and saved again by an editor a look later: read, not gone",
          [&](int f) {
              if (f == 3) fs::remove("ZVKgauge.ini");
-             if (f == 7) edit(edited);
+             if (f == 7) editSettings(edited);
          },
          12, 1, 0},
         {"gone, then back: read when it holds still, and gone told again next time",
          [&](int f) {
              if (f == 1) fs::remove("ZVKgauge.ini");
-             if (f == 14) edit(edited);
+             if (f == 14) editSettings(edited);
              if (f == 22) fs::remove("ZVKgauge.ini");
          },
          20, 1, 2},
     };
     for (const auto& c : cases) {
         fs::remove_all("ZVKgauge.ini");
-        edit(start);
+        editSettings(start);
         std::set<float> scales;
         int firstEdited = -1;
         run(32, [&](int f) {
@@ -141,15 +132,15 @@ TEST_F(SettingsWatchTest, WhenAnEditIsRead) {
 // What a reload changes, and what it leaves: the memory-only values, the timer's speeds in
 // their unit, the keys read once per start; what it tells in the log.
 TEST_F(SettingsWatchTest, WhatAReloadDoesAndDoesNot) {
-    edit(start + "speed_units=1\r\nrpm_offset=-1\r\ncounter_mileage=0\r\n");
+    editSettings(start + "speed_units=1\r\nrpm_offset=-1\r\ncounter_mileage=0\r\n");
     for (int i = 0; i < 3; ++i) simWorld().position[i] = 100.0f; // where the ped stands
     run(12, [&](int f) {
         if (f == 1) {
             PerfTimer.startSpeed = 10.0f;
             PerfTimer.stopSpeed = 100.0f;
             MileageCounter.lastPosition = {5.0f, 5.0f, 5.0f}; // a sample from long ago
-            edit("[ZVKgauge]\r\nhide_hud_key=113\r\nscale=0\r\nspeed_units=0\r\n"
-                 "rpm_offset=0x900\r\ncounter_mileage=1\r\nvehicle_readout=2\r\n");
+            editSettings("[ZVKgauge]\r\nhide_hud_key=113\r\nscale=0\r\nspeed_units=0\r\n"
+                         "rpm_offset=0x900\r\ncounter_mileage=1\r\nvehicle_readout=2\r\n");
         }
         if (f == 8) {
             EXPECT_EQ(Settings.scale, 0.0f) << "read on frame 8";
@@ -172,11 +163,11 @@ TEST_F(SettingsWatchTest, WhatAReloadDoesAndDoesNot) {
         EXPECT_NE(after.find(said), std::string::npos) << said << "\n" << log;
 
     // Nothing changed that needs a word: the reload line alone.
-    edit(start);
+    editSettings(start);
     run(12, [&](int f) {
         if (f == 1) {
             Settings.hideSpeedo = 1;
-            edit(start + "enable_car=0\r\n");
+            editSettings(start + "enable_car=0\r\n");
         }
     });
     EXPECT_EQ(Settings.hideSpeedo, 1) << "memory only";

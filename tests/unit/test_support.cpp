@@ -14,6 +14,7 @@
 #include "timing/past_times.h"
 #include "timing/perf_timer.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +52,12 @@ void WorldTest::writeFile(const std::string& name, const std::string& content) {
 std::string WorldTest::readFile(const std::string& name) {
     std::ifstream in(local(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WorldTest::editSettings(const std::string& content) {
+    writeFile("ZVKgauge.ini", content);
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time("ZVKgauge.ini", longAgo + std::chrono::minutes(++settingsEdits));
 }
 
 bool WorldTest::fileExists(const std::string& name) { return fs::exists(local(name)); }
