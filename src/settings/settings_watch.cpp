@@ -12,7 +12,12 @@ uint32_t lastLook = 0;
 bool pending = false; // the stamp differed at the last look
 FileLastWrite pendingStamp;
 bool goneTold = false;
-uint32_t startOnlyValues[startOnlyKeyCount];
+
+struct StartOnlyValue {
+    uint32_t inUse = 0; // as this start read it
+    uint32_t last = 0;  // as the last read found it
+};
+StartOnlyValue startOnlyValues[startOnlyKeyCount];
 } // namespace
 
 void rememberSettingsStamp() { remembered = fileLastWrite(settingsPath); }
@@ -21,8 +26,10 @@ void resetSettingsWatch() {
     lookedOnce = false;
     pending = false;
     goneTold = false;
-    for (size_t i = 0; i < startOnlyKeyCount; ++i)
-        startOnlyValues[i] = readSetting(startOnlyKeys[i], 0);
+    for (size_t i = 0; i < startOnlyKeyCount; ++i) {
+        const uint32_t value = readSetting(startOnlyKeys[i], 0);
+        startOnlyValues[i] = {value, value};
+    }
 }
 
 SettingsFileCheck checkSettingsFile() {
@@ -53,9 +60,10 @@ SettingsFileCheck checkSettingsFile() {
     return SettingsFileCheck::Reload; // its loadSettings remembers the new stamp
 }
 
-bool startOnlyKeyChanged(size_t index, uint32_t& value) {
+StartOnlyChange startOnlyKeyChange(size_t index, uint32_t& value) {
     value = readSetting(startOnlyKeys[index], 0);
-    if (value == startOnlyValues[index]) return false;
-    startOnlyValues[index] = value;
-    return true;
+    StartOnlyValue& v = startOnlyValues[index];
+    if (value == v.last) return StartOnlyChange::Same;
+    v.last = value;
+    return value == v.inUse ? StartOnlyChange::BackInUse : StartOnlyChange::NextStart;
 }

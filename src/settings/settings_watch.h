@@ -25,8 +25,11 @@ void rememberSettingsStamp();
 void resetSettingsWatch();
 
 // Keys whose choice is made once per start, so an edit of them waits for the next start:
-// the log says so when a reload finds a value other than the one the file held before.
+// the log says so when a reload finds a value other than the one the last read found.
 constexpr const char* startOnlyKeys[] = {"vehicle_readout"};
 constexpr size_t startOnlyKeyCount = sizeof startOnlyKeys / sizeof startOnlyKeys[0];
-// After a reload: whether key number `index` holds a new value in the file, and which.
-bool startOnlyKeyChanged(size_t index, uint32_t& value);
+// After a reload, key number `index` against the last read and the value this start uses:
+// unchanged since the last read, another value than the one in use (for the next start),
+// or the value in use again. `value` is the file's.
+enum class StartOnlyChange { Same, NextStart, BackInUse };
+StartOnlyChange startOnlyKeyChange(size_t index, uint32_t& value);

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -176,4 +177,60 @@ TEST_F(SettingsWatchTest, WhatAReloadDoesAndDoesNot) {
     ASSERT_NE(line, std::string::npos) << quiet;
     EXPECT_EQ(quiet.substr(line), reloaded) << quiet;
     EXPECT_EQ(Settings.enable_car, 0);
+}
+
+// vehicle_readout is chosen once a start: a reload tells how the file's value stands to the
+// value this start uses, and only when the file's value changed since the last reload.
+TEST_F(SettingsWatchTest, TheNextStartLineComparesWithTheValueInUse) {
+    const auto said = [](const char* value, bool back) {
+        return std::string("settings: vehicle_readout=") + value +
+               (back ? " is back to the value in use" : " takes effect at the next start");
+    };
+    const struct {
+        const char* what;
+        std::string atStart;
+        std::vector<std::string> edits; // each read in turn
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"0, 2, 0",
+         "",
+         {"vehicle_readout=2\r\n", "vehicle_readout=0\r\n"},
+         {said("2", false), said("0", true)}},
+        {"0, 2, 2 with another change, 0",
+         "",
+         {"vehicle_readout=2\r\n", "vehicle_readout=2\r\nenable_car=0\r\n",
+          "vehicle_readout=0\r\n"},
+         {said("2", false), said("0", true)}},
+        {"2, 1, the key gone",
+         "vehicle_readout=2\r\n",
+         {"vehicle_readout=1\r\n", ""},
+         {said("1", false), said("0", false)}},
+        {"1, 2, 1, 1 again",
+         "vehicle_readout=1\r\n",
+         {"vehicle_readout=2\r\n", "vehicle_readout=1\r\n", "vehicle_readout=1\r\nscale=900\r\n"},
+         {said("2", false), said("1", true)}},
+        {"a reload that changes nothing",
+         "vehicle_readout=1\r\n",
+         {"vehicle_readout=1\r\nenable_car=0\r\n"},
+         {}},
+        {"another value than the start's, twice over",
+         "",
+         {"vehicle_readout=1\r\n", "vehicle_readout=2\r\n"},
+         {said("1", false), said("2", false)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editSettings(start + c.atStart);
+        run(12 * static_cast<int>(c.edits.size()) + 12, [&](int f) {
+            if (f % 12 == 1 && f / 12 < static_cast<int>(c.edits.size()))
+                editSettings(start + c.edits[f / 12]);
+        });
+        const std::string log = readFile("ZVKgauge.log");
+        EXPECT_EQ(count(log, reloaded), c.edits.size()) << log;
+        std::vector<std::string> lines;
+        for (size_t at = log.find("settings: vehicle_readout="); at != std::string::npos;
+             at = log.find("settings: vehicle_readout=", at + 1))
+            lines.push_back(log.substr(at, log.find("\r\n", at) - at));
+        EXPECT_EQ(lines, c.lines) << log;
+    }
 }
