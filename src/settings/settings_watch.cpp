@@ -6,7 +6,10 @@
 namespace {
 constexpr uint32_t checkEveryMs = 1000;
 
-FileLastWrite remembered; // the file as loadSettings last read it
+// The file as the plugin last knew it whole: read by loadSettings, or written by the plugin
+// over a file so known.
+FileLastWrite known;
+bool readThisStart = false;
 bool lookedOnce = false;
 uint32_t lastLook = 0;
 bool pending = false; // the stamp differed at the last look
@@ -20,9 +23,19 @@ struct StartOnlyValue {
 StartOnlyValue startOnlyValues[startOnlyKeyCount];
 } // namespace
 
-void rememberSettingsStamp() { remembered = fileLastWrite(settingsPath); }
+bool takeSettingsStamp() {
+    const FileLastWrite stamp = fileLastWrite(settingsPath);
+    const bool edited = readThisStart && !(stamp == known);
+    known = stamp;
+    readThisStart = true;
+    return edited;
+}
+
+bool settingsFileKnown() { return fileLastWrite(settingsPath) == known; }
+void rememberSettingsStamp() { known = fileLastWrite(settingsPath); }
 
 void resetSettingsWatch() {
+    readThisStart = false;
     lookedOnce = false;
     pending = false;
     goneTold = false;
@@ -39,8 +52,8 @@ SettingsFileCheck checkSettingsFile() {
     lastLook = now;
 
     const FileLastWrite stamp = fileLastWrite(settingsPath);
-    if (stamp == remembered) {
-        pending = false; // edited back, or saved by the menu meanwhile
+    if (stamp == known) {
+        pending = false; // edited back, or taken in meanwhile by a save's or READY's read
         return SettingsFileCheck::Same;
     }
     // Editors save by deleting and renaming, and a large file is written in pieces: the
@@ -57,7 +70,7 @@ SettingsFileCheck checkSettingsFile() {
     }
     goneTold = false;
     pending = false;
-    return SettingsFileCheck::Reload; // its loadSettings remembers the new stamp
+    return SettingsFileCheck::Reload; // its loadSettings knows the new stamp
 }
 
 StartOnlyChange startOnlyKeyChange(size_t index, uint32_t& value) {

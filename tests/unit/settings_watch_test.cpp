@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include "main/script_main.h"
+#include "menu/menu_actions.h"
 #include "settings/settings.h"
 #include "settings/settings_watch.h"
 #include "timing/mileage.h"
@@ -81,6 +82,11 @@ TEST_F(SettingsWatchTest, WhenAnEditIsRead) {
         {"the menu's saves are no edits",
          [&](int f) {
              if (f == 1 || f == 6) saveSetting("enable_car", f == 1 ? 0 : 1);
+         },
+         -1, 0, 0},
+        {"nor are Set to Default's four writes and one reload",
+         [&](int f) {
+             if (f == 1) saveDefaultPlacement();
          },
          -1, 0, 0},
         {"deleted: the settings stay, told once",
@@ -177,6 +183,57 @@ TEST_F(SettingsWatchTest, WhatAReloadDoesAndDoesNot) {
     ASSERT_NE(line, std::string::npos) << quiet;
     EXPECT_EQ(quiet.substr(line), reloaded) << quiet;
     EXPECT_EQ(Settings.enable_car, 0);
+}
+
+// An edit is taken in once, with all its effects, by whichever read comes first: the watch's,
+// a menu save's reload or the timer's arming. Here the edit lands on frame 1; the watch would
+// see it on frame 4 and read it on frame 8.
+TEST_F(SettingsWatchTest, AnEditIsTakenInOnceWhoeverReadsItFirst) {
+    const struct {
+        const char* what;
+        int readAt; // the frame after whose pass the other reader runs; -1 for none
+        std::function<void()> read;
+    } cases[] = {
+        {"the watch alone", -1, [] {}},
+        {"a menu save before the watch", 2, [] { saveSetting("enable_car", 1); }},
+        {"the timer's arming before the watch", 2, [] { toggleTimer(); }},
+        {"a menu save while the watch waits for the file to hold still", 5,
+         [] { saveSetting("enable_car", 1); }},
+        {"a menu save after the watch read it", 12, [] { saveSetting("enable_car", 1); }},
+    };
+    const std::string warning =
+        "warning: scale=\"0\" reads as 0 (scale 0.000): a gauge of size 0: nothing visible\r\n";
+    const std::string nextStart = "settings: vehicle_readout=2 takes effect at the next start\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editSettings(start + "counter_mileage=0\r\n");
+        for (int i = 0; i < 3; ++i) simWorld().position[i] = 100.0f; // where the ped stands
+        MileageCounter = MileageCounterState{};
+        PerfTimer = PerfTimerState{};
+        run(24, [&](int f) {
+            if (f == 1) {
+                // A sample from a minute ago at 30 m/s: the jump rule alone would add the way.
+                MileageCounter.lastPosition = {5.0f, 5.0f, 5.0f};
+                MileageCounter.lastTick = simWorld().clock - 60000;
+                MileageCounter.lastSpeed = 30.0f;
+                editSettings("[ZVKgauge]\r\nhide_hud_key=113\r\nscale=0\r\ncounter_mileage=1\r\n"
+                             "vehicle_readout=2\r\n");
+            }
+            if (f == c.readAt) {
+                c.read();
+                EXPECT_EQ(Settings.scale, 0.0f) << "the edit applies with the read";
+            }
+        });
+        EXPECT_EQ(MileageCounter.lastPosition.x, 100.0f) << "sampled afresh";
+        EXPECT_EQ(MileageCounter.totalMetres, 0.0f) << "nothing added for the way since";
+        const std::string log = readFile("ZVKgauge.log");
+        EXPECT_EQ(count(log, reloaded), 1u) << log;
+        EXPECT_EQ(count(log, warning), 1u) << log;
+        EXPECT_EQ(count(log, nextStart), 1u) << log;
+        const size_t at = log.find(reloaded);
+        EXPECT_NE(log.find(reloaded + warning), std::string::npos) << log;
+        EXPECT_LT(at, log.find(nextStart)) << log;
+    }
 }
 
 // vehicle_readout is chosen once a start: a reload tells how the file's value stands to the

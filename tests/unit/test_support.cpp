@@ -69,6 +69,7 @@ std::vector<uint64_t> WorldTest::nativeHashes() {
 }
 
 void resetPluginStateForTest() {
+    settingsEditEffects = nullptr; // as at load: the script's start sets it
     resetSettingsForTest();
     hudOpacity = 0.0f;
     HudState = HudStateRecord{};
