@@ -316,12 +316,12 @@ namespace {
 class MemoryCheckScriptTest : public WorldTest {
   protected:
     // One start of `frames` frames after a library load; the lines of the check it logged.
-    // `at(frame)` runs after that frame's pass.
-    std::vector<std::string> drive(int frames, const std::function<void(int)>& at = {}) {
+    // `afterPass(frame)` runs after that frame's pass.
+    std::vector<std::string> drive(int frames, const std::function<void(int)>& afterPass = {}) {
         onLibraryLoad(); // empties the log
         int frame = 0;
         runScriptFrames(frames, [&] {
-            if (at) at(frame);
+            if (afterPass) afterPass(frame);
             ++frame;
             simWorld().clock += 100;
         });
