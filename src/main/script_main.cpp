@@ -4,6 +4,7 @@
 #include "gauge/readouts.h"
 #include "host/host.h"
 #include "main/frame_update.h"
+#include "main/settings_reload.h"
 #include "main/start_log.h"
 #include "telemetry/vehicle_readout.h"
 #include "menu/menu.h"
@@ -21,6 +22,7 @@ void scriptMain() {
     buildMenuTree();
     resetMenuPad(); // a new start reads the pad afresh, with no edge from the last
     resetMemoryOnlySettings();
+    settingsEditEffects = applySettingsEdit; // whichever read takes in a hand edit
     healthLevel = 4;
     constructGaugeObjects();
     loadSettings();

@@ -9,13 +9,14 @@ void watchSettingsFile() {
     switch (checkSettingsFile()) {
     case SettingsFileCheck::Same: return;
     case SettingsFileCheck::Gone: logSettingsGone(); return;
-    case SettingsFileCheck::Reload: break;
+    case SettingsFileCheck::Reload: loadSettings(); return; // which applies the edit's effects
     }
-    // The memory-only values (Hide speedo, the timer's entries) are not in the file and
-    // keep theirs; the timer's speeds stay in the unit they were set in, as only the menu's
-    // unit entries reset them.
-    const SettingsRecord before = Settings;
-    loadSettings();
+}
+
+// The memory-only values (Hide speedo, the timer's entries) are not in the file and keep
+// theirs; the timer's speeds stay in the unit they were set in, as only the menu's unit
+// entries reset them.
+void applySettingsEdit(const SettingsRecord& before) {
     // The counter switched on by hand starts from here: a sample from when it was last on
     // would add the whole way since.
     if (!before.counter_mileage && Settings.counter_mileage) dropMileageSample();

@@ -250,9 +250,17 @@ void logSettingsReloaded(const SettingsRecord& before) {
         (Settings.rpm_offset != before.rpm_offset || Settings.gear_offset != before.gear_offset))
         offsets(out, getGameVersion());
     uint32_t value = 0;
-    for (size_t i = 0; i < startOnlyKeyCount; ++i)
-        if (startOnlyKeyChanged(i, value))
+    for (size_t i = 0; i < startOnlyKeyCount; ++i) {
+        switch (startOnlyKeyChange(i, value)) {
+        case StartOnlyChange::Same: break;
+        case StartOnlyChange::NextStart:
             line(out, "settings: %s=%u takes effect at the next start", startOnlyKeys[i], value);
+            break;
+        case StartOnlyChange::BackInUse:
+            line(out, "settings: %s=%u is back to the value in use", startOnlyKeys[i], value);
+            break;
+        }
+    }
     appendToFile(logPath, out, false);
 }
 

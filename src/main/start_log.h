@@ -8,9 +8,9 @@
 void logLibraryLoad(); // after the objects of the load are built
 // After the settings are read and the vehicle readout chosen, before the first frame.
 void logScriptStart(int gameVersion);
-// A hand edit of ZVKgauge.ini, read again: the file's warnings, the offsets when they
-// changed (`before` holds the settings of the previous read), and the keys that wait for
-// the next start.
+// A hand edit of ZVKgauge.ini, taken in by whichever read found it: the file's warnings,
+// the offsets when they changed (`before` holds the settings of the previous read), and the
+// keys that wait for the next start or are back to the value in use.
 void logSettingsReloaded(const SettingsRecord& before);
 void logSettingsGone(); // missing while watched: the settings in use stay
 // What a frame learnt that the player needs to hear, each at most once a start: the first

@@ -7,6 +7,7 @@
 #include <cstring>
 
 SettingsRecord Settings;
+SettingsEditEffects settingsEditEffects = nullptr;
 
 // Only the first failure of a start is told: a held key fails once a frame.
 static bool writeFailedThisStart = false;
@@ -29,7 +30,9 @@ static int readMenuKey(const char* key, int keypadCode) {
 }
 
 void loadSettings() {
-    rememberSettingsStamp(); // before the reads: an edit landing during them is read again
+    // Before the reads: an edit landing during them is read again.
+    const bool edited = takeSettingsStamp();
+    const SettingsRecord before = Settings;
     SettingsRecord& s = Settings;
     s.speed_units = readKey("speed_units", 1);
     s.enable_first_view = readKey("enable_first_view", 0);
@@ -84,6 +87,8 @@ void loadSettings() {
     case SpeedUnitMetres: s.speedFactor = 1.0f; break;
     default: break;
     }
+
+    if (edited && settingsEditEffects) settingsEditEffects(before);
 }
 
 template <typename T, size_t N>
@@ -120,7 +125,12 @@ void writeSetting(const char* key, uint32_t value) {
     // range must not lose digits on its way to the file.
     char text[12];
     std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
-    if (!profileWriteString(settingsSection, key, text, settingsPath) && !writeFailedThisStart) {
+    // Written over the file as the plugin knows it, the file stays known: the reload that
+    // follows is no edit. Over a hand edit not yet taken in, that reload takes it in.
+    const bool known = settingsFileKnown();
+    const bool written = profileWriteString(settingsSection, key, text, settingsPath);
+    if (known) rememberSettingsStamp();
+    if (!written && !writeFailedThisStart) {
         writeFailedThisStart = true;
         failedWrite = std::string(key) + "=" + text;
     }

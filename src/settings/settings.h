@@ -123,6 +123,13 @@ constexpr size_t settingsKeyCount = sizeof settingsKeys / sizeof settingsKeys[0]
 constexpr const char* settingsSection = "ZVKgauge";
 
 void loadSettings();
+// What a hand edit of the file sets off beyond the settings it changes (the log's lines, the
+// mileage sample's drop), given the settings before the read that took it in. loadSettings
+// runs it whenever its read takes in an edit, so the edit applies whole, once, whichever
+// read finds it first: the watch's, a menu save's, the timer's arming. Set by the script's
+// start; null runs nothing.
+using SettingsEditEffects = void (*)(const SettingsRecord& before);
+extern SettingsEditEffects settingsEditEffects;
 
 // The field each key of the file loads into: the int fields (flags, numbers, key codes,
 // offsets) and the scaled float fields. A menu entry names its setting once, by its key.

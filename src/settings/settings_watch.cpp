@@ -6,23 +6,43 @@
 namespace {
 constexpr uint32_t checkEveryMs = 1000;
 
-FileLastWrite remembered; // the file as loadSettings last read it
+// The file as the plugin last knew it whole: read by loadSettings, or written by the plugin
+// over a file so known.
+FileLastWrite known;
+bool readThisStart = false;
 bool lookedOnce = false;
 uint32_t lastLook = 0;
 bool pending = false; // the stamp differed at the last look
 FileLastWrite pendingStamp;
 bool goneTold = false;
-uint32_t startOnlyValues[startOnlyKeyCount];
+
+struct StartOnlyValue {
+    uint32_t inUse = 0; // as this start read it
+    uint32_t last = 0;  // as the last read found it
+};
+StartOnlyValue startOnlyValues[startOnlyKeyCount];
 } // namespace
 
-void rememberSettingsStamp() { remembered = fileLastWrite(settingsPath); }
+bool takeSettingsStamp() {
+    const FileLastWrite stamp = fileLastWrite(settingsPath);
+    const bool edited = readThisStart && !(stamp == known);
+    known = stamp;
+    readThisStart = true;
+    return edited;
+}
+
+bool settingsFileKnown() { return fileLastWrite(settingsPath) == known; }
+void rememberSettingsStamp() { known = fileLastWrite(settingsPath); }
 
 void resetSettingsWatch() {
+    readThisStart = false;
     lookedOnce = false;
     pending = false;
     goneTold = false;
-    for (size_t i = 0; i < startOnlyKeyCount; ++i)
-        startOnlyValues[i] = readSetting(startOnlyKeys[i], 0);
+    for (size_t i = 0; i < startOnlyKeyCount; ++i) {
+        const uint32_t value = readSetting(startOnlyKeys[i], 0);
+        startOnlyValues[i] = {value, value};
+    }
 }
 
 SettingsFileCheck checkSettingsFile() {
@@ -32,8 +52,8 @@ SettingsFileCheck checkSettingsFile() {
     lastLook = now;
 
     const FileLastWrite stamp = fileLastWrite(settingsPath);
-    if (stamp == remembered) {
-        pending = false; // edited back, or saved by the menu meanwhile
+    if (stamp == known) {
+        pending = false; // edited back, or taken in meanwhile by a save's or READY's read
         return SettingsFileCheck::Same;
     }
     // Editors save by deleting and renaming, and a large file is written in pieces: the
@@ -50,12 +70,13 @@ SettingsFileCheck checkSettingsFile() {
     }
     goneTold = false;
     pending = false;
-    return SettingsFileCheck::Reload; // its loadSettings remembers the new stamp
+    return SettingsFileCheck::Reload; // its loadSettings knows the new stamp
 }
 
-bool startOnlyKeyChanged(size_t index, uint32_t& value) {
+StartOnlyChange startOnlyKeyChange(size_t index, uint32_t& value) {
     value = readSetting(startOnlyKeys[index], 0);
-    if (value == startOnlyValues[index]) return false;
-    startOnlyValues[index] = value;
-    return true;
+    StartOnlyValue& v = startOnlyValues[index];
+    if (value == v.last) return StartOnlyChange::Same;
+    v.last = value;
+    return value == v.inUse ? StartOnlyChange::BackInUse : StartOnlyChange::NextStart;
 }

@@ -15,6 +15,7 @@ constexpr int noteCapacity = 2; // the two fields, or the one line for no patter
 // stays silent. That is accepted: a silent check costs what no check cost, while a line
 // that cries wolf sends players to move offsets that were right.
 struct FieldCheck {
+    uintptr_t offset = 0; // where the reads were made; another one starts afresh
     uint32_t drivenMs = 0;
     bool done = false;
 };
@@ -72,8 +73,10 @@ bool gearLike(int gear) {
     return low >= 1 && low <= 15;
 }
 
-void checkField(FieldCheck& field, bool looksRight, uint32_t stepMs, const char* readings,
-                uintptr_t offset, const char* range, const char* key) {
+void checkField(FieldCheck& field, uintptr_t offset, bool looksRight, uint32_t stepMs,
+                const char* readings, const char* range, const char* key) {
+    // A reload moved the field: what the old offset held says nothing of the new one.
+    if (offset != field.offset) field = FieldCheck{offset};
     if (looksRight) field.done = true;
     if (drivenPastTheMark(field, stepMs)) noteField(readings, offset, range, key);
 }
@@ -100,11 +103,11 @@ void checkMemoryPass(const MemoryCheckPass& pass) {
         return;
     }
     if (pass.rpmRead)
-        checkField(check.rpm, revolutionsLike(pass.rpm), stepMs, "revolutions",
-                   check.start.rpmOffset, "0.2 to 1.0", "rpm_offset");
+        checkField(check.rpm, pass.rpmOffset, revolutionsLike(pass.rpm), stepMs, "revolutions",
+                   "0.2 to 1.0", "rpm_offset");
     if (pass.gearRead)
-        checkField(check.gear, gearLike(pass.gear), stepMs, "gears", check.start.gearOffset,
-                   "1 to 15", "gear_offset");
+        checkField(check.gear, pass.gearOffset, gearLike(pass.gear), stepMs, "gears", "1 to 15",
+                   "gear_offset");
 }
 
 bool takeCheckNote(char (&out)[checkNoteSize]) {

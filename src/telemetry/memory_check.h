@@ -7,15 +7,16 @@
 // pass's time since the previous full pass, at most 100 ms, so a pause or a clock jump
 // counts as one short step). Once that passes 10 s in a start, a field none of whose reads
 // looked like itself (revolutions 0.2 to 1.0, a gear 1 to 15 as the gauge shows it) gets one
-// line in the log, naming the offset read and the key that moves it. Where the pattern was
+// line in the log, naming the offset read and the key that moves it. A field read at another
+// offset (a reload moved it) is checked afresh there, time and line. Where the pattern was
 // not found nothing is read at all: after 10 s of driving the log says that instead.
 //
 // The frame's own answers feed it (HudState's kind and engine answers, the frame's reads), so
 // it asks the game nothing.
 //
-//   startMemoryCheck({patternFound, buildHasNatives, rpmAt, gearAt}); // a memory start
-//   checkMemoryPass({tickCount(), driving, rpmRead, rpm, gearRead, gear}); // each full pass
-//   while (takeCheckNote(line)) ...                                    // the frame's log
+//   startMemoryCheck({patternFound, buildHasNatives});   // a memory start
+//   checkMemoryPass({tickCount(), driving, rpmRead, rpm, rpmAt, gearRead, gear, gearAt});
+//   while (takeCheckNote(line)) ...                       // the frame's log
 #pragma once
 
 #include <cstddef>
@@ -27,7 +28,6 @@ struct MemoryCheckStart {
     // vehicle_readout=1 says so and vehicle_readout=2 is safe to suggest. Elsewhere that
     // advice would make the script host stop the game.
     bool buildHasNatives = false;
-    uintptr_t rpmOffset = 0, gearOffset = 0; // the offsets in use, for the log
 };
 
 // What one full pass saw.
@@ -36,8 +36,10 @@ struct MemoryCheckPass {
     bool driving = false; // a car, motorbike or quad bike, engine running, above 5 m/s
     bool rpmRead = false; // the field was read on this pass (a 0 alone cannot tell)
     float rpm = 0.0f;
+    uintptr_t rpmOffset = 0; // where it was read, for the log
     bool gearRead = false;
     int gear = 0;
+    uintptr_t gearOffset = 0;
 };
 
 // At each start on the memory path: the count begins anew.
@@ -46,6 +48,7 @@ void startMemoryCheck(const MemoryCheckStart& start);
 void stopMemoryCheck();
 void checkMemoryPass(const MemoryCheckPass& pass);
 
-// The next line for the log; false when there is none. At most two a start.
+// The next line for the log; false when there is none. At most two a pass, and two a start
+// for each offset read.
 constexpr size_t checkNoteSize = 224;
 bool takeCheckNote(char (&out)[checkNoteSize]);

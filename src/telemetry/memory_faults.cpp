@@ -10,13 +10,15 @@ constexpr uint32_t pauseMs = 1000;
 constexpr int failuresToStop = 3;
 constexpr int fieldCount = 2;
 
-// The names the log gives the fields.
+// The names the log gives the fields, and the keys that move them.
 const char* const fieldNames[fieldCount] = {"revolutions", "gear"};
+const char* const offsetKeys[fieldCount] = {"rpm_offset", "gear_offset"};
 
 struct FieldFaults {
-    int failures = 0; // failed reads in a row with the pool below
+    uintptr_t offset = 0; // where the field is read; another one starts it afresh
+    int failures = 0;     // failed reads in a row with the pool below
     bool stopped = false;
-    bool logged = false; // once per script start
+    bool logged = false; // once per script start and offset
 };
 
 struct MemoryFaultState {
@@ -43,7 +45,7 @@ void pause() {
 void usePool(uintptr_t pool) {
     if (pool == faults.pool) return;
     faults.pool = pool;
-    for (FieldFaults& f : faults.fields) f = FieldFaults{0, false, f.logged};
+    for (FieldFaults& f : faults.fields) f = FieldFaults{f.offset, 0, false, f.logged};
 }
 
 // One more failure for the field; true when it stops with this one.
@@ -61,9 +63,9 @@ void noteStop(VehicleField field, const char* where) {
     const char* name = fieldNames[static_cast<int>(field)];
     char text[memoryNoteSize];
     std::snprintf(text, sizeof text,
-                  "vehicle memory: the %s%s; %s reads stop until the pool moves or the script "
-                  "restarts",
-                  name, where, name);
+                  "vehicle memory: the %s%s; %s reads stop until %s changes, the pool moves or "
+                  "the script restarts",
+                  name, where, name, offsetKeys[static_cast<int>(field)]);
     addMemoryNote(text);
 }
 
@@ -111,6 +113,12 @@ bool gameReadsAllowed() {
     if (tickCount() - faults.pausedAt < pauseMs) return false;
     faults.paused = false;
     return true;
+}
+
+void useFieldOffsets(uintptr_t rpmOffset, uintptr_t gearOffset) {
+    const uintptr_t offsets[fieldCount] = {rpmOffset, gearOffset};
+    for (int i = 0; i < fieldCount; ++i)
+        if (faults.fields[i].offset != offsets[i]) faults.fields[i] = FieldFaults{offsets[i]};
 }
 
 bool gameReadsStopped(uintptr_t pool) {

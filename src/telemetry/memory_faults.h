@@ -7,10 +7,11 @@
 //   same pool. A failed read of the walk to the vehicle counts once for each; a failed read
 //   of a field, for that field alone; a good read of a field starts that field's count again.
 // - A field whose count reaches three stops alone, until the pool variable holds another
-//   pool or the script starts again. Once both stopped the walk stops too: only the pool
-//   variable is still read, a frame at a time, to see it change.
+//   pool, the field is read at another offset (a reload moved rpm_offset or gear_offset) or
+//   the script starts again. Once both stopped the walk stops too: only the pool variable is
+//   still read, a frame at a time, to see it change.
 // - A pool variable that cannot itself be read has no pool to blame: only the pause applies.
-// The log says so once per script start, naming what stopped and where.
+// The log says so once per script start and offset, naming what stopped and where.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,10 @@ enum class VehicleField { Rpm, Gear };
 
 // A read of game memory may be tried now: false during the second after a failure.
 bool gameReadsAllowed();
+// The offsets this frame reads the fields at, before its walk. A field at another offset
+// than before starts afresh, its line in the log included: a player who moved an offset
+// gets it tried, and told again if it fails too. The same offset changes nothing.
+void useFieldOffsets(uintptr_t rpmOffset, uintptr_t gearOffset);
 // The walk is not worth making for this pool value: both fields stopped. A different value
 // starts every count afresh.
 bool gameReadsStopped(uintptr_t pool);
@@ -36,7 +41,7 @@ void noteFieldRead(VehicleField field);
 void resetMemoryFaults();
 // The next line for the log that the failures call for, copied into `out`; false when there
 // is none. The frame update writes them: the log is the top's. The queue holds
-// memoryNoteCount lines a start; the failures here write at most four of them.
+// memoryNoteCount lines; the failures here write at most four of them a start and offset.
 constexpr size_t memoryNoteSize = 224; // a line of the log holds 255
 constexpr int memoryNoteCount = 8;
 bool takeMemoryNote(char (&out)[memoryNoteSize]);

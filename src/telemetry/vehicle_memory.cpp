@@ -114,6 +114,7 @@ struct FrameReading {
     bool rpmRead = false, gearRead = false;
     float rpm = 0.0f;
     int gear = 0;
+    uintptr_t rpmAt = 0, gearAt = 0; // the offsets in use this frame
 };
 FrameReading reading;
 
@@ -121,6 +122,10 @@ const FrameReading& walked() {
     if (!reading.walked) {
         reading.walked = true;
         reading.gameVersion = getGameVersion();
+        // A reload may have moved a field since the last frame: its budget follows it.
+        reading.rpmAt = rpmOffsetInUse(reading.gameVersion);
+        reading.gearAt = gearOffsetInUse(reading.gameVersion);
+        useFieldOffsets(reading.rpmAt, reading.gearAt);
         reading.entity = walkPool(HudState.vehicle, reading.pool);
     }
     return reading;
@@ -146,8 +151,7 @@ void startFrameReads() { reading = FrameReading{}; }
 
 bool readMemoryRpm(float& out) {
     if (!reading.rpmAsked) {
-        reading.rpmRead =
-            readField(VehicleField::Rpm, rpmOffsetInUse(walked().gameVersion), reading.rpm);
+        reading.rpmRead = readField(VehicleField::Rpm, walked().rpmAt, reading.rpm);
         reading.rpmAsked = true;
     }
     out = reading.rpm;
@@ -156,20 +160,21 @@ bool readMemoryRpm(float& out) {
 
 bool readMemoryGear(int& out) {
     if (!reading.gearAsked) {
-        reading.gearRead =
-            readField(VehicleField::Gear, gearOffsetInUse(walked().gameVersion), reading.gear);
+        reading.gearRead = readField(VehicleField::Gear, walked().gearAt, reading.gear);
         reading.gearAsked = true;
     }
     out = reading.gear;
     return reading.gearRead;
 }
 
-bool rpmReadThisFrame(float& out) {
+bool rpmReadThisFrame(float& out, uintptr_t& offset) {
     out = reading.rpm;
+    offset = reading.rpmAt;
     return reading.rpmRead;
 }
 
-bool gearReadThisFrame(int& out) {
+bool gearReadThisFrame(int& out, uintptr_t& offset) {
     out = reading.gear;
+    offset = reading.gearAt;
     return reading.gearRead;
 }

@@ -33,9 +33,10 @@ uintptr_t entityAddress(int handle); // 0 for a free, reused or empty slot
 void startFrameReads();
 bool readMemoryRpm(float& out);
 bool readMemoryGear(int& out);
-// What this frame's reads found, reading nothing: false for a field not read or not asked.
-bool rpmReadThisFrame(float& out);
-bool gearReadThisFrame(int& out);
+// What this frame's reads found, and at which offset, reading nothing: false for a field
+// not read or not asked.
+bool rpmReadThisFrame(float& out, uintptr_t& offset);
+bool gearReadThisFrame(int& out, uintptr_t& offset);
 
 // Field offsets in vehicle memory by the host's game version: an index into its list of the
 // game's releases (getGameVersion), not the game's build number. Versions up to 3 use the

@@ -27,8 +27,11 @@ ReadoutChoice chooseVehicleReadout(const FileVersion& v, int gameVersion, int ke
     } else if (release && gameVersion > 1000 && v.c >= 811) {
         c.buildHasNatives = true;
         c.reason = ReadoutReason::NewerEdition811;
+    } else if (release) {
+        c.reason = gameVersion > 1000 ? ReadoutReason::NewerEditionBefore811
+                                      : ReadoutReason::BuildBefore3095;
     } else {
-        c.reason = release ? ReadoutReason::BuildBefore3095 : ReadoutReason::FileVersionUnknown;
+        c.reason = ReadoutReason::FileVersionUnknown;
     }
     c.source = c.buildHasNatives ? ReadoutSource::Natives : ReadoutSource::Memory;
     if (key == 1) {
@@ -49,6 +52,7 @@ const char* readoutReasonText(ReadoutReason reason) {
     case ReadoutReason::KeyNatives: return "(vehicle_readout=2)";
     case ReadoutReason::FileVersionUnknown: return "(file version unknown)";
     case ReadoutReason::BuildBefore3095: return "(build before 3095)";
+    case ReadoutReason::NewerEditionBefore811: return "(newer edition before build 811)";
     }
     return "";
 }
@@ -172,8 +176,8 @@ static void checkMemoryFields(bool engineRunning) {
     MemoryCheckPass pass;
     pass.now = tickCount();
     pass.driving = (h.isCar || h.isMotorbike || h.isQuadBike) && engineRunning && h.speed > 5.0f;
-    pass.rpmRead = rpmReadThisFrame(pass.rpm);
-    pass.gearRead = gearReadThisFrame(pass.gear);
+    pass.rpmRead = rpmReadThisFrame(pass.rpm, pass.rpmOffset);
+    pass.gearRead = gearReadThisFrame(pass.gear, pass.gearOffset);
     checkMemoryPass(pass);
 }
 
@@ -201,8 +205,7 @@ const ReadoutStart& startVehicleReadout(int gameVersion) {
         // start after a natives start needs it back.
         attachGuardedReads(runningUnderWine());
         scanEntityPool();
-        startMemoryCheck({entityPoolPattern.address != nullptr, s.choice.buildHasNatives,
-                          rpmOffsetInUse(gameVersion), gearOffsetInUse(gameVersion)});
+        startMemoryCheck({entityPoolPattern.address != nullptr, s.choice.buildHasNatives});
     } else {
         stopMemoryCheck();
         // No game memory is read at all: no handler of ours should see the game's faults.

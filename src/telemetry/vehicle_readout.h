@@ -23,6 +23,7 @@ enum class ReadoutReason {
     KeyNatives,         // vehicle_readout=2
     FileVersionUnknown, // no version resource, or not a 1.0 release
     BuildBefore3095,
+    NewerEditionBefore811, // its own numbers: "before 3095" would send players astray
 };
 
 struct ReadoutChoice {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,7 +37,8 @@ std::string noPatternLine(bool natives = false) {
 using Notes = std::vector<std::pair<int, std::string>>; // the pass that wrote it, the line
 
 // Passes `step` ms apart from `firstNow`, each driving with revolutions 0.05 and gear 3
-// read, unless `vary` says otherwise; the lines, with the pass after which each came.
+// read at the build's offsets, unless `vary` says otherwise; the lines, with the pass after
+// which each came.
 Notes runPasses(int passes, uint32_t firstNow, uint32_t step, void (*vary)(int, MemoryCheckPass&)) {
     Notes notes;
     uint32_t now = firstNow;
@@ -47,6 +49,8 @@ Notes runPasses(int passes, uint32_t firstNow, uint32_t step, void (*vary)(int, 
         pass.rpmRead = pass.gearRead = true;
         pass.rpm = 0.05f;
         pass.gear = 3;
+        pass.rpmOffset = 0x7D4;
+        pass.gearOffset = 0x7A0;
         if (vary) vary(i, pass);
         checkMemoryPass(pass);
         char line[checkNoteSize];
@@ -55,11 +59,13 @@ Notes runPasses(int passes, uint32_t firstNow, uint32_t step, void (*vary)(int, 
     return notes;
 }
 
-const MemoryCheckStart found{true, false, 0x7D4, 0x7A0};
+const MemoryCheckStart found{true, false};
 } // namespace
 
 // With the first pass adding nothing and each later one its step, 28 ms passes reach
 // 28 x 358 = 10024 ms, past the 10 s, on pass 358; 100 ms passes reach 10100 on pass 101.
+// A field read at another offset from pass k on counts afresh from k's step: its line comes
+// on pass k + 357.
 TEST(MemoryCheck, CountsDrivingTimeAndSpeaksOnceAStart) {
     const struct {
         const char* what;
@@ -169,15 +175,54 @@ TEST(MemoryCheck, CountsDrivingTimeAndSpeaksOnceAStart) {
          },
          {{358, rpmLine("0x7D4")}, {367, gearLine("0x7A0")}}},
         {"the offsets in use, from the settings",
-         {true, false, 0x900, 0x960},
+         found,
          true,
          1000,
          5000,
          28,
-         [](int, MemoryCheckPass& p) { p.gear = 16; },
+         [](int, MemoryCheckPass& p) {
+             p.gear = 16;
+             p.rpmOffset = 0x900;
+             p.gearOffset = 0x960;
+         },
          {{358, rpmLine("0x900")}, {358, gearLine("0x960")}}},
+        {"moved before the line: the time at the old offset counts for nothing",
+         found,
+         true,
+         1000,
+         5000,
+         28,
+         [](int i, MemoryCheckPass& p) { p.rpmOffset = i < 200 ? 0x7D4 : 0x900; },
+         {{557, rpmLine("0x900")}}},
+        {"moved after the line: the new offset may have its line",
+         found,
+         true,
+         1000,
+         5000,
+         28,
+         [](int i, MemoryCheckPass& p) { p.rpmOffset = i < 400 ? 0x7D4 : 0x900; },
+         {{358, rpmLine("0x7D4")}, {757, rpmLine("0x900")}}},
+        {"a right reading silences only its offset",
+         found,
+         true,
+         1000,
+         5000,
+         28,
+         [](int i, MemoryCheckPass& p) {
+             p.rpm = i == 10 ? 0.5f : 0.05f;
+             p.rpmOffset = i < 100 ? 0x7D4 : 0x900;
+         },
+         {{457, rpmLine("0x900")}}},
+        {"moved and back: the first offset counts afresh too",
+         found,
+         true,
+         1000,
+         5000,
+         28,
+         [](int i, MemoryCheckPass& p) { p.rpmOffset = i >= 300 && i < 310 ? 0x900 : 0x7D4; },
+         {{667, rpmLine("0x7D4")}}},
         {"memory forced where the build has the natives",
-         {true, true, 0x7D4, 0x7A0},
+         {true, true},
          true,
          1000,
          5000,
@@ -185,7 +230,7 @@ TEST(MemoryCheck, CountsDrivingTimeAndSpeaksOnceAStart) {
          nullptr,
          {{358, rpmLine("0x7D4", true)}}},
         {"no pattern: nothing is read, and after 10 s of driving the log says so",
-         {false, false, 0x7D4, 0x7A0},
+         {false, false},
          true,
          1000,
          5000,
@@ -193,7 +238,7 @@ TEST(MemoryCheck, CountsDrivingTimeAndSpeaksOnceAStart) {
          [](int, MemoryCheckPass& p) { p.rpmRead = p.gearRead = false; },
          {{358, noPatternLine()}}},
         {"no pattern, memory forced where the build has the natives",
-         {false, true, 0x7D4, 0x7A0},
+         {false, true},
          true,
          1000,
          5000,
@@ -201,7 +246,7 @@ TEST(MemoryCheck, CountsDrivingTimeAndSpeaksOnceAStart) {
          [](int, MemoryCheckPass& p) { p.rpmRead = p.gearRead = false; },
          {{358, noPatternLine(true)}}},
         {"no pattern and no driving",
-         {false, false, 0x7D4, 0x7A0},
+         {false, false},
          true,
          1000,
          5000,
@@ -271,9 +316,15 @@ namespace {
 class MemoryCheckScriptTest : public WorldTest {
   protected:
     // One start of `frames` frames after a library load; the lines of the check it logged.
-    std::vector<std::string> drive(int frames) {
+    // `afterPass(frame)` runs after that frame's pass.
+    std::vector<std::string> drive(int frames, const std::function<void(int)>& afterPass = {}) {
         onLibraryLoad(); // empties the log
-        runScriptFrames(frames, [] { simWorld().clock += 100; });
+        int frame = 0;
+        runScriptFrames(frames, [&] {
+            if (afterPass) afterPass(frame);
+            ++frame;
+            simWorld().clock += 100;
+        });
         std::vector<std::string> lines;
         const std::string log = readFile("ZVKgauge.log");
         for (size_t at = log.find("vehicle memory: "); at != std::string::npos;
@@ -383,4 +434,54 @@ TEST_F(MemoryCheckScriptTest, SpeaksAfterTenSecondsOnceAStart) {
     EXPECT_TRUE(drive(101).empty());
     EXPECT_EQ(drive(102), std::vector<std::string>{rpmLine("0x7D4")});
     EXPECT_EQ(drive(600), std::vector<std::string>{rpmLine("0x7D4")}) << "once a start";
+}
+
+// A reload that moves an offset checks that field afresh, at the offset it now reads: its
+// driving time from nothing, its line again. One that leaves the offset in use where it was
+// restarts nothing. The edit is read within 16 frames; the line comes 101 passes after the
+// first pass at the new offset.
+TEST_F(MemoryCheckScriptTest, AMovedOffsetIsCheckedAfresh) {
+    const struct {
+        const char* what;
+        int editAt;
+        const char* keys;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"moved after the line: the line again, for the new offset",
+         110,
+         "rpm_offset=0x700\r\n",
+         {rpmLine("0x7D4"), rpmLine("0x700")}},
+        {"moved before the line: the time at the old offset counts for nothing",
+         50,
+         "rpm_offset=0x700\r\n",
+         {rpmLine("0x700")}},
+        {"the gear moved off its right offset: checked again, the revolutions go on",
+         50,
+         "gear_offset=0x600\r\n",
+         {rpmLine("0x7D4"), gearLine("0x600")}},
+        {"a refused value keeps the offset: nothing restarts",
+         110,
+         "rpm_offset=0x4000\r\n",
+         {rpmLine("0x7D4")}},
+        {"the offset in use, named: nothing restarts",
+         110,
+         "rpm_offset=0x7D4\r\n",
+         {rpmLine("0x7D4")}},
+    };
+    for (const auto& c : cases) {
+        simReset();
+        resetPluginStateForTest();
+        editSettings("[ZVKgauge]\r\n");
+        TestGame game;
+        game.put(0x0203, 3);
+        game.write(0x7D4, 0.05f, 3, 0x7A0); // the gear right, the revolutions not
+        simWorld().speed = 10.0f;
+        simWorld().stopped = false;
+        EXPECT_EQ(drive(260,
+                        [&](int f) {
+                            if (f == c.editAt) editSettings(std::string("[ZVKgauge]\r\n") + c.keys);
+                        }),
+                  c.lines)
+            << c.what;
+    }
 }

@@ -121,10 +121,10 @@ TEST_F(MemoryFaultsTest, AFailingFieldStopsAlone) {
     } cases[] = {
         {"revolutions", true, 5, 5, -1.0f, -1.0f, -1, 3,
          "vehicle memory: the revolutions at 0x3FFF failed 3 reads in a row; revolutions reads "
-         "stop until the pool moves or the script restarts\r\n"},
+         "stop until rpm_offset changes, the pool moves or the script restarts\r\n"},
         {"gear", false, 6, 5, 0.6f, 0.6f, -1, -1,
-         "vehicle memory: the gear at 0x3FFF failed 3 reads in a row; gear reads stop until the "
-         "pool moves or the script restarts\r\n"},
+         "vehicle memory: the gear at 0x3FFF failed 3 reads in a row; gear reads stop until "
+         "gear_offset changes, the pool moves or the script restarts\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,7 +179,8 @@ TEST_F(MemoryFaultsTest, AGoodReadStartsOnlyItsOwnFieldsCount) {
     EXPECT_EQ(gearNow(), -1);
     EXPECT_FLOAT_EQ(rpmNow(), 0.6f);
     EXPECT_EQ(count(log(), "vehicle memory: the gear at 0x3FFF failed 3 reads in a row; gear "
-                           "reads stop until the pool moves or the script restarts\r\n"),
+                           "reads stop until gear_offset changes, the pool moves or the script "
+                           "restarts\r\n"),
               1)
         << log();
 
@@ -191,10 +192,66 @@ TEST_F(MemoryFaultsTest, AGoodReadStartsOnlyItsOwnFieldsCount) {
     EXPECT_EQ(count(log(), "vehicle memory: the revolutions failed 3 reads in a row, the last in "
                            "the walk at " +
                                hex(0x10 + 2) +
-                               "; revolutions reads stop until the pool moves or the script "
+                               "; revolutions reads stop until rpm_offset changes, the pool "
+                               "moves or the script "
                                "restarts\r\n"),
               1)
         << log();
+}
+
+// A reload that moves a field to another offset gives it a budget of its own, and its line
+// may come again, naming the new offset; one that leaves the offset in use where it was (the
+// same offset named, another key changed, a refused value) restarts nothing.
+TEST_F(MemoryFaultsTest, AReloadThatMovesAnOffsetStartsItsFieldAfresh) {
+    const auto reload = [this](const std::string& keys) {
+        writeFile("ZVKgauge.ini", "[ZVKgauge]\r\n" + keys);
+        loadSettings();
+    };
+    const auto stopped = [](const char* at) {
+        return std::string("vehicle memory: the revolutions at ") + at +
+               " failed 3 reads in a row; revolutions reads stop until rpm_offset changes, the "
+               "pool moves or the script restarts\r\n";
+    };
+    // Three failures in a row: the gear is not read after each (the pause), then alone.
+    const auto failThrice = [this](const char* when) {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(passAfter(1000), 5) << when << ": the walk and the revolutions, failing";
+            EXPECT_EQ(gearNow(), -1) << when << ": paused after the failure";
+        }
+    };
+    const auto staysStopped = [this](const char* when) {
+        EXPECT_EQ(passAfter(1000), 5) << when << ": the walk and the gear";
+        EXPECT_NE(gearNow(), -1) << when;
+        EXPECT_EQ(rpmNow(), -1.0f) << when;
+        EXPECT_EQ(passAfter(28), 5) << when << ": nothing failed, nothing paused";
+    };
+
+    reload("rpm_offset=0x3FFF\r\n"); // past the game's memory
+    failThrice("at 0x3FFF");
+    staysStopped("stopped at 0x3FFF");
+    for (const char* same : {"rpm_offset=0x3FFF\r\nscale=900\r\n", "rpm_offset=16383\r\n"}) {
+        reload(same);
+        staysStopped(same);
+    }
+    reload("rpm_offset=0x3FFE\r\n");
+    failThrice("moved to 0x3FFE");
+    staysStopped("stopped at 0x3FFE");
+    EXPECT_EQ(count(log(), stopped("0x3FFF")), 1) << log();
+    EXPECT_EQ(count(log(), stopped("0x3FFE")), 1) << log();
+
+    reload(""); // back to the build's offset, which reads
+    EXPECT_EQ(passAfter(1000), 6);
+    EXPECT_FLOAT_EQ(rpmNow(), 0.6f);
+
+    // The build's own offset fails, then a refused value leaves it in use.
+    game.setEntity(0x0203, game.end() - 0x7D4 - 2);
+    failThrice("at the build's 0x7D4");
+    reload("rpm_offset=0x4000\r\n");
+    staysStopped("a refused value");
+    reload("rpm_offset=0x7D4\r\n");
+    staysStopped("the build's offset named");
+    EXPECT_EQ(count(log(), stopped("0x7D4")), 1) << log();
+    EXPECT_EQ(count(log(), "vehicle memory:"), 3) << log();
 }
 
 TEST_F(MemoryFaultsTest, AScriptStartForgivesTheFailures) {

@@ -14,6 +14,7 @@
 #include "timing/past_times.h"
 #include "timing/perf_timer.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +54,12 @@ std::string WorldTest::readFile(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+void WorldTest::editSettings(const std::string& content) {
+    writeFile("ZVKgauge.ini", content);
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time("ZVKgauge.ini", longAgo + std::chrono::minutes(++settingsEdits));
+}
+
 bool WorldTest::fileExists(const std::string& name) { return fs::exists(local(name)); }
 
 std::vector<uint64_t> WorldTest::nativeHashes() {
@@ -62,6 +69,7 @@ std::vector<uint64_t> WorldTest::nativeHashes() {
 }
 
 void resetPluginStateForTest() {
+    settingsEditEffects = nullptr; // as at load: the script's start sets it
     resetSettingsForTest();
     hudOpacity = 0.0f;
     HudState = HudStateRecord{};

@@ -18,6 +18,10 @@ class WorldTest : public ::testing::Test {
     // Writes `content` to a file in the working folder (a Windows-style name is accepted).
     void writeFile(const std::string& name, const std::string& content);
     std::string readFile(const std::string& name);
+    // Rewrites ZVKgauge.ini as a player's editor would. Each rewrite gets a last-write time of
+    // its own, a minute after the previous and long ago, however finely this file system
+    // keeps times: the settings watch tells edits apart by it.
+    void editSettings(const std::string& content);
     bool fileExists(const std::string& name);
 
     // The hashes of this frame's native calls, in order.
@@ -28,6 +32,7 @@ class WorldTest : public ::testing::Test {
 
   private:
     std::string previous;
+    int settingsEdits = 0;
 };
 
 // The settings as a fresh script start leaves them with no file at all.
