@@ -305,6 +305,7 @@ static const NativeEntry natives[] = {
          setInt(asInt(a[0]) == 2 && asInt(a[1]) == 76 ? world.control76 : 0);
      }},
     {Native::screenAspect, "i", [](const uint64_t*) { setFloat(world.aspect); }},
+    {Native::safeZoneSize, "", [](const uint64_t*) { setFloat(world.safeZone); }},
     {Native::vehicleRevRatio, "i",
      [](const uint64_t* a) {
          if (!readoutNativeAllowed(Native::vehicleRevRatio)) return;

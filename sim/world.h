@@ -58,6 +58,7 @@ struct WorldState {
     int control76 = 0;
     float position[3] = {0, 0, 0}; // the ped's, and the vehicle's with it
     float aspect = 16.0f / 9.0f;
+    float safeZone = 1.0f; // what the safe-zone size native answers: 1.0 the screen's edges
     int gameBuild = 4;
 
     // Vehicle memory, planted by the driver in its pool.

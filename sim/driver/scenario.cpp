@@ -110,7 +110,7 @@ static float numberOrName(const json& value, const char* field) {
 }
 
 // The world's plain fields by their names in a scenario, each named once; kinds, HUD
-// components, position and aspect are read by hand below. Any other name is refused.
+// components, position, aspect and safe zone are read by hand below. Any other name is refused.
 template <typename T> struct WorldField {
     const char* name;
     T WorldState::*field;
@@ -187,6 +187,8 @@ void applyWorld(const json& j) {
             for (int i = 0; i < 3; ++i) w.position[i] = value.at(i).get<float>();
         } else if (name == "aspect") {
             w.aspect = numberOrName(value, "aspect");
+        } else if (name == "safeZone") {
+            w.safeZone = numberOrName(value, "safeZone");
         } else {
             throw std::runtime_error("unknown field \"" + name + "\" in world");
         }

@@ -1,4 +1,5 @@
 #include "gauge/gauge_objects.h"
+#include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
 #include "gauge/skins.h"
 #include "gauge/vantor_layout.h"
@@ -12,10 +13,11 @@ static const char* const missingFilesHint =
 TextPlace drawCustomSkin() {
     const CustomSkin& skin = customSkin;
     const SettingsRecord& s = Settings;
+    const GaugePlace p = gaugePlace;
     updateHealthLevel();
     // By the files, not by the ids: the first texture the host made may have id 0.
     if (!skin.backgroundLoaded && !skin.skeletonLoaded && !skin.needleLoaded)
-        drawHudText(missingFilesHint, s.posx, s.posy - s.scale * 0.19f, 0.4f, 255, 255, 255);
+        drawHudText(missingFilesHint, p.x, p.y - s.scale * 0.19f, 0.4f, 255, 255, 255);
     updateNeedle(vantorRest, vantorSlope, vantorOffset);
     readScreenAspect();
     // No backing boxes: the player's background shows behind the readouts.

@@ -1,4 +1,5 @@
 #include "gauge/gauge_objects.h"
+#include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
 #include "gauge/skins.h"
 #include "host/draw.h"
@@ -10,15 +11,16 @@
 TextPlace drawMirelSkin() {
     const MirelSkin& skin = mirelSkin;
     const SettingsRecord& s = Settings;
+    const GaugePlace p = gaugePlace;
     updateNeedle(11.2f, 0.0076923077f, 0.579f);
     readScreenAspect();
     const float k = aspectFactor;
     char gear[gearLabelSize];
-    drawHudText(gearLabel(gear, "~b~"), s.posx, s.posy - 0.055f - (s.scale * 0.07f - 0.07f),
+    drawHudText(gearLabel(gear, "~b~"), p.x, p.y - 0.055f - (s.scale * 0.07f - 0.07f),
                 s.scale * 0.55f, 255, 255, 255);
     drawGaugeLayer(skin.needle, levelNeedle, needleRotation);
-    drawHudText(HudState.speedText.c_str(), s.posx - 0.0011f * k,
-                s.posy + 0.061f + s.scale * 0.06f - 0.06f, s.scale * 0.85f, 255, 255, 255);
+    drawHudText(HudState.speedText.c_str(), p.x - 0.0011f * k,
+                p.y + 0.061f + s.scale * 0.06f - 0.06f, s.scale * 0.85f, 255, 255, 255);
     drawGaugeLayer(s.speed_units == SpeedUnitMph ? skin.dialMph : skin.dialMetric, levelFace, 0.0f);
     // Below the speed digits, in the window at the foot of the dial.
     return mileagePlace(0.11f);

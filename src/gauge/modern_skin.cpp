@@ -1,4 +1,5 @@
 #include "gauge/gauge_objects.h"
+#include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
 #include "gauge/skins.h"
 #include "host/draw.h"
@@ -11,20 +12,20 @@ TextPlace drawModernSkin() {
     static const char* const labels[] = {"~o~MPH", "~o~KMH", "~o~m/s"};
     const ModernSkin& skin = modernSkin;
     const SettingsRecord& s = Settings;
+    const GaugePlace p = gaugePlace;
     updateNeedle(10.5f, 0.00921659f, 0.4f);
     readScreenAspect();
     char gear[gearLabelSize];
-    drawHudText(gearLabel(gear, "~o~"), s.posx, s.scale * 0.06f + (s.posy - 0.024f),
+    drawHudText(gearLabel(gear, "~o~"), p.x, s.scale * 0.06f + (p.y - 0.024f),
                 s.scale * 0.7f + 0.2f, 250, 20, 100);
     drawGaugeLayer(skin.needle, levelNeedle, needleRotation);
     drawGaugeLayer(skin.dial, levelFace, 0.0f);
     const float lift = s.scale * 0.005f - 0.005f;
-    drawHudText(HudState.speedText.c_str(), s.posx, lift + (s.posy - 0.0435f),
-                s.scale * 1.2f + 0.2f, 255, 255, 255);
+    drawHudText(HudState.speedText.c_str(), p.x, lift + (p.y - 0.0435f), s.scale * 1.2f + 0.2f, 255,
+                255, 255);
     // Below the gear, which comes down towards it as the gauge grows.
     const TextPlace mileage = mileagePlace(0.1f);
     if (s.speed_units < 0 || s.speed_units > 2) return mileage;
-    drawHudText(labels[s.speed_units], s.posx, lift + (s.posy - 0.047f), s.scale * 0.3f, 250, 20,
-                100);
+    drawHudText(labels[s.speed_units], p.x, lift + (p.y - 0.047f), s.scale * 0.3f, 250, 20, 100);
     return mileage;
 }

@@ -1,5 +1,6 @@
 #include "gauge/readouts.h"
 
+#include "gauge/gauge_place.h"
 #include "host/draw.h"
 #include "host/host.h"
 #include "host/natives.h"
@@ -36,12 +37,14 @@ void readScreenAspect() {
 
 TextPlace mileagePlace(float offset) {
     const SettingsRecord& s = Settings;
-    return {s.posx, s.posy + offset * s.scale, 0.5f * s.scale};
+    return {gaugePlace.x, gaugePlace.y + offset * s.scale, 0.5f * s.scale};
 }
+
+TextPlace fixedMileagePlace() { return {0.85f + gaugeShiftX(), 0.93f + gaugeShiftY(), 0.5f}; }
 
 void drawGaugeLayer(int texture, int level, float rotation) {
     const float size = Settings.scale * 0.17f * aspectFactor;
-    drawTexture(texture, 0, level, 100, size, size, 0.5f, 0.5f, Settings.posx, Settings.posy,
+    drawTexture(texture, 0, level, 100, size, size, 0.5f, 0.5f, gaugePlace.x, gaugePlace.y,
                 rotation, screenAspect, 1.0f, 1.0f, 1.0f, hudOpacity);
 }
 

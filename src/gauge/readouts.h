@@ -32,19 +32,20 @@ bool aspectOfAScreen(float aspect);
 // or the aspect is no screen's.
 float aspectFactorFor(float aspect, int correction);
 
-// One layer at the gauge centre (posx, posy), scale x 0.17 x aspectFactor wide, pivot at
-// the image centre, alpha hudOpacity.
+// One layer at the gauge's place (gauge/gauge_place.h), scale x 0.17 x aspectFactor wide,
+// pivot at the image centre, alpha hudOpacity.
 void drawGaugeLayer(int texture, int level, float rotation);
 
-// Where a gauge puts the mileage counter's text: centred on posx, posy + offset x scale
+// Where a gauge puts the mileage counter's text: centred on its place x, y + offset x scale
 // for its top, at 0.5 x scale. Each gauge returns its own place from its draw, so the
 // text follows the gauge wherever the player moves or scales it.
 struct TextPlace {
     float x, y, size;
 };
 TextPlace mileagePlace(float offset);
-// Where the text goes when no gauge is drawn this frame.
-constexpr TextPlace fixedMileagePlace = {0.85f, 0.93f, 0.5f};
+// Where the text goes when no gauge is drawn this frame: under the gauge's default place,
+// moved with the gauge into the safe zone (gauge/gauge_place.h).
+TextPlace fixedMileagePlace();
 
 // Smooths needleValue towards the revolutions and maps it to needleRotation; the needle
 // rests at `rest` while the engine is off or the reading is 0.

@@ -1,4 +1,5 @@
 #include "gauge/gauge_objects.h"
+#include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
 #include "gauge/skins.h"
 #include "gauge/vantor_layout.h"
@@ -12,27 +13,30 @@
 
 void drawVantorGearText() {
     const SettingsRecord& s = Settings;
+    const GaugePlace p = gaugePlace;
     const float k = aspectFactor;
     char gear[gearLabelSize];
-    drawHudText(gearLabel(gear, "~r~"), s.posx - 0.0007f * k,
-                s.posy - 0.069f - (s.scale * 0.07f - 0.07f), s.scale * 0.5f, 255, 255, 255);
+    drawHudText(gearLabel(gear, "~r~"), p.x - 0.0007f * k, p.y - 0.069f - (s.scale * 0.07f - 0.07f),
+                s.scale * 0.5f, 255, 255, 255);
 }
 
 void drawVantorSpeedText() {
     const SettingsRecord& s = Settings;
+    const GaugePlace p = gaugePlace;
     const float k = aspectFactor;
-    drawHudText(HudState.speedText.c_str(), s.posx - 0.0011f * k,
-                s.posy - 0.03f - (s.scale * 0.03f - 0.03f), s.scale * 0.85f, 255, 255, 255);
+    drawHudText(HudState.speedText.c_str(), p.x - 0.0011f * k,
+                p.y - 0.03f - (s.scale * 0.03f - 0.03f), s.scale * 0.85f, 255, 255, 255);
 }
 
 void drawVantorUnitLabel() {
     // The skin's own unit names: "km/h" where unitName() says "kmph".
     static const char* const labels[] = {"mph", "km/h", "m/s"};
     const SettingsRecord& s = Settings;
+    const GaugePlace p = gaugePlace;
     const float k = aspectFactor;
     if (s.speed_units < 0 || s.speed_units > 2) return;
-    drawHudText(labels[s.speed_units], s.posx - 0.002f * k,
-                s.posy + 0.03f + (s.scale * 0.03f - 0.03f), s.scale * 0.4f, 255, 255, 255);
+    drawHudText(labels[s.speed_units], p.x - 0.002f * k, p.y + 0.03f + (s.scale * 0.03f - 0.03f),
+                s.scale * 0.4f, 255, 255, 255);
 }
 
 TextPlace vantorMileagePlace() { return mileagePlace(0.08f); }
@@ -56,16 +60,17 @@ void drawVantorLayers(GaugeLayer background, GaugeLayer backgroundNight, GaugeLa
 TextPlace drawVantorSkin() {
     const VantorSkin& skin = vantorSkin;
     const SettingsRecord& s = Settings;
+    const GaugePlace p = gaugePlace;
     updateHealthLevel();
     updateNeedle(vantorRest, vantorSlope, vantorOffset);
     readScreenAspect();
     const float k = aspectFactor;
-    drawBackingRect(s.posx, s.posy - 0.05f - (s.scale * 0.055f - 0.055f), s.scale * 0.023f * k,
+    drawBackingRect(p.x, p.y - 0.05f - (s.scale * 0.055f - 0.055f), s.scale * 0.023f * k,
                     s.scale * 0.035f);
     drawVantorGearText();
     drawVantorLayers(shown(skin.background), shown(skin.backgroundNight), shown(skin.skeleton),
                      shown(skin.needle), shown(skin.health[healthLevel]));
-    drawBackingRect(s.posx, s.posy, s.scale * 0.065f * k, s.scale * 0.059f);
+    drawBackingRect(p.x, p.y, s.scale * 0.065f * k, s.scale * 0.059f);
     drawVantorSpeedText();
     drawVantorUnitLabel();
     return vantorMileagePlace();

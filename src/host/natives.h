@@ -38,6 +38,7 @@ constexpr uint64_t vehicleStopped = 0x5721B434AD84D57A;
 constexpr uint64_t vehicleLights = 0xB91B4C20085BD12F;
 constexpr uint64_t controlValue = 0xD95E79E8686D2C27;
 constexpr uint64_t screenAspect = 0xF1307EF624A80D87;
+constexpr uint64_t safeZoneSize = 0xBAF107B6BB2C97F0; // the display setting "Safezone Size"
 // From build 3095 only (811 on the newer edition): a game without them stops at the first
 // call, so they are asked only where vehicle_readout.h found the build to have them.
 constexpr uint64_t vehicleRevRatio = 0xF9DDA40BC293A61E;

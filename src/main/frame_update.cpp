@@ -1,5 +1,6 @@
 #include "main/frame_update.h"
 
+#include "gauge/gauge_place.h"
 #include "gauge/skins.h"
 #include "host/draw_list.h"
 #include "host/natives.h"
@@ -60,7 +61,7 @@ static TextPlace drawGauge() {
     float rpm = readVehicleRpm().value;                     // 0 when it could not be read
     HudState.rpm = rpm >= 0.2f && rpm <= 1.0f ? rpm : 0.0f; // NaN fails both tests
     SkinDraw draw = skinForId(Settings.load_skin_id);
-    return draw ? draw() : fixedMileagePlace;
+    return draw ? draw() : fixedMileagePlace();
 }
 
 // The steps of one pass; it ends early where the gauge may not show.
@@ -74,6 +75,8 @@ static void runPass() {
 
     // The menu works on foot and while the gauge hides.
     runMenu();
+    // After the menu, whose PosX and PosY move the gauge on this very pass.
+    updateGaugePlace(tickCount());
     if (!isHudVisible()) return;
 
     fadeIn();

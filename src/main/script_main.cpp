@@ -1,6 +1,7 @@
 #include "main/script_main.h"
 
 #include "gauge/gauge_objects.h"
+#include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
 #include "host/host.h"
 #include "main/frame_update.h"
@@ -27,6 +28,7 @@ void scriptMain() {
     constructGaugeObjects();
     loadSettings();
     resetTimerMenuValues(); // Start and Stop follow the unit just loaded
+    resetGaugePlace();      // the first full pass asks the safe zone afresh
     // Where the revolutions and the gear come from depends on vehicle_readout, so it is
     // chosen after the settings, with the memory path's pattern search; the game version is
     // the one the log's header names.

@@ -1,6 +1,7 @@
 #include "main/start_log.h"
 
 #include "gauge/gauge_objects.h"
+#include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
 #include "host/host.h"
 #include "host/draw_list.h"
@@ -284,6 +285,8 @@ void logNotes() {
     while (takeReadoutNote(readout)) line(out, "%s", readout);
     char check[checkNoteSize];
     while (takeCheckNote(check)) line(out, "%s", check);
+    char place[gaugePlaceNoteSize];
+    if (takeGaugePlaceNote(place)) line(out, "%s", place);
     if (takeDrawListOverflow())
         line(out,
              "draw list: this frame drew more than its %d rectangles and texts (or a text of "

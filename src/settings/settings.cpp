@@ -76,6 +76,8 @@ void loadSettings() {
     s.pad_menu_press = padPressFor(
         profileReadInt(settingsSection, "pad_menu_press", padPressDefault, settingsPath),
         s.pad_menu_hold);
+    // Only 1 turns it on: a mistyped value keeps the gauge where it always was.
+    s.safe_zone = readKey("safe_zone", 0) == 1 ? 1 : 0;
 
     if (s.update_hertz > 28) s.update_hertz = 28;
     if (s.update_hertz < 0) s.update_hertz = 0;

@@ -54,6 +54,11 @@ struct SettingsRecord {
     // press button opens and closes it. pad_menu 0 is off; anything else is on.
     int pad_menu = 1, pad_menu_hold = 206, pad_menu_press = 188;
 
+    // 1: the gauge's place maps into the game's safe zone, as the game's own HUD keeps
+    // inside it (gauge/gauge_place.h). 0, a missing key and any other value: posx and posy
+    // are fractions of the whole screen.
+    int safe_zone = 0;
+
     int hideSpeedo = 0;       // memory only: the menu's "Hide speedo"
     float speedFactor = 0.0f; // metres per second to the display unit
 };
@@ -81,8 +86,8 @@ extern SettingsRecord Settings;
 constexpr const char* settingsPath = ".\\ZVKgauge.ini";
 
 // Every key loadSettings reads, in its order: the 23 of the settings file, then the
-// optional navigation keys, memory offsets, aspect correction, the readout's source and the
-// pad's menu buttons.
+// optional navigation keys, memory offsets, aspect correction, the readout's source, the
+// pad's menu buttons and the safe zone.
 constexpr const char* settingsKeys[] = {"speed_units",
                                         "enable_first_view",
                                         "wait_for_car_name",
@@ -118,7 +123,8 @@ constexpr const char* settingsKeys[] = {"speed_units",
                                         "vehicle_readout",
                                         "pad_menu",
                                         "pad_menu_hold",
-                                        "pad_menu_press"};
+                                        "pad_menu_press",
+                                        "safe_zone"};
 constexpr size_t settingsKeyCount = sizeof settingsKeys / sizeof settingsKeys[0];
 constexpr const char* settingsSection = "ZVKgauge";
 
@@ -170,6 +176,7 @@ inline constexpr SettingField<int> intSettingFields[] = {
     {"pad_menu", &SettingsRecord::pad_menu},
     {"pad_menu_hold", &SettingsRecord::pad_menu_hold},
     {"pad_menu_press", &SettingsRecord::pad_menu_press},
+    {"safe_zone", &SettingsRecord::safe_zone},
 };
 inline constexpr SettingField<float> floatSettingFields[] = {
     {"transparency_percent", &SettingsRecord::transparency_percent},

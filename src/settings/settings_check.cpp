@@ -78,6 +78,7 @@ bool keyEffect(uint32_t v, char*, size_t) { return v > 254; }
 bool readoutEffect(uint32_t v, char*, size_t) { return v > 2; }
 bool padMenuEffect(uint32_t v, char*, size_t) { return v > 1; }
 bool padHoldEffect(uint32_t v, char*, size_t) { return v > 360; }
+bool safeZoneEffect(uint32_t v, char*, size_t) { return v > 1; }
 
 // The menu's navigation keys fall back to the keypad on 0 as on a code no key has; the
 // menu's own key at 0 has a line of its own.
@@ -111,6 +112,9 @@ const Rule rules[] = {
     {"vehicle_readout", readoutEffect,
      "an unknown source: chosen by the game's build (0 by the build, 1 vehicle memory, 2 the "
      "game's natives)"},
+    {"safe_zone", safeZoneEffect,
+     "read as 0: the gauge's place is a fraction of the whole screen (1 maps it into the "
+     "game's safe zone)"},
 };
 
 } // namespace

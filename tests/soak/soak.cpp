@@ -243,7 +243,12 @@ void lie() {
     case 11: w.viewMode = chance(2) ? 4 : wildInt(); break;
     case 12: w.hudComponent[pick(32)] = chance(2); break;
     case 13: w.gameBuild = wildInt(); break;
-    case 14: w.aspect = chance(2) ? 16.0f / 9.0f : wildFloat(); break;
+    case 14:
+        // The safe zone is screened before use, so its lies are left out of worldFinite: a
+        // draw must stay finite whatever it answers.
+        w.aspect = chance(2) ? 16.0f / 9.0f : wildFloat();
+        w.safeZone = chance(2) ? 0.9f : wildFloat();
+        break;
     case 15:
         for (float& p : w.position) p = chance(2) ? p + 1.0f : wildFloat();
         break;

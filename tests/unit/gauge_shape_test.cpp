@@ -1,13 +1,17 @@
 // The gauge on every screen shape: the width factor, and every draw argument of every gauge
 // exactly, at 16:9 as the layout was first written and on wide and narrow screens times
-// the factor where a width or a horizontal offset is concerned.
+// the factor where a width or a horizontal offset is concerned; and its place inside the
+// game's safe zone.
 #include "sim/test_game.h"
 #include "test_support.h"
 
 #include "gauge/gauge_objects.h"
+#include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
 #include "main/frame_update.h"
+#include "menu/menu.h"
 #include "settings/settings.h"
+#include "timing/past_times.h"
 
 #include <cmath>
 #include <filesystem>
@@ -216,6 +220,165 @@ TEST_F(GaugeShapeTest, EveryGaugeDrawsTheLayoutTimesTheFactor) {
                     have[i].values[4] = want[i].values[4] = 0.0f;
             expectSame(have, want, what);
             EXPECT_EQ(aspectFactor, k) << what;
+        }
+    }
+}
+
+TEST(SafeZone, TakesTheGamesSizesAndMapsThePlaceIntoThem) {
+    const struct {
+        float answer, size;
+    } sizes[] = {{1.0f, 1.0f}, {0.9f, 0.9f},  {0.8f, 0.8f},       {0.79f, 1.0f}, {1.01f, 1.0f},
+                 {0.0f, 1.0f}, {-0.9f, 1.0f}, {notANumber, 1.0f}, {inf, 1.0f},   {-inf, 1.0f}};
+    for (const auto& c : sizes) EXPECT_EQ(safeZoneSizeFor(c.answer), c.size) << c.answer;
+
+    const struct {
+        float posx, posy, size, x, y;
+    } places[] = {
+        {0.85f, 0.85f, 0.9f, 0.815f, 0.815f}, // the release's place, the margin 0.05 a side
+        {0.85f, 0.85f, 0.8f, 0.78f, 0.78f},   {0.5f, 0.5f, 0.8f, 0.5f, 0.5f}, // the centre stays
+        {0.0f, 1.0f, 0.9f, 0.05f, 0.95f},     {0.2f, 0.7f, 1.0f, 0.2f, 0.7f},
+    };
+    for (const auto& c : places) {
+        const GaugePlace p = placeInSafeZone(c.posx, c.posy, c.size);
+        EXPECT_NEAR(p.x, c.x, 1e-6f) << c.posx << " in " << c.size;
+        EXPECT_NEAR(p.y, c.y, 1e-6f) << c.posy << " in " << c.size;
+    }
+    // At the largest setting the place is the settings' own, bit for bit.
+    EXPECT_EQ(placeInSafeZone(0.85f, 0.85f, 1.0f).x, 0.85f);
+    EXPECT_EQ(placeInSafeZone(0.1234f, 0.9876f, 1.0f).y, 0.9876f);
+}
+
+// Every layer, text and box of every gauge, the mileage text and the Custom skin's hint move
+// by the one shift of the gauge's place, and keep their sizes; the menu and the past times
+// board beside it do not move.
+TEST_F(GaugeShapeTest, TheSafeZoneMovesEveryGaugeDrawByTheShiftOfItsPlace) {
+    buildMenuTree();
+    simWorld().safeZone = 0.9f;
+    simWorld().lights = true;
+    recordRun(5.0f, 0.0f, 27.7778f);
+    const struct {
+        const char* what;
+        int skin;
+        unsigned kinds;
+        bool customFiles;
+    } gauges[] = {
+        {"ZVK:Vantor", 1, KindCar, true},
+        {"ZVK:Mirel", 2, KindCar, true},
+        {"Modern", 3, KindCar, true},
+        {"Custom", 4, KindCar, true},
+        {"Custom, its hint", 4, KindCar, false},
+        {"aircraft", 1, KindPlane, true},
+        {"no skin, the mileage alone", 5, KindCar, true},
+    };
+    for (const auto& g : gauges) {
+        for (int file = 0; file < customSkinFileCount; ++file)
+            customSkinLoaded(customSkin, file) = g.customFiles;
+        simWorld().kinds = g.kinds;
+        auto run = [&](int safeZone, bool menu) {
+            writeFile("ZVKgauge.ini",
+                      "[ZVKgauge]\r\ncounter_mileage=1\r\nsafe_zone=" + std::to_string(safeZone) +
+                          "\r\nload_skin_id=" + std::to_string(g.skin) + "\r\n");
+            loadSettings();
+            resetGaugePlace();
+            menuOpen = menu;
+            currentMenu = &rootMenu;
+            menuSlide = menu ? 0.0f : 0.2f; // shut: no panel sliding out either
+            showPastTimes = menu;
+            simBeginFrame(0);
+            updateFrame();
+            return frame().draws;
+        };
+        const std::vector<Draw> gaugeAlone = run(1, false);
+        const std::vector<Draw> off = run(0, true);
+        const std::vector<Draw> on = run(1, true);
+        const GaugePlace moved = placeInSafeZone(Settings.posx, Settings.posy, 0.9f);
+        const float dx = moved.x - Settings.posx, dy = moved.y - Settings.posy;
+        ASSERT_LT(dx, -0.03f) << "inward, towards the centre";
+        ASSERT_EQ(on.size(), off.size()) << g.what;
+        size_t shifted = 0;
+        for (size_t i = 0; i < on.size(); ++i) {
+            const Geometry a = geometryOf(off[i]), b = geometryOf(on[i]);
+            ASSERT_EQ(a.kind, b.kind) << g.what << ", draw " << i + 1;
+            const bool texture = a.kind == DrawKind::Texture;
+            // Place first for boxes and texts (x, y), after the two sizes for layers.
+            const size_t x = texture ? 2 : 0;
+            if (a.values == b.values) continue; // the menu's or the board's
+            ++shifted;
+            for (size_t v = 0; v < a.values.size(); ++v) {
+                const float want = v == x       ? a.values[v] + dx
+                                   : v == x + 1 ? a.values[v] + dy
+                                                : a.values[v];
+                EXPECT_NEAR(b.values[v], want, 2e-6f)
+                    << g.what << ", draw " << i + 1 << ", value " << v + 1;
+            }
+        }
+        EXPECT_EQ(shifted, gaugeAlone.size()) << g.what << ": only the gauge's draws move";
+    }
+}
+
+TEST_F(GaugeShapeTest, TheSafeZoneIsAskedOnTheFirstPassThenOnceASecond) {
+    writeFile("ZVKgauge.ini", "[ZVKgauge]\r\nsafe_zone=1\r\n");
+    loadSettings();
+    resetGaugePlace();
+    simWorld().safeZone = 0.9f;
+    std::vector<int> asked;
+    for (int pass = 0; pass < 80; ++pass) {
+        simBeginFrame(pass);
+        updateFrame();
+        for (uint64_t hash : nativeHashes())
+            if (hash == 0xBAF107B6BB2C97F0) asked.push_back(pass);
+        if (pass == 40) simWorld().safeZone = 0.8f;
+        simWorld().clock += 28;
+    }
+    // 28 ms a pass: 1008 ms at pass 36, 2016 at pass 72.
+    EXPECT_EQ(asked, (std::vector<int>{0, 36, 72}));
+    EXPECT_NEAR(gaugePlace.x, 0.78f, 1e-6f) << "the new size from the ask after it changed";
+
+    // The key off asks nothing.
+    writeFile("ZVKgauge.ini", "[ZVKgauge]\r\n");
+    loadSettings();
+    resetGaugePlace();
+    simBeginFrame(80);
+    updateFrame();
+    for (uint64_t hash : nativeHashes()) EXPECT_NE(hash, 0xBAF107B6BB2C97F0);
+    EXPECT_EQ(gaugePlace.x, Settings.posx);
+}
+
+TEST_F(GaugeShapeTest, TheSafeZoneLogsItsFirstSizeAndAnAnswerThatIsNoSizeOnce) {
+    writeFile("ZVKgauge.ini", "[ZVKgauge]\r\nsafe_zone=1\r\n");
+    loadSettings();
+    const struct {
+        const char* what;
+        std::vector<float> answers;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a size",
+         {0.9f, 0.85f},
+         {"screen: safe zone 0.900: the gauge's place is mapped into it (safe_zone=1)"}},
+        {"no size first",
+         {notANumber, 0.5f, 0.9f},
+         {"screen: the game answered nan for its safe zone, no size from 0.8 to 1.0: the gauge "
+          "is placed as at 1.0, the screen's edges (safe_zone=1)"}},
+        {"no size later",
+         {1.0f, 2.0f, 0.9f, 0.1f},
+         {"screen: safe zone 1.000: the gauge's place is mapped into it (safe_zone=1)",
+          "screen: the game answered 2 for its safe zone, no size from 0.8 to 1.0: the gauge is "
+          "placed as at 1.0, the screen's edges (safe_zone=1)"}},
+    };
+    for (const auto& c : cases) {
+        resetGaugePlace();
+        std::vector<std::string> told;
+        uint32_t now = 5000;
+        for (float answer : c.answers) {
+            simWorld().safeZone = answer;
+            updateGaugePlace(now);
+            char note[gaugePlaceNoteSize];
+            while (takeGaugePlaceNote(note)) told.push_back(note);
+            now += 1000;
+        }
+        EXPECT_EQ(told, c.lines) << c.what;
+        if (!std::isfinite(c.answers.back()) || c.answers.back() < 0.8f) {
+            EXPECT_EQ(gaugePlace.x, Settings.posx) << c.what << ": placed as at 1.0";
         }
     }
 }

@@ -23,7 +23,7 @@ class MileageTest : public TimingTest {
         simWorld().clock += ms;
         simBeginFrame(0);
         runMileageCounter();
-        drawMileageText(fixedMileagePlace);
+        drawMileageText(fixedMileagePlace());
     }
     // The speed as updateFrame reads it, for the steps run without it.
     static void driveAt(float metresPerSecond) {

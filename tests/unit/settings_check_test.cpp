@@ -103,6 +103,13 @@ TEST(SettingsCheck, EveryKeysRule) {
         {"enable_car", "12px", 12,
          "enable_car=\"12px\" is not a whole number: it reads as 12: used as read"},
         {"speed_units", "", 1, nullptr}, // missing or blank: the default
+        {"safe_zone", "1", 1, nullptr},
+        {"safe_zone", "0", 0, nullptr},
+        {"safe_zone", "2", 2,
+         "warning: safe_zone=\"2\" reads as 2: read as 0: the gauge's place is a fraction of the "
+         "whole screen (1 maps it into the game's safe zone)"},
+        {"safe_zone", "yes", 0,
+         "safe_zone=\"yes\" is not a whole number: it reads as 0: used as read"},
     };
     for (const auto& c : cases) {
         const std::string w = settingWarning(c.key, c.text, c.value);

@@ -25,6 +25,7 @@ TEST_F(SettingsTest, NoFileGivesTheDefaults) {
     EXPECT_EQ(s.enable_max_red_speed, 1);
     EXPECT_EQ(s.counter_mileage, 0);
     EXPECT_EQ(s.load_skin_id, 1);
+    EXPECT_EQ(s.safe_zone, 0) << "the fixed place, as before the key existed";
     for (int flag : {s.enable_bicycle, s.enable_bike, s.enable_boat, s.enable_car, s.enable_heli,
                      s.enable_plane, s.enable_quadbike, s.enable_train, s.enable_submersible})
         EXPECT_EQ(flag, 1);
@@ -51,6 +52,10 @@ TEST_F(SettingsTest, ValuesScaleAndClamp) {
         {"update_hertz=12", nullptr, &SettingsRecord::update_hertz, 12},
         {"load_skin_id=9", nullptr, &SettingsRecord::load_skin_id, 9},
         {"font=-3", nullptr, &SettingsRecord::font, -3},
+        // Only 1 maps the gauge into the safe zone; anything else keeps the fixed place.
+        {"safe_zone=1", nullptr, &SettingsRecord::safe_zone, 1},
+        {"safe_zone=2", nullptr, &SettingsRecord::safe_zone, 0},
+        {"safe_zone=-1", nullptr, &SettingsRecord::safe_zone, 0},
     };
     for (const auto& c : cases) {
         writeFile("ZVKgauge.ini", std::string("[ZVKgauge]\r\n") + c.line + "\r\n");

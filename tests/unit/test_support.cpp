@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "gauge/gauge_objects.h"
+#include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
 #include "host/draw_list.h"
 #include "main/frame_update.h"
@@ -88,6 +89,7 @@ void resetPluginStateForTest() {
     MileageCounter = MileageCounterState{};
     needleValue = needleRotation = screenAspect = 0.0f;
     aspectFactor = 1.0f;
+    resetGaugePlace();
     healthLevel = 4;
     entityPoolPattern.address = nullptr;
     entityPoolInstruction = nullptr;
