@@ -62,6 +62,7 @@ bench:
 	test -d build/win64/wineprefix || cmake/wine-prefix.sh $(CURDIR)/build/win64/wineprefix
 	./build/win64/wine-run.sh build/win64/guarded_read_bench.exe
 	./build/win64/wine-run.sh build/win64/frame_wine_bench.exe
+	cmake/wine-stop.sh $(CURDIR)/build/win64/wineprefix
 
 # Each fuzz target for FUZZ_SECONDS (default three minutes) under ASan and UBSan, from the
 # committed seeds; what it learns goes to build/fuzz/corpus, a crash to build/fuzz/findings.
@@ -104,6 +105,7 @@ demo:
 	cmake --preset native >/dev/null
 	cmake --build --preset native --target zvk-preview
 	python3 tools/preview/demo/run_demo.py
+	cmake/wine-stop.sh $(CURDIR)/build/win64/wineprefix
 
 # The renderer for skin authors, for Windows and for Linux, with the licences of the fonts
 # it carries.

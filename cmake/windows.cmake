@@ -140,6 +140,8 @@ add_test_plugin(probe_keys_clock tests/e2e/probe/keys_clock.cpp)
 
 add_test(NAME wine.prefix COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh ${ZVK_WINEPREFIX})
 set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine LABELS e2e)
+add_test(NAME wine.stop COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-stop.sh ${ZVK_WINEPREFIX})
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine LABELS e2e)
 
 set(E2E_WORK ${CMAKE_CURRENT_BINARY_DIR}/e2e)
 # The runs' game folders, which the driver marks as its own (not e2e/NAME, where older build
