@@ -42,11 +42,38 @@ static std::string firstDifference(const ordered_json& w, const ordered_json& h)
     return "";
 }
 
+std::string goldenText(const std::vector<ordered_json>& lines) {
+    std::string out = "[\n";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const ordered_json& line = lines[i];
+        out += "{";
+        bool first = true;
+        for (auto it = line.begin(); it != line.end(); ++it) {
+            const ordered_json& value = it.value();
+            const bool list = value.is_array() && !value.empty();
+            // The frame's own fields on its first line; each list on lines of its own.
+            out += first ? "" : list ? ",\n " : ",";
+            first = false;
+            out += ordered_json(it.key()).dump() + ":";
+            if (!list) {
+                out += value.dump();
+                continue;
+            }
+            out += "[";
+            for (size_t j = 0; j < value.size(); ++j)
+                out += (j ? ",\n  " : "\n  ") + value[j].dump();
+            out += "]";
+        }
+        out += i + 1 < lines.size() ? "},\n" : "}\n";
+    }
+    return out + "]\n";
+}
+
 std::string compareGolden(const std::vector<ordered_json>& lines, const std::string& goldenPath) {
     const char* update = std::getenv("ZVK_UPDATE_GOLDEN");
     if (update && *update && std::string(update) != "0") {
         std::ofstream out(goldenPath, std::ios::binary);
-        out << ordered_json(lines).dump(1) << "\n";
+        out << goldenText(lines);
         return out ? "" : "cannot write the golden trace " + goldenPath;
     }
     std::ifstream in(goldenPath, std::ios::binary);
