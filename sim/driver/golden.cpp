@@ -42,6 +42,15 @@ static std::string firstDifference(const ordered_json& w, const ordered_json& h)
     return "";
 }
 
+ordered_json goldenFieldsOf(const ordered_json& line, const std::vector<std::string>& fields) {
+    if (fields.empty()) return line;
+    ordered_json kept = ordered_json::object();
+    for (auto it = line.begin(); it != line.end(); ++it)
+        for (const std::string& field : fields)
+            if (it.key() == field) kept[it.key()] = it.value();
+    return kept;
+}
+
 std::string goldenText(const std::vector<ordered_json>& lines) {
     std::string out = "[\n";
     for (size_t i = 0; i < lines.size(); ++i) {

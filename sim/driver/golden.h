@@ -16,6 +16,10 @@
 // The line with every text that starts with `workdir` + "\" cut to the part after it.
 nlohmann::ordered_json relativeToRun(nlohmann::ordered_json line, const std::string& workdir);
 
+// The line with only the named fields, in its own order; the whole line for none.
+nlohmann::ordered_json goldenFieldsOf(const nlohmann::ordered_json& line,
+                                      const std::vector<std::string>& fields);
+
 // The file's text for the lines: valid JSON, one call a line.
 std::string goldenText(const std::vector<nlohmann::ordered_json>& lines);
 

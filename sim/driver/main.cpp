@@ -260,7 +260,9 @@ static int run(const Options& opt) {
         if (faults) traced["faults"] = faults;
         faults = 0;
         std::string text = traced.dump();
-        if (!scenario.golden.empty()) goldenLines.push_back(relativeToRun(traced, workdir));
+        if (!scenario.golden.empty())
+            goldenLines.push_back(
+                relativeToRun(goldenFieldsOf(traced, scenario.goldenOf), workdir));
         if (trace) {
             std::fprintf(trace, "%s\n", text.c_str());
             std::fflush(trace);

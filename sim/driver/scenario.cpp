@@ -39,7 +39,7 @@ Scenario loadScenario(const std::string& path) {
     json j = json::parse(in);
     refuseUnknown(j,
                   {"description", "frames", "settings", "files", "world", "memory", "clockStep",
-                   "changes", "expect", "golden", "fileVersion"},
+                   "changes", "expect", "golden", "goldenOf", "fileVersion"},
                   "the scenario");
     Scenario s;
     s.name = path;
@@ -67,6 +67,7 @@ Scenario loadScenario(const std::string& path) {
     s.clockStep = j.value("clockStep", 28u);
     s.fileVersion = j.value("fileVersion", std::string());
     s.golden = j.value("golden", std::string());
+    if (j.contains("goldenOf")) s.goldenOf = j["goldenOf"].get<std::vector<std::string>>();
     if (j.contains("files")) s.files = j["files"];
     for (auto it = s.files.begin(); it != s.files.end(); ++it)
         refuseUnknown(it.value(), {"text", "copyOf", "cut", "folder", "heldOpen"}, "a file");

@@ -22,6 +22,8 @@ struct Scenario {
     // the executable the game runs from.
     std::string fileVersion;
     std::string golden; // a committed trace to compare with, relative to the repository
+    // The fields of each line the golden keeps ("frame", "draws", ...); all when empty.
+    std::vector<std::string> goldenOf;
     // Files put into the game folder before the plugin loads: name -> {"text": ...} or
     // {"copyOf": a file of the repository}.
     nlohmann::json files = nlohmann::json::object();

@@ -49,3 +49,13 @@ TEST(GoldenText, AChangedCallIsOneChangedLine) {
     for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
     EXPECT_EQ(changed, 1);
 }
+
+TEST(GoldenText, KeepsOnlyTheNamedFieldsInTheLinesOwnOrder) {
+    const ordered_json line = frames("0xD80958FC74E988A6")[1];
+    const ordered_json kept = goldenFieldsOf(line, {"draws", "frame"});
+    EXPECT_EQ(kept.dump(), ordered_json::parse(R"j({"frame":0,"draws":[
+                 {"type":"text","text":"~r~3","pos":[0.8493,0.781]},
+                 {"type":"rect","pos":[0.85,0.8],"size":[0.023,0.035]}]})j")
+                               .dump());
+    EXPECT_EQ(goldenFieldsOf(line, {}), line) << "none named: the whole line";
+}
