@@ -5,6 +5,7 @@
 #include "gauge/gauge_objects.h"
 #include "gauge/png_check.h"
 #include "platform/platform.h"
+#include "png_samples.h"
 
 #include <filesystem>
 #include <fstream>
@@ -171,8 +172,56 @@ TEST(PngFile, WholeFileCheckNamesTheFault) {
         {"text", "this is not an image, just a note", PngCheck::NotPng},
         {"empty", "", PngCheck::NotPng},
         {"signature only", good.substr(0, 8), PngCheck::CutOff},
+        {"no image data", pngHeader(4, 4) + pngChunk("IEND", ""), PngCheck::NoImageData},
+        {"a palette image without its palette",
+         pngHeader(4, 4, 8, 3) + pngChunk("IDAT", "\x78\x9c\x63\x60") + pngChunk("IEND", ""),
+         PngCheck::NoPalette},
+        {"its palette after its image data",
+         pngHeader(4, 4, 8, 3) + pngChunk("IDAT", "\x78\x9c\x63\x60") +
+             pngChunk("PLTE", std::string(12, '\0')) + pngChunk("IEND", ""),
+         PngCheck::NoPalette},
+        {"a palette image with its palette",
+         pngHeader(4, 4, 8, 3) + pngChunk("PLTE", std::string(12, '\0')) +
+             pngChunk("IDAT", "\x78\x9c\x63\x60") + pngChunk("IEND", ""),
+         PngCheck::Sound},
     };
     for (const auto& c : cases) EXPECT_EQ(check(c.bytes), c.want) << c.what;
+}
+
+// Of the tests' damaged samples, the chunks alone show two; the other two look sound to the
+// check, and only the system's decoder refuses them (under Wine: tests/wine). Every sound
+// sample passes.
+TEST(PngFile, TheChunksTellTwoOfTheDamagedSamples) {
+    const struct {
+        const char* name;
+        PngCheck want;
+    } told[] = {{"no_image_data", PngCheck::NoImageData}, {"no_palette", PngCheck::NoPalette}};
+    for (const PngSample& s : pngSamples()) {
+        PngCheck want = PngCheck::Sound;
+        for (const auto& t : told)
+            if (std::string(s.name) == t.name) want = t.want;
+        EXPECT_EQ(check(s.bytes), want) << s.name << ": " << s.what;
+        EXPECT_EQ(s.chunksTell, want != PngCheck::Sound) << s.name;
+    }
+    for (const char* words :
+         {pngCheckReason(PngCheck::NoImageData), pngCheckReason(PngCheck::NoPalette)})
+        EXPECT_GT(std::string(words).size(), 10u) << "a player's words";
+}
+
+// What the texture of an image costs, from its header: 4 bytes a pixel.
+TEST(PngFile, TextureBytesComeFromTheHeader) {
+    EXPECT_EQ(pngTextureBytes(reinterpret_cast<const unsigned char*>(pngHeader(768, 768).data()),
+                              pngHeaderSize),
+              768u * 768u * 4u);
+    const std::string tall = pngHeader(300, 1200);
+    EXPECT_EQ(pngTextureBytes(reinterpret_cast<const unsigned char*>(tall.data()), tall.size()),
+              300u * 1200u * 4u);
+    const std::string wide = pngHeader(8192, 8192);
+    EXPECT_EQ(pngTextureBytes(reinterpret_cast<const unsigned char*>(wide.data()), wide.size()),
+              uint64_t(8192) * 8192 * 4);
+    const std::string text = "not an image at all, but long enough to hold a header";
+    EXPECT_EQ(pngTextureBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size()),
+              0u);
 }
 
 // Every shorter file and every single changed byte is refused: each byte is under the
