@@ -49,11 +49,22 @@ bool loadUserTexture(const char* name, int& texture, PngCheck& check) {
     return true;
 }
 
+static std::string builtInName(int id) {
+    return std::string(assetFolder) + "\\ZVKgauge_rc" + std::to_string(id - 100) + ".temp";
+}
+
+int writeBuiltInImages() {
+    createFolder(assetFolder);
+    int written = 0;
+    for (int id = 101; id < 101 + builtInImageCount; ++id)
+        written += writeResourceFile(id, builtInName(id).c_str());
+    return written;
+}
+
 // The built-in image `id`, written out and loaded. A file that could not be written goes
 // to the host only when what is there is a whole, sound PNG (from an earlier start).
 static int builtIn(int id) {
-    std::string name =
-        std::string(assetFolder) + "\\ZVKgauge_rc" + std::to_string(id - 100) + ".temp";
+    const std::string name = builtInName(id);
     const int at = id - 101;
     builtInWrites[at] = ImageWrite::Written;
     builtInChecks[at] = PngCheck::Sound;

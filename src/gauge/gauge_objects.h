@@ -53,6 +53,9 @@ bool& customSkinLoaded(CustomSkin& skin, int file);
 // Writes the embedded image `id` to `name` (relative to the game folder), replacing it.
 // False when the file could not be written whole.
 bool writeResourceFile(int id, const char* name);
+// All sixteen into the folder, made first, without asking the host for anything (the
+// library load); how many were written whole.
+int writeBuiltInImages();
 
 // How each built-in image fared at the latest construction, by resource id - 101: written,
 // or not (a read-only folder, a full disk) and then the file already there checked whole

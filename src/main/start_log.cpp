@@ -216,10 +216,19 @@ static void screen(std::string& out) {
          static_cast<double>(k), why);
 }
 
-void logLibraryLoad() {
+void logLibraryLoad(int imagesWritten) {
     std::string out;
     header(out, "library loaded", getGameVersion());
-    textures(out);
+    if (imagesWritten == builtInImageCount)
+        line(out,
+             "images: the %d built-in images written to custom_ZVKgauge; their textures are "
+             "made when the script starts",
+             builtInImageCount);
+    else
+        line(out,
+             "images: %d of the %d built-in images written to custom_ZVKgauge (a read-only folder "
+             "or a full disk?); their textures are made when the script starts",
+             imagesWritten, builtInImageCount);
     appendToFile(logPath, out, true);
 }
 

@@ -32,6 +32,10 @@ TEST_F(StartLogTest, LoadEmptiesItAndEachStartAddsOneBlock) {
               "library loaded, game version 4 (the script host's index of the game's release)\r\n"),
         1u)
         << log;
+    EXPECT_NE(log.find("\r\nimages: the 16 built-in images written to custom_ZVKgauge; their "
+                       "textures are made when the script starts\r\n"),
+              std::string::npos)
+        << log;
 
     runScript(50);
     runScript(50);
@@ -41,7 +45,7 @@ TEST_F(StartLogTest, LoadEmptiesItAndEachStartAddsOneBlock) {
               "script started, game version 4 (the script host's index of the game's release)\r\n"),
         2u)
         << log;
-    EXPECT_EQ(count(log, "textures 1-4: "), 3u) << "one list per construction";
+    EXPECT_EQ(count(log, "textures 1-4: "), 2u) << "one list per start; the load makes none";
     EXPECT_EQ(count(log, "custom skin: "), 18u) << "nine files a start";
     // A start of one frame and one of 300 add blocks of one size: frames add nothing.
     const size_t before = log.size();
