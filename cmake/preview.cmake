@@ -71,6 +71,7 @@ set(ZVK_PREVIEW_BUILDS TRUE)
 if(WIN32)
     add_library(preview_world STATIC ${WORLD_SOURCES})
     target_include_directories(preview_world PUBLIC src ${CMAKE_SOURCE_DIR})
+    target_link_libraries(preview_world PUBLIC ole32) # the system's image decoder
     set(PREVIEW_PLUGIN_SOURCES ${PLUGIN_SOURCES} sim/native_platform.cpp src/platform/ini.cpp)
     list(REMOVE_ITEM PREVIEW_PLUGIN_SOURCES src/main/dll_main.cpp src/main/script_main.cpp
                                             src/gauge/png_check.cpp)

@@ -188,8 +188,11 @@ std::string damageImageData(const std::string& png) {
         if (png.compare(at + 4, 4, "IDAT") == 0) {
             if (length < 16) return "";
             std::string damaged = png;
-            // Past the zlib header, into the deflate data: eight bytes turned over.
-            for (size_t i = 0; i < 8; ++i) damaged[at + 8 + length / 2 + i] ^= '\xFF';
+            // The first deflate block's type, the two bits after the zlib header's two bytes
+            // and the block's last-block bit, set to 3, which deflate does not have. Bytes
+            // turned over further in may go unseen: a decoder that has all its rows stops
+            // there, checksum or not.
+            damaged[at + 8 + 2] |= '\x06';
             const std::string body = damaged.substr(at + 4, 4 + length);
             std::string crc;
             put32(crc, crc32Of(body));

@@ -26,9 +26,10 @@ struct PngSample {
 std::vector<PngSample> pngSamples();
 std::string pngSample(const std::string& name);
 
-// A copy of a whole PNG with the middle of its first image data chunk overwritten and that
-// chunk's CRC made right again: the compressed stream is damaged, every chunk looks sound.
-// "" when the file has no image data chunk of 16 bytes or more.
+// A copy of a whole PNG with a bit error in its compressed stream (the first deflate block
+// of a type deflate does not have) and that chunk's CRC made right again: every chunk looks
+// sound, and no decoder takes the stream. "" when the file has no image data chunk of 16
+// bytes or more.
 std::string damageImageData(const std::string& png);
 
 // The pieces, for tests that build a file of their own: a chunk with its length and CRC,

@@ -100,6 +100,11 @@ const char* pngCheckReason(PngCheck check) {
     case PngCheck::TooLarge: return "too large";
     case PngCheck::NoImageData: return "it holds no image data";
     case PngCheck::NoPalette: return "a palette image without its palette";
+    case PngCheck::Undecodable: return "it does not decode (the image data is damaged)";
+    case PngCheck::NoDecoder: return "not decoded: the system's image decoder could not be started";
+    case PngCheck::NotCopied:
+        return "its copy in custom_ZVKgauge could not be written (a read-only folder or a full "
+               "disk?)";
     }
     return "";
 }

@@ -18,7 +18,9 @@
 
 constexpr size_t pngHeaderSize = 33; // signature 8 + length 4 + type 4 + data 13 + CRC 4
 
-// Missing is for callers that found no file to check; checkPngFile never returns it.
+// checkPngFile never returns Missing (for callers that found no file to check) nor the
+// values after NoPalette, which are what a file that passed it may still meet: the system's
+// decoder refusing it, no decoder to be had, no room for the copy the host reads.
 enum class PngCheck {
     Sound,
     Missing,
@@ -27,7 +29,10 @@ enum class PngCheck {
     BadChecksum,
     TooLarge,
     NoImageData,
-    NoPalette
+    NoPalette,
+    Undecodable,
+    NoDecoder,
+    NotCopied,
 };
 
 PngCheck checkPngFile(const unsigned char* data, size_t size);

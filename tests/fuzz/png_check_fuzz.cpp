@@ -81,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool whole = chunksWhole(data, size);
     FUZZ_CHECK(check != PngCheck::Missing, "the check answered Missing for bytes it was given");
     FUZZ_CHECK(pngCheckReason(check)[0] != '\0', "a check result without words");
+    FUZZ_CHECK(check < PngCheck::Undecodable, "the check answered what only comes after it");
     if (check == PngCheck::Sound) FUZZ_CHECK(header && whole, "a broken file passed as sound");
     if (header && whole) FUZZ_CHECK(check == PngCheck::Sound, "a sound file was refused");
     return 0;

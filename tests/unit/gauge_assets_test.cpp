@@ -313,6 +313,7 @@ TEST_F(GaugeAssetsTest, AFailedWriteLoadsOnlyASoundFileLeftThere) {
         size_t cut;  // its length, 0 for all of it
         ImageWrite result;
         bool loaded;
+        bool undecodable = false; // the decoder refuses the file from before
     } cases[] = {
         {"written", WorldState::WriteFault::None, false, 0, ImageWrite::Written, true},
         {"read-only, a sound file from before", WorldState::WriteFault::ReadOnly, true, 0,
@@ -323,12 +324,16 @@ TEST_F(GaugeAssetsTest, AFailedWriteLoadsOnlyASoundFileLeftThere) {
          false},
         {"the disk full half-way", WorldState::WriteFault::DiskFull, true, 0, ImageWrite::Refused,
          false},
+        {"read-only, a whole file from before that does not decode",
+         WorldState::WriteFault::ReadOnly, true, 0, ImageWrite::Refused, false, true},
     };
     for (const auto& c : cases) {
         fs::remove_all("custom_ZVKgauge");
         fs::create_directory("custom_ZVKgauge");
         if (c.before)
             writeFile("custom_ZVKgauge/ZVKgauge_rc2.temp", c.cut ? whole.substr(0, c.cut) : whole);
+        simWorld().undecodable.clear();
+        if (c.undecodable) simWorld().undecodable.push_back(whole);
         simWorld().writeFault = c.fault;
         simWorld().failWritesTo = "ZVKgauge_rc2.temp";
         simBeginFrame(0);
@@ -340,32 +345,68 @@ TEST_F(GaugeAssetsTest, AFailedWriteLoadsOnlyASoundFileLeftThere) {
             asked = asked || t.path.find("ZVKgauge_rc2.temp") != std::string::npos;
         EXPECT_EQ(asked, c.loaded) << c.what;
         EXPECT_EQ(vantorSkin.skeleton != 0, c.loaded) << c.what;
+        EXPECT_EQ(builtInChecks[1].check, c.undecodable ? PngCheck::Undecodable
+                                          : c.cut       ? PngCheck::CutOff
+                                          : c.loaded    ? PngCheck::Sound
+                                          : c.before    ? PngCheck::CutOff
+                                                        : PngCheck::Missing)
+            << c.what;
         for (const TextureCreated& t : created())
             EXPECT_TRUE(t.validPng) << c.what << " " << t.path;
+        EXPECT_EQ(simWorld().decoderJoins, simWorld().decoderLeaves) << c.what;
     }
 }
 
-TEST_F(GaugeAssetsTest, CustomSkinTakesOnlyPlausibleUserImages) {
+// Only a file that passes the check and that the system's decoder decodes whole goes to the
+// host, as a copy of the bytes that were judged.
+TEST_F(GaugeAssetsTest, CustomSkinTakesOnlySoundUserImages) {
     std::string needle = slurp(kit + "/custom_needle.png");
     ASSERT_FALSE(needle.empty());
+    const std::string damaged = damageImageData(needle);
     const struct {
         const char* what;
         std::vector<std::pair<const char*, std::string>> files;
         bool needleLoads;
         int userTextures; // host calls for user files
+        PngCheck needleCheck = PngCheck::Sound;
     } cases[] = {
-        {"no user files", {}, false, 0},
+        {"no user files", {}, false, 0, PngCheck::Missing},
         {"only the needle", {{"custom_needle.png", needle}}, true, 1},
-        {"needle is text", {{"custom_needle.png", "my needle, drawn later"}}, false, 0},
-        {"needle cut inside its header", {{"custom_needle.png", needle.substr(0, 24)}}, false, 0},
+        {"a needle whose compressed image data is damaged, every CRC right",
+         {{"custom_needle.png", damaged}},
+         false,
+         0,
+         PngCheck::Undecodable},
+        {"a needle without image data",
+         {{"custom_needle.png", pngSample("no_image_data")}},
+         false,
+         0,
+         PngCheck::NoImageData},
+        {"a palette needle without its palette",
+         {{"custom_needle.png", pngSample("no_palette")}},
+         false,
+         0,
+         PngCheck::NoPalette},
+        {"needle is text",
+         {{"custom_needle.png", "my needle, drawn later"}},
+         false,
+         0,
+         PngCheck::NotPng},
+        {"needle cut inside its header",
+         {{"custom_needle.png", needle.substr(0, 24)}},
+         false,
+         0,
+         PngCheck::CutOff},
         {"needle cut off after its header, a half-copied file",
          {{"custom_needle.png", needle.substr(0, needle.size() / 2)}},
          false,
-         0},
+         0,
+         PngCheck::CutOff},
         {"needle claims 100000 pixels",
          {{"custom_needle.png", pngHeader(100000, 100000) + "IDAT"}},
          false,
-         0},
+         0,
+         PngCheck::TooLarge},
         {"needle not square",
          {{"custom_needle.png", pngHeader(200, 800) + needle.substr(33)}},
          true,
@@ -376,16 +417,23 @@ TEST_F(GaugeAssetsTest, CustomSkinTakesOnlyPlausibleUserImages) {
         fs::create_directory("custom_ZVKgauge");
         for (const auto& [name, bytes] : c.files)
             writeFile(std::string("custom_ZVKgauge/") + name, bytes);
+        simWorld().undecodable = {damaged}; // as the system's decoder refuses it
         simBeginFrame(0);
         customSkin = makeCustomSkin();
         EXPECT_EQ(customSkin.needle != 0, c.needleLoads) << c.what;
         EXPECT_EQ(customSkin.needleLoaded, c.needleLoads) << c.what;
+        EXPECT_EQ(customSkin.files[7].check, c.needleCheck) << c.what;
+        EXPECT_EQ(customSkin.files[7].decoderError,
+                  c.needleCheck == PngCheck::Undecodable ? WorldState::badImageError : 0u)
+            << c.what;
         EXPECT_EQ(static_cast<int>(created().size()), c.userTextures) << c.what;
         for (int id : {customSkin.background, customSkin.skeleton, customSkin.backgroundNight,
                        customSkin.health[0], customSkin.health[4]})
             EXPECT_EQ(id, 0) << c.what;
         if (c.needleLoads) {
-            EXPECT_EQ(created()[0].path, folder + "/custom_ZVKgauge/custom_needle.png");
+            EXPECT_EQ(created()[0].path, folder + "/custom_ZVKgauge/ZVKgauge_custom_needle.temp");
+            EXPECT_EQ(readFile("custom_ZVKgauge/ZVKgauge_custom_needle.temp"), c.files[0].second)
+                << c.what << ": the host reads the bytes that were judged";
         }
     }
 }
@@ -402,10 +450,86 @@ TEST_F(GaugeAssetsTest, CustomSkinLoadsAllNineInOrder) {
     std::vector<TextureCreated> c = created();
     ASSERT_EQ(c.size(), 9u);
     for (size_t i = 0; i < 9; ++i) {
-        EXPECT_EQ(c[i].path, folder + "/custom_ZVKgauge/" + order[i]);
+        std::string stem = order[i];
+        stem.resize(stem.size() - 4);
+        EXPECT_EQ(c[i].path, folder + "/custom_ZVKgauge/ZVKgauge_" + stem + ".temp");
+        EXPECT_EQ(readFile("custom_ZVKgauge/ZVKgauge_" + stem + ".temp"),
+                  slurp(kit + "/" + order[i]));
         EXPECT_TRUE(c[i].validPng) << order[i];
+        EXPECT_EQ(
+            customSkin.files[i].textureBytes,
+            pngTextureBytes(
+                reinterpret_cast<const unsigned char*>(slurp(kit + "/" + order[i]).data()), 33))
+            << order[i];
     }
     EXPECT_EQ(customSkin.background, c[0].id);
     EXPECT_EQ(customSkin.needle, c[7].id);
     EXPECT_EQ(customSkin.backgroundNight, c[8].id);
+    EXPECT_EQ(simWorld().decoderJoins, 1) << "one decoder for the nine";
+    EXPECT_EQ(simWorld().decoderLeaves, 1) << "and the thread left as it was";
+    EXPECT_EQ(simWorld().decodes, 9);
+}
+
+// A start without a Custom skin never touches the decoder, nor one whose files all fail the
+// check; and the host is asked for textures only once the decoder is closed (the world
+// fails a createTexture made while the plugin holds the thread in an apartment).
+TEST_F(GaugeAssetsTest, TheDecoderIsOpenedOnlyForFilesThatPassTheCheck) {
+    constructGaugeObjects();
+    EXPECT_EQ(simWorld().decoderJoins, 0) << "no user files";
+    fs::copy_file(kit + "/custom_needle.png", "custom_ZVKgauge/custom_needle.png");
+    writeFile("custom_ZVKgauge/custom_skeleton.png", "text");
+    constructGaugeObjects();
+    EXPECT_EQ(simWorld().decoderJoins, 1);
+    EXPECT_EQ(simWorld().decoderLeaves, 1);
+    EXPECT_EQ(simWorld().decodes, 1) << "the text never reaches the decoder";
+    EXPECT_TRUE(frame().errors.empty()) << frame().errors[0];
+}
+
+// Where the system's decoder cannot be had, no image of the player's goes to the host: an
+// image that was not decoded may be one the host ends the game on.
+TEST_F(GaugeAssetsTest, WithoutTheDecoderNoCustomImageIsLoaded) {
+    fs::create_directory("custom_ZVKgauge");
+    for (const char* name : {"custom_background.png", "custom_needle.png"})
+        fs::copy_file(kit + "/" + name, std::string("custom_ZVKgauge/") + name);
+    simWorld().decoderError = 0x80040154; // REGDB_E_CLASSNOTREG
+    customSkin = makeCustomSkin();
+    EXPECT_TRUE(created().empty());
+    for (int file : {0, 7}) {
+        EXPECT_EQ(customSkin.files[file].check, PngCheck::NoDecoder) << file;
+        EXPECT_EQ(customSkin.files[file].decoderError, 0x80040154u) << file;
+        EXPECT_FALSE(customSkinLoaded(customSkin, file)) << file;
+    }
+    EXPECT_EQ(customSkin.files[1].check, PngCheck::Missing);
+    EXPECT_EQ(simWorld().decoderJoins, simWorld().decoderLeaves);
+}
+
+// The host reads the copy, written from the bytes that were judged: a file the player saves
+// again after the start changes nothing the host reads. A copy that cannot be written is no
+// reason to hand the host the player's file instead.
+TEST_F(GaugeAssetsTest, TheHostReadsACopyOfWhatWasJudged) {
+    fs::create_directory("custom_ZVKgauge");
+    const std::string needle = slurp(kit + "/custom_needle.png");
+    writeFile("custom_ZVKgauge/custom_needle.png", needle);
+    customSkin = makeCustomSkin();
+    writeFile("custom_ZVKgauge/custom_needle.png", "saved again, half-way");
+    EXPECT_EQ(readFile("custom_ZVKgauge/ZVKgauge_custom_needle.temp"), needle);
+
+    const struct {
+        const char* what;
+        bool before; // the copy of an earlier start, the same bytes
+        bool loaded;
+    } cases[] = {{"no copy from before", false, false}, {"the same copy from before", true, true}};
+    for (const auto& c : cases) {
+        writeFile("custom_ZVKgauge/custom_needle.png", needle);
+        fs::remove("custom_ZVKgauge/ZVKgauge_custom_needle.temp");
+        if (c.before) writeFile("custom_ZVKgauge/ZVKgauge_custom_needle.temp", needle);
+        simWorld().writeFault = WorldState::WriteFault::ReadOnly;
+        simWorld().failWritesTo = "ZVKgauge_custom_needle.temp";
+        simBeginFrame(0);
+        customSkin = makeCustomSkin();
+        EXPECT_EQ(customSkin.needleLoaded, c.loaded) << c.what;
+        EXPECT_EQ(customSkin.files[7].check, c.loaded ? PngCheck::Sound : PngCheck::NotCopied)
+            << c.what;
+        EXPECT_EQ(created().size(), c.loaded ? 1u : 0u) << c.what;
+    }
 }

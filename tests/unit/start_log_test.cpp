@@ -4,9 +4,12 @@
 #include "test_support.h"
 
 #include "main/script_main.h"
+#include "png_samples.h"
 #include "settings/settings.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 void runScript(int frames) { runScriptFrames(frames); }
@@ -123,6 +126,57 @@ TEST_F(StartLogTest, NamesWhatAPlayerNeedsToKnow) {
         TestGame game;
         if (!c.pattern) game.image[300] = 0x90;
         onLibraryLoad();
+        runScript(1);
+        const std::string log = readFile("ZVKgauge.log");
+        for (const std::string& s : c.says)
+            EXPECT_NE(log.find(s), std::string::npos) << c.what << ": " << s << "\n" << log;
+        for (const std::string& s : c.never)
+            EXPECT_EQ(log.find(s), std::string::npos) << c.what << ": " << s << "\n" << log;
+    }
+}
+
+// Each Custom skin file refused, with the reason in a player's words and the way out; and,
+// where the system's decoder cannot be had, why nothing of the skin is loaded.
+TEST_F(StartLogTest, SaysWhyEachCustomImageWasRefused) {
+    std::ifstream in(ZVK_SOURCE_DIR "/docs/custom-skin/custom_needle.png", std::ios::binary);
+    const std::string needle(std::istreambuf_iterator<char>(in), {});
+    const std::string damaged = damageImageData(needle);
+    const struct {
+        const char* what;
+        uint32_t decoderError;
+        std::vector<std::string> says, never;
+    } cases[] = {
+        {"a decoder",
+         0,
+         {"custom skin: custom_background.png refused: it does not decode (the image data is "
+          "damaged; decoder error 0x88982F60): save it again as PNG\r\n",
+          "custom skin: custom_skeleton.png refused: it holds no image data: save it again as "
+          "PNG\r\n",
+          "custom skin: custom_health_0.png refused: a palette image without its palette: save "
+          "it again as PNG\r\n",
+          "custom skin: custom_needle.png found, texture ",
+          "custom skin: custom_health_1.png missing\r\n"},
+         {"decoder (WIC)"}},
+        {"no decoder",
+         0x80040154,
+         {"custom skin: the system's image decoder (WIC) could not be started (error 0x80040154): "
+          "no Custom image is loaded, since the game ends on an image it cannot decode\r\n",
+          "custom skin: custom_needle.png refused: not decoded: the system's image decoder could "
+          "not be started\r\n",
+          "custom skin: custom_skeleton.png refused: it holds no image data: save it again as "
+          "PNG\r\n"},
+         {"found, texture"}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::create_directory("custom_ZVKgauge");
+        writeFile("custom_ZVKgauge/custom_background.png", damaged);
+        writeFile("custom_ZVKgauge/custom_skeleton.png", pngSample("no_image_data"));
+        writeFile("custom_ZVKgauge/custom_health_0.png", pngSample("no_palette"));
+        writeFile("custom_ZVKgauge/custom_needle.png", needle);
+        TestGame game;
+        onLibraryLoad();
+        simWorld().undecodable = {damaged};
+        simWorld().decoderError = c.decoderError;
         runScript(1);
         const std::string log = readFile("ZVKgauge.log");
         for (const std::string& s : c.says)

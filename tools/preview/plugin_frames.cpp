@@ -55,7 +55,7 @@ static void noteCustomFiles(GaugeSession& session) {
         const char* name = customSkinFiles[file];
         std::string note = "loaded";
         if (!customSkinLoaded(customSkin, file)) {
-            const PngCheck check = customSkin.checks[file]; // as the plugin found it
+            const PngCheck check = customSkin.files[file].check; // as the plugin found it
             note = check == PngCheck::Missing ? "missing, so that layer is left out"
                                               : std::string("not loaded, ") + pngCheckReason(check);
         }
@@ -111,11 +111,7 @@ bool syncGaugeSession(GaugeSession& session) {
     session.changed = copyChangedFiles(session);
     // Each changed file loaded as the plugin loads the Custom skin's files at a start; the
     // others are as they were.
-    for (int file : session.changed) {
-        const std::string name = std::string(assetFolder) + "\\" + customSkinFiles[file];
-        customSkinLoaded(customSkin, file) = loadUserTexture(
-            name.c_str(), customSkinField(customSkin, file), customSkin.checks[file]);
-    }
+    loadCustomSkinFiles(customSkin, session.changed);
     noteCustomFiles(session);
     return !session.changed.empty();
 }
