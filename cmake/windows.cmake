@@ -270,6 +270,13 @@ add_executable(guarded_read_bench tests/bench/guarded_read_bench.cpp ${PLATFORM_
 target_include_directories(guarded_read_bench PRIVATE src)
 target_link_options(guarded_read_bench PRIVATE ${STATIC_RUNTIME})
 target_link_libraries(guarded_read_bench PRIVATE ole32)
+# What the built-in images cost in video memory as shipped, and the plugin's judgement of an
+# image (the check and the whole decode) under Wine: the bench carries the plugin's resources.
+add_executable(image_bench tests/bench/image_bench.cpp src/gauge/image_checks.cpp
+                           src/gauge/png_check.cpp ${PLATFORM_SOURCES} resources/ZVKgauge.rc)
+target_include_directories(image_bench PRIVATE src resources)
+target_link_options(image_bench PRIVATE ${STATIC_RUNTIME})
+target_link_libraries(image_bench PRIVATE ole32)
 # The frame bench through the real platform seam: the plugin's code with a bare host of the
 # bench's own (no import library), the game planted in the bench's own image.
 set(FRAME_WINE_SOURCES ${PLUGIN_SOURCES} ${PLATFORM_SOURCES} tests/bench/bare_host.cpp

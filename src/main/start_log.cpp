@@ -106,6 +106,25 @@ static void textures(std::string& out) {
         line(out, "textures %d-%d: %d %d %d %d%s", row * 4 + 1, row * 4 + 4, r[0], r[1], r[2], r[3],
              row == 0 ? " (0: the image did not load)" : "");
     }
+    // What the textures handed to the host take of the graphics card's memory: 4 bytes a
+    // pixel, uncompressed, as a texture made from a PNG is, from each image's own header;
+    // so a skin author sees what a larger image costs. MB are 10^6 bytes.
+    int builtIns = 0, customs = 0;
+    uint64_t builtInBytes = 0, customBytes = 0;
+    for (int i = 0; i < builtInImageCount; ++i)
+        if (builtInWrites[i] != ImageWrite::Refused) {
+            ++builtIns;
+            builtInBytes += builtInChecks[i].textureBytes;
+        }
+    for (const ImageVerdict& v : customSkin.files)
+        if (v.check == PngCheck::Sound) {
+            ++customs;
+            customBytes += v.textureBytes;
+        }
+    line(out,
+         "textures: %d built-in image%s, %.1f MB of video memory; Custom skin: %d image%s, %.1f MB",
+         builtIns, builtIns == 1 ? "" : "s", static_cast<double>(builtInBytes) / 1e6, customs,
+         customs == 1 ? "" : "s", static_cast<double>(customBytes) / 1e6);
     for (int i = 0; i < builtInImageCount; ++i) {
         if (builtInWrites[i] == ImageWrite::Written) continue;
         const ImageVerdict& v = builtInChecks[i];

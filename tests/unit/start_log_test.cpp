@@ -3,10 +3,12 @@
 #include "sim/test_game.h"
 #include "test_support.h"
 
+#include "gauge/image_checks.h"
 #include "main/script_main.h"
 #include "png_samples.h"
 #include "settings/settings.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -184,6 +186,40 @@ TEST_F(StartLogTest, SaysWhyEachCustomImageWasRefused) {
         for (const std::string& s : c.never)
             EXPECT_EQ(log.find(s), std::string::npos) << c.what << ": " << s << "\n" << log;
     }
+}
+
+// What the textures cost the graphics card, 4 bytes a pixel from each image's own header:
+// the built-in set, and the player's images, so a skin author sees what a large skin costs.
+TEST_F(StartLogTest, SaysWhatTheTexturesCost) {
+    auto mb = [](uint64_t bytes) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+        return std::string(text);
+    };
+    const std::string builtIn =
+        "textures: 16 built-in images, " + mb(builtInTextureBytes()) + " of video memory; ";
+    std::filesystem::create_directory("custom_ZVKgauge");
+    uint64_t kit = 0;
+    for (const char* name : {"custom_background.png", "custom_needle.png"}) {
+        std::ifstream in(std::string(ZVK_SOURCE_DIR "/docs/custom-skin/") + name, std::ios::binary);
+        const std::string png(std::istreambuf_iterator<char>(in), {});
+        writeFile(std::string("custom_ZVKgauge/") + name, png);
+        kit += pngTextureBytes(reinterpret_cast<const unsigned char*>(png.data()), png.size());
+    }
+    writeFile("custom_ZVKgauge/custom_skeleton.png", pngSample("no_image_data"));
+    TestGame game;
+    onLibraryLoad();
+    runScript(1);
+    const std::string log = readFile("ZVKgauge.log");
+    const std::string want = builtIn + "Custom skin: 2 images, " + mb(kit) + "\r\n";
+    EXPECT_NE(log.find(want), std::string::npos) << want << "\n" << log;
+
+    std::filesystem::remove_all("custom_ZVKgauge");
+    writeFile("ZVKgauge.log", "");
+    runScript(1);
+    EXPECT_NE(readFile("ZVKgauge.log").find(builtIn + "Custom skin: 0 images, 0.0 MB\r\n"),
+              std::string::npos)
+        << readFile("ZVKgauge.log");
 }
 
 TEST_F(StartLogTest, AFolderInItsPlaceIsSkipped) {
