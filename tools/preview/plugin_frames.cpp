@@ -63,6 +63,16 @@ static void noteCustomFiles(GaugeSession& session) {
     }
 }
 
+const char* customFilesVerdictNote() {
+#if defined(_WIN32)
+    return "";
+#else
+    return "on Linux an image is \"loaded\" once it passes the image check: the system's "
+           "decoder, which the game also asks and which refuses an image whose compressed data "
+           "is damaged, is Windows's; zvk-preview.exe on Windows gives the game's verdict";
+#endif
+}
+
 // The author's files that changed since they were copied, copied again (or removed); their
 // indices in customSkinFiles.
 static std::vector<int> copyChangedFiles(GaugeSession& session) {
