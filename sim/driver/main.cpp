@@ -74,7 +74,16 @@ static bool seedFiles(const nlohmann::json& files, const std::string& source) {
                 return false;
             }
         }
-        if (it.value().contains("cut")) bytes.resize(it.value()["cut"].get<size_t>());
+        if (it.value().contains("cut")) {
+            const size_t cut = it.value()["cut"].get<size_t>();
+            if (cut >= bytes.size()) {
+                std::fprintf(stderr,
+                             "zvk-sim: %s: a cut at %zu bytes of a file of %zu cuts nothing\n",
+                             name.c_str(), cut, bytes.size());
+                return false;
+            }
+            bytes.resize(cut);
+        }
         std::ofstream(name, std::ios::binary) << bytes;
         // Another program holds it open, letting others read it but not write it (a viewer,
         // a virus scanner): the plugin's writes fail, as on a read-only disk.
