@@ -121,7 +121,7 @@ add_test(NAME preview.custom_kit_scaled
                  --pos 0.5,0.6 --mileage 12.4 --rpm 0.5 --speed 90 --gear 4 --measure
                  --out ${PREVIEW_OUT}/custom_kit_scaled.png)
 set_tests_properties(preview.custom_kit_scaled PROPERTIES
-                     PASS_REGULAR_EXPRESSION "\"12.4 km\": ink x [0-9.]+ y [0-9.]+ px, 100% shows. in the 1416x1416 art x 5[0-9][0-9]\\.\\.[0-9]+ y 11[0-9][0-9]")
+                     PASS_REGULAR_EXPRESSION "\"12.4 km\": ink x [0-9.]+ y [0-9.]+ px, 100% shows. in the 768x768 art x 2[0-9][0-9]\\.\\.[0-9]+ y 6[0-9][0-9]")
 add_test(NAME preview.custom_missing_folder
          COMMAND zvk-preview --custom ${PREVIEW_OUT}/no-such-folder --out ${PREVIEW_OUT}/none.png)
 set_tests_properties(preview.custom_missing_folder PROPERTIES
