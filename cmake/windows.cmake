@@ -224,14 +224,14 @@ set_tests_properties(wine.guarded_read PROPERTIES FIXTURES_REQUIRED wine LABELS 
 add_executable(image_decode_test tests/wine/image_decode_test.cpp tests/png_samples.cpp
                                  src/gauge/image_checks.cpp src/gauge/png_check.cpp
                                  ${PLATFORM_SOURCES})
-target_include_directories(image_decode_test PRIVATE src tests)
+target_include_directories(image_decode_test PRIVATE src tests ${CMAKE_SOURCE_DIR})
 target_link_options(image_decode_test PRIVATE ${STATIC_RUNTIME})
 target_link_libraries(image_decode_test PRIVATE ole32)
 add_test(NAME wine.image_decode COMMAND image_decode_test ${CMAKE_SOURCE_DIR})
 set_tests_properties(wine.image_decode PROPERTIES FIXTURES_REQUIRED wine LABELS wine)
 
 add_executable(ini_differential tests/e2e/ini_differential.cpp src/platform/ini.cpp)
-target_include_directories(ini_differential PRIVATE src tests)
+target_include_directories(ini_differential PRIVATE src tests ${CMAKE_SOURCE_DIR})
 target_link_options(ini_differential PRIVATE ${STATIC_RUNTIME})
 add_test(NAME e2e.ini_differential COMMAND ini_differential ${E2E_WORK}/ini)
 set_tests_properties(e2e.ini_differential PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
@@ -274,7 +274,7 @@ target_link_libraries(guarded_read_bench PRIVATE ole32)
 # image (the check and the whole decode) under Wine: the bench carries the plugin's resources.
 add_executable(image_bench tests/bench/image_bench.cpp src/gauge/image_checks.cpp
                            src/gauge/png_check.cpp ${PLATFORM_SOURCES} resources/ZVKgauge.rc)
-target_include_directories(image_bench PRIVATE src resources)
+target_include_directories(image_bench PRIVATE src resources ${CMAKE_SOURCE_DIR})
 target_link_options(image_bench PRIVATE ${STATIC_RUNTIME})
 target_link_libraries(image_bench PRIVATE ole32)
 # The frame bench through the real platform seam: the plugin's code with a bare host of the

@@ -82,10 +82,11 @@ FileRead readFileBytes(const char* path, std::string& out, size_t limit);
 std::string absolutePath(const char* path);
 
 // The system's image decoder (WIC), opened on the calling thread for a batch of images and
-// closed once they are done. The open joins the thread to COM only when it is in no
-// apartment yet, and the close leaves it again, so the thread ends in the state it was in;
-// no other call may come between the two that needs the thread as it was. The native
-// build's stand-in answers as the simulated world says (sim/native_platform.cpp).
+// closed once they are done. The open puts the thread in COM's multithreaded apartment (or
+// counts itself in where the thread is there already) and the close takes that back; a
+// thread in a single-threaded apartment is used as it is. So the thread ends as it was
+// found, and no call that needs it as it was may come between the two. The native build's
+// stand-in answers as the simulated world says (sim/native_platform.cpp).
 struct ImageDecoder {
     void* factory = nullptr;        // the imaging factory; none when `error` says why
     unsigned char* strip = nullptr; // the rows are copied out here, a strip at a time

@@ -10,6 +10,7 @@
 //
 //   image_bench REPOSITORY
 #include "gauge/image_checks.h"
+#include "tests/wine/wine_check.h"
 
 #include <algorithm>
 #include <chrono>
@@ -48,13 +49,6 @@ double judgeMs(ImageChecks& checks, const unsigned char* png, size_t n) {
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
-}
-
-std::string windowsPath(std::string p) {
-    if (!p.empty() && p[0] == '/') p.insert(0, "Z:");
-    for (char& c : p)
-        if (c == '/') c = '\\';
-    return p;
 }
 
 } // namespace

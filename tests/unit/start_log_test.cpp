@@ -16,6 +16,15 @@
 namespace {
 void runScript(int frames) { runScriptFrames(frames); }
 
+// Every text of `says` in the log and none of `never`, each failure naming the case.
+void expectLines(const std::string& log, const char* what, const std::vector<std::string>& says,
+                 const std::vector<std::string>& never) {
+    for (const std::string& s : says)
+        EXPECT_NE(log.find(s), std::string::npos) << what << ": " << s << "\n" << log;
+    for (const std::string& s : never)
+        EXPECT_EQ(log.find(s), std::string::npos) << what << ": " << s << "\n" << log;
+}
+
 size_t count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -129,11 +138,7 @@ TEST_F(StartLogTest, NamesWhatAPlayerNeedsToKnow) {
         if (!c.pattern) game.image[300] = 0x90;
         onLibraryLoad();
         runScript(1);
-        const std::string log = readFile("ZVKgauge.log");
-        for (const std::string& s : c.says)
-            EXPECT_NE(log.find(s), std::string::npos) << c.what << ": " << s << "\n" << log;
-        for (const std::string& s : c.never)
-            EXPECT_EQ(log.find(s), std::string::npos) << c.what << ": " << s << "\n" << log;
+        expectLines(readFile("ZVKgauge.log"), c.what, c.says, c.never);
     }
 }
 
@@ -180,11 +185,7 @@ TEST_F(StartLogTest, SaysWhyEachCustomImageWasRefused) {
         simWorld().undecodable = {damaged};
         simWorld().decoderError = c.decoderError;
         runScript(1);
-        const std::string log = readFile("ZVKgauge.log");
-        for (const std::string& s : c.says)
-            EXPECT_NE(log.find(s), std::string::npos) << c.what << ": " << s << "\n" << log;
-        for (const std::string& s : c.never)
-            EXPECT_EQ(log.find(s), std::string::npos) << c.what << ": " << s << "\n" << log;
+        expectLines(readFile("ZVKgauge.log"), c.what, c.says, c.never);
     }
 }
 

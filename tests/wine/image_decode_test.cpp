@@ -17,6 +17,7 @@
 // Ends with "N passed, M failed".
 #include "gauge/image_checks.h"
 #include "png_samples.h"
+#include "tests/wine/wine_check.h"
 
 #include <windows.h>
 
@@ -31,26 +32,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-int passed, failed;
-
-void check(bool ok, const std::string& what) {
-    if (ok) {
-        ++passed;
-        return;
-    }
-    ++failed;
-    std::printf("FAILED: %s\n", what.c_str());
-    std::fflush(stdout);
-}
-
-// Unix paths from CTest name the same files through Wine's Z: drive.
-std::string windowsPath(std::string p) {
-    if (!p.empty() && p[0] == '/') p.insert(0, "Z:");
-    for (char& c : p)
-        if (c == '/') c = '\\';
-    return p;
-}
 
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -214,6 +195,5 @@ int main(int argc, char** argv) {
     corpus(checks, repository);
     finishImageChecks(checks);
     comState();
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed ? 1 : 0;
+    return reportChecks("image_decode");
 }
