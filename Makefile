@@ -48,8 +48,9 @@ dist:
 
 # Speed targets, printed, not asserted (the README's Bench section says what each measures):
 # the pattern scan against memchr, a shown frame against the natives it calls, natively and
-# under Wine, the skin preview's redraw after a save, and the guarded read of game memory
-# against a plain load, under Wine.
+# under Wine, the skin preview's redraw after a save, the guarded read of game memory
+# against a plain load, under Wine, and the built-in images' video memory with the cost of
+# decoding one, under Wine.
 bench:
 	@$(SETUP) base preview
 	cmake --preset native >/dev/null
@@ -58,10 +59,11 @@ bench:
 	./build/native/frame_bench
 	./build/native/preview_frame_bench
 	cmake --preset win64 >/dev/null
-	cmake --build --preset win64 --target guarded_read_bench frame_wine_bench
+	cmake --build --preset win64 --target guarded_read_bench frame_wine_bench image_bench
 	test -d build/win64/wineprefix || cmake/wine-prefix.sh $(CURDIR)/build/win64/wineprefix
 	./build/win64/wine-run.sh build/win64/guarded_read_bench.exe
 	./build/win64/wine-run.sh build/win64/frame_wine_bench.exe
+	./build/win64/wine-run.sh build/win64/image_bench.exe $(CURDIR)
 	cmake/wine-stop.sh $(CURDIR)/build/win64/wineprefix
 
 # Each fuzz target for FUZZ_SECONDS (default three minutes) under ASan and UBSan, from the

@@ -10,6 +10,9 @@ set(FUZZ_SOURCES_ini src/platform/ini.cpp)
 set(FUZZ_SOURCES_pattern_scan src/telemetry/pattern_scan.cpp)
 set(FUZZ_SOURCES_png_check src/gauge/png_check.cpp)
 set(FUZZ_SOURCES_file_version src/telemetry/file_version.cpp)
+# The damaged streams that the Wine build replays through the system's decoder are sound
+# to the image check alone (their chunks are whole): the check's replay takes them too.
+set(FUZZ_EXTRA_CORPUS_png_check ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/png_decode)
 
 option(ZVK_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 
@@ -26,7 +29,8 @@ foreach(target ${FUZZ_TARGETS})
                                          ${FUZZ_SOURCES_${target}})
     target_include_directories(fuzz_replay_${target} PRIVATE src)
     add_test(NAME fuzz_replay.${target}
-             COMMAND fuzz_replay_${target} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${target})
+             COMMAND fuzz_replay_${target} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${target}
+                     ${FUZZ_EXTRA_CORPUS_${target}})
     set_tests_properties(fuzz_replay.${target} PROPERTIES LABELS fuzz)
 endforeach()
 

@@ -21,8 +21,8 @@ target_compile_definitions(zvk_sim PUBLIC ZVK_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/
 file(GLOB UNIT_TESTS CONFIGURE_DEPENDS tests/unit/*_test.cpp)
 # The driver's scenario checks and golden files are plain JSON work, tested here rather
 # than under Wine.
-add_executable(unit_tests ${UNIT_TESTS} tests/unit/test_support.cpp sim/driver/check.cpp
-                          sim/driver/golden.cpp)
+add_executable(unit_tests ${UNIT_TESTS} tests/unit/test_support.cpp tests/png_samples.cpp
+                          sim/driver/check.cpp sim/driver/golden.cpp)
 target_link_libraries(unit_tests PRIVATE zvk_sim GTest::gtest_main)
 target_include_directories(unit_tests PRIVATE tests)
 include(GoogleTest)

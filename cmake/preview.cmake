@@ -74,6 +74,7 @@ set(ZVK_PREVIEW_BUILDS TRUE)
 if(WIN32)
     add_library(preview_world STATIC ${WORLD_SOURCES})
     target_include_directories(preview_world PUBLIC src ${CMAKE_SOURCE_DIR})
+    target_link_libraries(preview_world PUBLIC ole32) # the system's image decoder
     set(PREVIEW_PLUGIN_SOURCES ${PLUGIN_SOURCES} sim/native_platform.cpp src/platform/ini.cpp)
     list(REMOVE_ITEM PREVIEW_PLUGIN_SOURCES src/main/dll_main.cpp src/main/script_main.cpp
                                             src/gauge/png_check.cpp)
@@ -123,7 +124,7 @@ add_test(NAME preview.custom_kit_scaled
                  --pos 0.5,0.6 --mileage 12.4 --rpm 0.5 --speed 90 --gear 4 --measure
                  --out ${PREVIEW_OUT}/custom_kit_scaled.png)
 set_tests_properties(preview.custom_kit_scaled PROPERTIES
-                     PASS_REGULAR_EXPRESSION "\"12.4 km\": ink x [0-9.]+ y [0-9.]+ px, 100% shows. in the 1416x1416 art x 5[0-9][0-9]\\.\\.[0-9]+ y 11[0-9][0-9]")
+                     PASS_REGULAR_EXPRESSION "\"12.4 km\": ink x [0-9.]+ y [0-9.]+ px, 100% shows. in the 768x768 art x 2[0-9][0-9]\\.\\.[0-9]+ y 6[0-9][0-9]")
 add_test(NAME preview.custom_missing_folder
          COMMAND zvk-preview --custom ${PREVIEW_OUT}/no-such-folder --out ${PREVIEW_OUT}/none.png)
 set_tests_properties(preview.custom_missing_folder PROPERTIES

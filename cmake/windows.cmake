@@ -30,9 +30,14 @@ enable_language(RC)
 file(GLOB EMBEDDED_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.png)
 set_source_files_properties(resources/ZVKgauge.rc PROPERTIES OBJECT_DEPENDS "${EMBEDDED_IMAGES}")
 configure_file(resources/version.rc.in ${ZVK_GENERATED}/version.rc @ONLY)
-# The platform seam for Windows: the system calls, and the copy whose faults are guarded.
+# The platform seam for Windows: the system calls, the copy whose faults are guarded, and
+# the system's image decoder (through ole32 alone).
 enable_language(ASM)
-set(PLATFORM_SOURCES src/platform/win32.cpp src/platform/guarded_copy.S)
+set(IMAGE_DECODER_SOURCES src/platform/image_decode_win32.cpp)
+set(PLATFORM_SOURCES src/platform/win32.cpp src/platform/guarded_copy.S ${IMAGE_DECODER_SOURCES})
+# The simulated host decodes what it is handed with the same decoder, as the real host's
+# loader does.
+list(APPEND WORLD_SOURCES ${IMAGE_DECODER_SOURCES})
 add_library(ZVKgauge SHARED ${PLUGIN_SOURCES} ${PLATFORM_SOURCES} resources/ZVKgauge.rc
                             ${ZVK_GENERATED}/version.rc)
 set_target_properties(ZVKgauge PROPERTIES PREFIX "" SUFFIX ".asi")
@@ -62,7 +67,7 @@ add_custom_command(TARGET ZVKgauge POST_BUILD
             $<TARGET_FILE:ZVKgauge>.debug
     COMMAND ${CMAKE_OBJCOPY} --preserve-dates --strip-all $<TARGET_FILE:ZVKgauge>
     VERBATIM)
-target_link_libraries(ZVKgauge PRIVATE ${HOST_IMPORT_LIB})
+target_link_libraries(ZVKgauge PRIVATE ${HOST_IMPORT_LIB} ole32)
 add_dependencies(ZVKgauge host_import)
 
 # ---- The stand-in host and its driver ------------------------------------------------------
@@ -80,14 +85,16 @@ set_target_properties(sim_host PROPERTIES OUTPUT_NAME ScriptHookV PREFIX "")
 target_compile_definitions(sim_host PRIVATE ZVK_SIM_DLL)
 target_include_directories(sim_host PRIVATE src ${CMAKE_SOURCE_DIR})
 target_link_options(sim_host PRIVATE ${STATIC_RUNTIME})
+target_link_libraries(sim_host PRIVATE ole32)
 
 # The driver's code is compiled once and linked into one program per game file version the
 # scenarios name: the driver stands in for the game's executable, whose version resource the
 # plugin reads. zvk-sim itself carries none, as a game whose version cannot be told.
+# A scenario's "sample" files come from the tests' own generator of small PNG files.
 file(GLOB DRIVER_SOURCES CONFIGURE_DEPENDS sim/driver/*.cpp)
-add_library(zvk_sim_driver OBJECT ${DRIVER_SOURCES})
+add_library(zvk_sim_driver OBJECT ${DRIVER_SOURCES} tests/png_samples.cpp)
 target_compile_definitions(zvk_sim_driver PRIVATE ZVK_SIM_DRIVER)
-target_include_directories(zvk_sim_driver PRIVATE src ${CMAKE_SOURCE_DIR})
+target_include_directories(zvk_sim_driver PRIVATE src ${CMAKE_SOURCE_DIR} tests)
 # Third-party headers as system ones: their warnings must not break a -Werror build.
 target_include_directories(zvk_sim_driver SYSTEM PRIVATE ${XINC})
 function(add_sim_driver name)
@@ -206,6 +213,7 @@ add_library(guard_library SHARED tests/wine/guard_library.cpp ${PLATFORM_SOURCES
 set_target_properties(guard_library PROPERTIES PREFIX "")
 target_include_directories(guard_library PRIVATE src)
 target_link_options(guard_library PRIVATE ${STATIC_RUNTIME})
+target_link_libraries(guard_library PRIVATE ole32)
 add_executable(guarded_read_test tests/wine/guarded_read_test.cpp sim/driver/import_patch.cpp)
 target_include_directories(guarded_read_test PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(guarded_read_test PRIVATE ${STATIC_RUNTIME})
@@ -213,8 +221,19 @@ add_test(NAME wine.guarded_read
          COMMAND guarded_read_test $<TARGET_FILE:guard_library> ${E2E_WORK}/guarded_read)
 set_tests_properties(wine.guarded_read PROPERTIES FIXTURES_REQUIRED wine LABELS wine)
 
+# The plugin's verdict on images through the system's decoder: the tests' small files, every
+# built-in and starter-kit image, and the damaged streams of the fuzz corpus.
+add_executable(image_decode_test tests/wine/image_decode_test.cpp tests/png_samples.cpp
+                                 src/gauge/image_checks.cpp src/gauge/png_check.cpp
+                                 ${PLATFORM_SOURCES})
+target_include_directories(image_decode_test PRIVATE src tests ${CMAKE_SOURCE_DIR})
+target_link_options(image_decode_test PRIVATE ${STATIC_RUNTIME})
+target_link_libraries(image_decode_test PRIVATE ole32)
+add_test(NAME wine.image_decode COMMAND image_decode_test ${CMAKE_SOURCE_DIR})
+set_tests_properties(wine.image_decode PROPERTIES FIXTURES_REQUIRED wine LABELS wine)
+
 add_executable(ini_differential tests/e2e/ini_differential.cpp src/platform/ini.cpp)
-target_include_directories(ini_differential PRIVATE src tests)
+target_include_directories(ini_differential PRIVATE src tests ${CMAKE_SOURCE_DIR})
 target_link_options(ini_differential PRIVATE ${STATIC_RUNTIME})
 add_test(NAME e2e.ini_differential COMMAND ini_differential ${E2E_WORK}/ini)
 set_tests_properties(e2e.ini_differential PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
@@ -252,6 +271,14 @@ include(cmake/reproducible.cmake)
 add_executable(guarded_read_bench tests/bench/guarded_read_bench.cpp ${PLATFORM_SOURCES})
 target_include_directories(guarded_read_bench PRIVATE src)
 target_link_options(guarded_read_bench PRIVATE ${STATIC_RUNTIME})
+target_link_libraries(guarded_read_bench PRIVATE ole32)
+# What the built-in images cost in video memory as shipped, and the plugin's judgement of an
+# image (the check and the whole decode) under Wine: the bench carries the plugin's resources.
+add_executable(image_bench tests/bench/image_bench.cpp src/gauge/image_checks.cpp
+                           src/gauge/png_check.cpp ${PLATFORM_SOURCES} resources/ZVKgauge.rc)
+target_include_directories(image_bench PRIVATE src resources ${CMAKE_SOURCE_DIR})
+target_link_options(image_bench PRIVATE ${STATIC_RUNTIME})
+target_link_libraries(image_bench PRIVATE ole32)
 # The frame bench through the real platform seam: the plugin's code with a bare host of the
 # bench's own (no import library), the game planted in the bench's own image.
 set(FRAME_WINE_SOURCES ${PLUGIN_SOURCES} ${PLATFORM_SOURCES} tests/bench/bare_host.cpp
@@ -262,3 +289,4 @@ add_executable(frame_wine_bench ${FRAME_WINE_SOURCES})
 target_include_directories(frame_wine_bench PRIVATE src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
 target_compile_definitions(frame_wine_bench PRIVATE ZVK_HOST_DEFINES)
 target_link_options(frame_wine_bench PRIVATE ${STATIC_RUNTIME})
+target_link_libraries(frame_wine_bench PRIVATE ole32)

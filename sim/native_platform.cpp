@@ -8,6 +8,7 @@
 #include "sim/world.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -196,6 +197,38 @@ std::string absolutePath(const char* path) {
     fs::path absolute = fs::absolute(localPath(path), ec);
     return ec ? localPath(path) : absolute.string();
 }
+
+// The system's image decoder: the Windows builds have the real one (image_decode_win32.cpp);
+// here it answers as the world says, joining and leaving an apartment as the real one does.
+#if !defined(_WIN32)
+ImageDecoder openImageDecoder() {
+    WorldState& w = simWorld();
+    ImageDecoder d;
+    if (w.decoderError) {
+        d.error = w.decoderError;
+        return d;
+    }
+    d.factory = &w; // a stand-in for the factory: anything but none
+    d.leaveCom = true;
+    ++w.decoderJoins;
+    return d;
+}
+
+void closeImageDecoder(ImageDecoder& d) {
+    if (d.leaveCom) ++simWorld().decoderLeaves;
+    d = ImageDecoder{};
+}
+
+uint32_t decodeImage(ImageDecoder& d, const void* data, size_t size) {
+    WorldState& w = simWorld();
+    ++w.decodes;
+    if (!d.factory) return d.error;
+    for (const std::string& refused : w.undecodable)
+        if (refused.size() == size && std::memcmp(refused.data(), data, size) == 0)
+            return WorldState::badImageError;
+    return 0;
+}
+#endif
 
 void appendToFile(const char* path, const std::string& text, bool truncate) {
     FILE* f = std::fopen(localPath(path).c_str(), truncate ? "wb" : "ab");

@@ -2,6 +2,7 @@
 
 #include "gauge/png_check.h"
 #include "host/natives.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <climits>
@@ -502,8 +503,20 @@ bool simFileIsWholePng(const char* path) {
     std::fclose(f);
     // The plugin's own check, and nothing after IEND: a file the host gets is exactly a PNG.
     static const unsigned char iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-    return checkPngFile(png.data(), png.size()) == PngCheck::Sound && png.size() >= sizeof iend &&
-           std::memcmp(png.data() + png.size() - sizeof iend, iend, sizeof iend) == 0;
+    const bool whole = checkPngFile(png.data(), png.size()) == PngCheck::Sound &&
+                       png.size() >= sizeof iend &&
+                       std::memcmp(png.data() + png.size() - sizeof iend, iend, sizeof iend) == 0;
+#if defined(_WIN32)
+    // Under Wine the system's own decoder, as the host's loader decodes it: what it would
+    // refuse, and end the game on, the world refuses too.
+    if (!whole) return false;
+    ImageDecoder decoder = openImageDecoder();
+    const bool decodes = decodeImage(decoder, png.data(), png.size()) == 0;
+    closeImageDecoder(decoder);
+    return decodes;
+#else
+    return whole;
+#endif
 }
 
 static bool isAbsolute(const std::string& p) {
@@ -517,6 +530,11 @@ static bool isAbsolute(const std::string& p) {
 
 int worldCreateTexture(const char* path) {
     std::string p = path ? path : "";
+    // The plugin closes its image decoder before it asks for a texture: a loader that starts
+    // COM its own way must find the thread as the game left it (native build: the stand-in
+    // decoder counts).
+    if (world.decoderJoins != world.decoderLeaves)
+        fail("createTexture called while the plugin's image decoder holds the thread in COM");
     int id = 0;
     switch (world.textureAnswer) {
     case WorldState::TextureAnswer::Next: id = nextTextureId++; break;

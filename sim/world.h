@@ -96,6 +96,15 @@ struct WorldState {
     WriteFault writeFault = WriteFault::None;
     std::string failWritesTo;
 
+    // The image decoder of the native build (the Windows builds ask the system's): opening it
+    // fails with decoderError unless that is 0, and it refuses the images in `undecodable`,
+    // byte for byte, with badImageError. It counts the apartments it joined and left, and
+    // its decodes.
+    static constexpr uint32_t badImageError = 0x88982F60; // WINCODEC_ERR_BADIMAGE
+    uint32_t decoderError = 0;
+    std::vector<std::string> undecodable;
+    int decoderJoins = 0, decoderLeaves = 0, decodes = 0;
+
     // What createTexture answers: the next id, 0 (a file the host could not load), or an id
     // it never handed out (nothing is drawn for it).
     enum class TextureAnswer { Next, Zero, Unknown };
@@ -150,14 +159,18 @@ struct TextureCreated {
     int id;
     std::string path;
     bool absolute; // a full path, not one relative to the current folder
-    bool validPng; // the file exists and is a whole PNG: signature, chunks, CRCs, IEND
+    // The file exists and is a whole PNG (signature, chunks, CRCs, image data, IEND and
+    // nothing after it) and, under Wine, the system's decoder decodes it whole, as the
+    // host's loader will.
+    bool validPng;
 };
 
 // The kinds of a native's arguments as the world takes them: 'i' int, 'f' float, 'p' an
 // address; nullptr for a native it does not know.
 SIM_API const char* simNativeArgKinds(uint64_t hash);
 
-// The check behind TextureCreated::validPng, for the file at `path`.
+// The check behind TextureCreated::validPng, for the file at `path`: what the host would
+// load without ending the game.
 SIM_API bool simFileIsWholePng(const char* path);
 
 struct FrameRecord {

@@ -17,6 +17,7 @@
 #include "trace.h"
 #include "work_folder.h"
 
+#include "png_samples.h"
 #include "sim/world.h"
 
 #include <windows.h>
@@ -55,9 +56,33 @@ static bool seedFiles(const nlohmann::json& files, const std::string& source) {
                 return false;
             }
             bytes.assign(std::istreambuf_iterator<char>(in), {});
-            if (it.value().contains("cut")) bytes.resize(it.value()["cut"].get<size_t>());
+        } else if (it.value().contains("sample")) {
+            const std::string sample = it.value()["sample"].get<std::string>();
+            bytes = pngSample(sample);
+            if (bytes.empty()) {
+                std::fprintf(stderr, "zvk-sim: no PNG sample \"%s\" (tests/png_samples.h)\n",
+                             sample.c_str());
+                return false;
+            }
         } else {
             bytes = it.value()["text"].get<std::string>();
+        }
+        if (it.value().value("damaged", false)) {
+            bytes = damageImageData(bytes);
+            if (bytes.empty()) {
+                std::fprintf(stderr, "zvk-sim: %s has no image data to damage\n", name.c_str());
+                return false;
+            }
+        }
+        if (it.value().contains("cut")) {
+            const size_t cut = it.value()["cut"].get<size_t>();
+            if (cut >= bytes.size()) {
+                std::fprintf(stderr,
+                             "zvk-sim: %s: a cut at %zu bytes of a file of %zu cuts nothing\n",
+                             name.c_str(), cut, bytes.size());
+                return false;
+            }
+            bytes.resize(cut);
         }
         std::ofstream(name, std::ios::binary) << bytes;
         // Another program holds it open, letting others read it but not write it (a viewer,

@@ -70,7 +70,9 @@ Scenario loadScenario(const std::string& path) {
     if (j.contains("goldenOf")) s.goldenOf = j["goldenOf"].get<std::vector<std::string>>();
     if (j.contains("files")) s.files = j["files"];
     for (auto it = s.files.begin(); it != s.files.end(); ++it)
-        refuseUnknown(it.value(), {"text", "copyOf", "cut", "folder", "heldOpen"}, "a file");
+        refuseUnknown(it.value(),
+                      {"text", "copyOf", "sample", "damaged", "cut", "folder", "heldOpen"},
+                      "a file");
     if (j.contains("world")) s.world = j["world"];
     if (j.contains("changes")) s.changes = j["changes"];
     if (j.contains("expect")) s.expect = j["expect"];

@@ -13,7 +13,7 @@ ModernSkin modernSkin;
 CustomSkin customSkin;
 AirspeedGauge airspeedGauge;
 ImageWrite builtInWrites[builtInImageCount];
-PngCheck builtInChecks[builtInImageCount];
+ImageVerdict builtInChecks[builtInImageCount];
 
 // ---- Files and textures -------------------------------------------------------------------
 
@@ -31,49 +31,63 @@ static int createTextureOf(const char* name) {
 
 int loadTexture(const char* name) { return fileReadable(name) ? createTextureOf(name) : 0; }
 
-PngCheck checkUserImage(const char* name) {
-    std::string bytes;
+// A file read whole and judged, its bytes left in `bytes`.
+static ImageVerdict readAndJudge(const char* name, ImageChecks& checks, std::string& bytes) {
+    ImageVerdict v;
     switch (readFileBytes(name, bytes, maxUserImageBytes)) {
-    case FileRead::Missing: return PngCheck::Missing;
-    case FileRead::TooLarge: return PngCheck::TooLarge;
+    case FileRead::Missing: v.check = PngCheck::Missing; return v;
+    case FileRead::TooLarge: v.check = PngCheck::TooLarge; return v;
     case FileRead::Ok: break;
     }
-    return checkPngFile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return judgeImage(checks, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
-bool loadUserTexture(const char* name, int& texture, PngCheck& check) {
-    texture = 0;
-    check = checkUserImage(name);
-    if (check != PngCheck::Sound) return false;
-    texture = createTextureOf(name);
-    return true;
+static std::string builtInName(int id) {
+    return std::string(assetFolder) + "\\ZVKgauge_rc" + std::to_string(id - 100) + ".temp";
 }
 
-// The built-in image `id`, written out and loaded. A file that could not be written goes
-// to the host only when what is there is a whole, sound PNG (from an earlier start).
-static int builtIn(int id) {
-    std::string name =
-        std::string(assetFolder) + "\\ZVKgauge_rc" + std::to_string(id - 100) + ".temp";
-    const int at = id - 101;
+int writeBuiltInImages() {
+    createFolder(assetFolder);
+    int written = 0;
+    for (int id = firstBuiltInImage; id < firstBuiltInImage + builtInImageCount; ++id)
+        written += writeResourceFile(id, builtInName(id).c_str());
+    return written;
+}
+
+// The built-in image `id` written out, or, where that fails, the file already there (from
+// an earlier start) judged; whether it may go to the host.
+static bool writeBuiltIn(int id, ImageChecks& checks) {
+    const std::string name = builtInName(id);
+    const int at = id - firstBuiltInImage;
+    const ResourceBytes image = embeddedResource(id);
     builtInWrites[at] = ImageWrite::Written;
-    builtInChecks[at] = PngCheck::Sound;
+    builtInChecks[at] = ImageVerdict{};
+    builtInChecks[at].check = PngCheck::Sound;
+    builtInChecks[at].textureBytes =
+        pngTextureBytes(static_cast<const unsigned char*>(image.data), image.size);
     if (!writeResourceFile(id, name.c_str())) {
-        builtInChecks[at] = checkUserImage(name.c_str());
-        builtInWrites[at] =
-            builtInChecks[at] == PngCheck::Sound ? ImageWrite::KeptSound : ImageWrite::Refused;
-        if (builtInWrites[at] == ImageWrite::Refused) return 0;
+        std::string bytes;
+        builtInChecks[at] = readAndJudge(name.c_str(), checks, bytes);
+        builtInWrites[at] = builtInChecks[at].check == PngCheck::Sound ? ImageWrite::KeptSound
+                                                                       : ImageWrite::Refused;
     }
-    return loadTexture(name.c_str());
+    return builtInWrites[at] != ImageWrite::Refused;
 }
 
 // ---- The objects, in their resource order ---------------------------------------------------
 
-// The built-in images from resource `first` on, written out and loaded in resource order,
-// into the folder made first.
+// The built-in images from resource `first` on, written out in resource order into the
+// folder made first, and then loaded, once a decoder that judged a file left from before is
+// closed again: the host is never called with the thread's COM state changed.
 template <size_t N> static std::array<int, N> builtIns(int first) {
     createFolder(assetFolder);
+    ImageChecks checks;
+    bool load[N];
+    for (size_t i = 0; i < N; ++i) load[i] = writeBuiltIn(first + static_cast<int>(i), checks);
+    finishImageChecks(checks);
     std::array<int, N> ids{};
-    for (size_t i = 0; i < N; ++i) ids[i] = builtIn(first + static_cast<int>(i));
+    for (size_t i = 0; i < N; ++i)
+        if (load[i]) ids[i] = loadTexture(builtInName(first + static_cast<int>(i)).c_str());
     return ids;
 }
 
@@ -119,13 +133,43 @@ bool& customSkinLoaded(CustomSkin& skin, int file) {
     }
 }
 
+std::string customSkinCopy(int file) {
+    std::string stem = customSkinFiles[file];
+    stem.resize(stem.size() - 4); // ".png"
+    return std::string(assetFolder) + "\\ZVKgauge_" + stem + ".temp";
+}
+
+// The copy the host reads. A folder that cannot be written keeps the copy of an earlier
+// start, which serves when it holds these very bytes.
+static bool writeCopy(const std::string& copy, const std::string& bytes) {
+    if (writeWholeFile(copy.c_str(), bytes.data(), bytes.size())) return true;
+    std::string there;
+    return readFileBytes(copy.c_str(), there, maxUserImageBytes) == FileRead::Ok && there == bytes;
+}
+
+void loadCustomSkinFiles(CustomSkin& skin, const std::vector<int>& files) {
+    ImageChecks checks;
+    for (int file : files) {
+        const std::string name = std::string(assetFolder) + "\\" + customSkinFiles[file];
+        std::string bytes;
+        ImageVerdict& v = skin.files[file];
+        v = readAndJudge(name.c_str(), checks, bytes);
+        if (v.check == PngCheck::Sound && !writeCopy(customSkinCopy(file), bytes)) {
+            v.check = PngCheck::NotCopied;
+            v.textureBytes = 0;
+        }
+    }
+    finishImageChecks(checks);
+    for (int file : files) {
+        const bool sound = skin.files[file].check == PngCheck::Sound;
+        customSkinLoaded(skin, file) = sound;
+        customSkinField(skin, file) = sound ? createTextureOf(customSkinCopy(file).c_str()) : 0;
+    }
+}
+
 CustomSkin makeCustomSkin() {
     CustomSkin s{};
-    for (int file = 0; file < customSkinFileCount; ++file) {
-        std::string name = std::string(assetFolder) + "\\" + customSkinFiles[file];
-        customSkinLoaded(s, file) =
-            loadUserTexture(name.c_str(), customSkinField(s, file), s.checks[file]);
-    }
+    loadCustomSkinFiles(s, {0, 1, 2, 3, 4, 5, 6, 7, 8});
     return s;
 }
 

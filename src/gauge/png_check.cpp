@@ -58,10 +58,18 @@ bool pngHeaderPlausible(const unsigned char* data, size_t size) {
     return checkHeader(data, size) == PngCheck::Sound;
 }
 
+uint64_t pngTextureBytes(const unsigned char* data, size_t size) {
+    if (!pngHeaderPlausible(data, size)) return 0;
+    return uint64_t(bigEndian(data + 16)) * bigEndian(data + 20) * 4;
+}
+
 PngCheck checkPngFile(const unsigned char* data, size_t size) {
     PngCheck header = checkHeader(data, size);
     if (header != PngCheck::Sound) return header;
-    // Chunk by chunk from the header on: length, type, data, CRC over type and data.
+    // Chunk by chunk from the header on: length, type, data, CRC over type and data. A
+    // palette image's pixels are indices, so its palette must come before them.
+    const bool indexed = data[25] == 3; // the header's colour type
+    bool palette = false, imageData = false;
     size_t at = 8;
     for (;;) {
         if (size - at < 12) return PngCheck::CutOff;
@@ -71,7 +79,13 @@ PngCheck checkPngFile(const unsigned char* data, size_t size) {
         if (length > size - at - 12) return PngCheck::CutOff;
         if (pngCrc(chunk + 4, 4 + size_t(length)) != bigEndian(chunk + 8 + length))
             return PngCheck::BadChecksum;
-        if (std::memcmp(chunk + 4, "IEND", 4) == 0) return PngCheck::Sound;
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0)
+            return imageData ? PngCheck::Sound : PngCheck::NoImageData;
+        if (std::memcmp(chunk + 4, "PLTE", 4) == 0) palette = true;
+        if (std::memcmp(chunk + 4, "IDAT", 4) == 0) {
+            if (indexed && !palette) return PngCheck::NoPalette;
+            imageData = true;
+        }
         at += 12 + size_t(length);
     }
 }
@@ -84,6 +98,13 @@ const char* pngCheckReason(PngCheck check) {
     case PngCheck::CutOff: return "cut off";
     case PngCheck::BadChecksum: return "a bad checksum";
     case PngCheck::TooLarge: return "too large";
+    case PngCheck::NoImageData: return "it holds no image data";
+    case PngCheck::NoPalette: return "a palette image without its palette";
+    case PngCheck::Undecodable: return "it does not decode (the image data is damaged)";
+    case PngCheck::NoDecoder: return "not decoded: the system's image decoder could not be started";
+    case PngCheck::NotCopied:
+        return "its copy in custom_ZVKgauge could not be written (a read-only folder or a full "
+               "disk?)";
     }
     return "";
 }

@@ -13,10 +13,13 @@
 #include "timing/perf_timer.h"
 
 // The work done at load. rootMenu needs none: it is constant-initialised (constinit in
-// menu_model.cpp), and buildMenuTree fills it at script start.
+// menu_model.cpp), and buildMenuTree fills it at script start. The load writes the built-in
+// images and asks for no texture: it runs under the loader's lock, where the decoder's COM
+// must not be started, and the host wants its textures made from the script; the script's
+// start makes them all.
 void onLibraryLoad() {
-    constructGaugeObjects();
-    logLibraryLoad();
+    const int written = writeBuiltInImages();
+    logLibraryLoad(written);
 }
 
 void scriptMain() {

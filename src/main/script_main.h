@@ -8,7 +8,7 @@
 #define ZVK_STDCALL
 #endif
 
-// Library load, before DllMain: the global objects, in their fixed order.
+// Library load, before DllMain: the built-in image files written out, and the log emptied.
 void onLibraryLoad();
 
 // Registers scriptMain and sets up the guard for reads of game memory on process attach,

@@ -107,32 +107,82 @@ static void textures(std::string& out) {
         line(out, "textures %d-%d: %d %d %d %d%s", row * 4 + 1, row * 4 + 4, r[0], r[1], r[2], r[3],
              row == 0 ? " (0: the image did not load)" : "");
     }
+    // What the textures handed to the host take of the graphics card's memory: 4 bytes a
+    // pixel, uncompressed, as a texture made from a PNG is, from each image's own header;
+    // so a skin author sees what a larger image costs. MB are 10^6 bytes.
+    int builtIns = 0, customs = 0;
+    uint64_t builtInBytes = 0, customBytes = 0;
+    for (int i = 0; i < builtInImageCount; ++i)
+        if (builtInWrites[i] != ImageWrite::Refused) {
+            ++builtIns;
+            builtInBytes += builtInChecks[i].textureBytes;
+        }
+    for (const ImageVerdict& v : customSkin.files)
+        if (v.check == PngCheck::Sound) {
+            ++customs;
+            customBytes += v.textureBytes;
+        }
+    line(out,
+         "textures: %d built-in image%s, %.1f MB of video memory; Custom skin: %d image%s, %.1f MB",
+         builtIns, builtIns == 1 ? "" : "s", static_cast<double>(builtInBytes) / 1e6, customs,
+         customs == 1 ? "" : "s", static_cast<double>(customBytes) / 1e6);
     for (int i = 0; i < builtInImageCount; ++i) {
         if (builtInWrites[i] == ImageWrite::Written) continue;
+        const ImageVerdict& v = builtInChecks[i];
         if (builtInWrites[i] == ImageWrite::KeptSound)
             line(out,
                  "warning: custom_ZVKgauge\\ZVKgauge_rc%d.temp could not be written (a read-only "
                  "folder or a full disk?): the whole image there from an earlier start is used",
                  i + 1);
+        else if (v.check == PngCheck::Undecodable || v.check == PngCheck::NoDecoder)
+            line(out,
+                 "warning: custom_ZVKgauge\\ZVKgauge_rc%d.temp could not be written (a read-only "
+                 "folder or a full disk?) and the file there was not decoded (%s, error 0x%08X): "
+                 "not loaded (texture 0)",
+                 i + 1, pngCheckReason(v.check), v.decoderError);
         else
             line(out,
                  "warning: custom_ZVKgauge\\ZVKgauge_rc%d.temp could not be written (a read-only "
                  "folder or a full disk?) and the file there is not a whole image (%s): not "
                  "loaded (texture 0)",
-                 i + 1, pngCheckReason(builtInChecks[i]));
+                 i + 1, pngCheckReason(v.check));
     }
 }
 
+// Each of the Custom skin's files: found, missing, or refused and why, with the way out where
+// the player can take one. Without the system's decoder nothing is loaded, and the log says
+// so once.
 static void customFiles(std::string& out) {
+    for (const ImageVerdict& v : customSkin.files)
+        if (v.check == PngCheck::NoDecoder) {
+            line(out,
+                 "custom skin: the system's image decoder (WIC) could not be started (error "
+                 "0x%08X): no Custom image is loaded, since the game ends on an image it cannot "
+                 "decode",
+                 v.decoderError);
+            break;
+        }
     for (int file = 0; file < customSkinFileCount; ++file) {
-        const PngCheck check = customSkin.checks[file]; // as the skin's start found it
-        int id = customSkinField(customSkin, file);
-        if (check == PngCheck::Missing)
-            line(out, "custom skin: %s missing", customSkinFiles[file]);
-        else if (check != PngCheck::Sound)
-            line(out, "custom skin: %s refused: %s", customSkinFiles[file], pngCheckReason(check));
-        else
-            line(out, "custom skin: %s found, texture %d", customSkinFiles[file], id);
+        const ImageVerdict& v = customSkin.files[file]; // as the skin's start found it
+        const char* name = customSkinFiles[file];
+        switch (v.check) {
+        case PngCheck::Sound:
+            line(out, "custom skin: %s found, texture %d", name, customSkinField(customSkin, file));
+            break;
+        case PngCheck::Missing: line(out, "custom skin: %s missing", name); break;
+        case PngCheck::Undecodable:
+            line(out,
+                 "custom skin: %s refused: it does not decode (the image data is damaged; decoder "
+                 "error 0x%08X): save it again as PNG",
+                 name, v.decoderError);
+            break;
+        case PngCheck::NoImageData:
+        case PngCheck::NoPalette:
+            line(out, "custom skin: %s refused: %s: save it again as PNG", name,
+                 pngCheckReason(v.check));
+            break;
+        default: line(out, "custom skin: %s refused: %s", name, pngCheckReason(v.check)); break;
+        }
     }
 }
 
@@ -217,10 +267,19 @@ static void screen(std::string& out) {
          static_cast<double>(k), why);
 }
 
-void logLibraryLoad() {
+void logLibraryLoad(int imagesWritten) {
     std::string out;
     header(out, "library loaded", getGameVersion());
-    textures(out);
+    if (imagesWritten == builtInImageCount)
+        line(out,
+             "images: the %d built-in images written to custom_ZVKgauge; their textures are "
+             "made when the script starts",
+             builtInImageCount);
+    else
+        line(out,
+             "images: %d of the %d built-in images written to custom_ZVKgauge (a read-only folder "
+             "or a full disk?); their textures are made when the script starts",
+             imagesWritten, builtInImageCount);
     appendToFile(logPath, out, true);
 }
 

@@ -5,7 +5,7 @@
 
 #include "settings/settings.h"
 
-void logLibraryLoad(); // after the objects of the load are built
+void logLibraryLoad(int imagesWritten); // after the load wrote the built-in images
 // After the settings are read and the vehicle readout chosen, before the first frame.
 void logScriptStart(int gameVersion);
 // A hand edit of ZVKgauge.ini, taken in by whichever read found it: the file's warnings,

@@ -81,6 +81,24 @@ FileRead readFileBytes(const char* path, std::string& out, size_t limit);
 // The absolute path of a file named relative to the current folder.
 std::string absolutePath(const char* path);
 
+// The system's image decoder (WIC), opened on the calling thread for a batch of images and
+// closed once they are done. The open puts the thread in COM's multithreaded apartment (or
+// counts itself in where the thread is there already) and the close takes that back; a
+// thread in a single-threaded apartment is used as it is. So the thread ends as it was
+// found, and no call that needs it as it was may come between the two. The native build's
+// stand-in answers as the simulated world says (sim/native_platform.cpp).
+struct ImageDecoder {
+    void* factory = nullptr;        // the imaging factory; none when `error` says why
+    unsigned char* strip = nullptr; // the rows are copied out here, a strip at a time
+    bool leaveCom = false;          // the open joined COM: the close leaves it
+    uint32_t error = 0;             // why there is no decoder (an HRESULT)
+};
+ImageDecoder openImageDecoder();
+void closeImageDecoder(ImageDecoder& decoder);
+// Decodes the whole image in `data` from memory to 32-bit RGBA, every row, keeping none of
+// it: 0 when it decoded, otherwise the decoder's error (an HRESULT).
+uint32_t decodeImage(ImageDecoder& decoder, const void* data, size_t size);
+
 // Appends `text` to the file, which `truncate` first empties (or creates). A file that
 // cannot be opened, a folder of that name say, is skipped: a report must never stop the
 // plugin.

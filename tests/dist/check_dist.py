@@ -8,8 +8,8 @@ Checks: the two zips are the same bytes; the list of files; the sample settings 
 the repository's with Windows line ends; the player's README names and explains every
 entry at the zip's root and says how to uninstall; the guide in the zip has no broken link,
 shows only pictures packed with it and names no path or make target of a checkout; the
-plugin in the zip imports only the host's eight functions and KERNEL32, USER32 and msvcrt,
-exports nothing and is stripped, its symbols in ZVKgauge.asi.debug beside the build's; the
+plugin in the zip imports only the host's eight functions and KERNEL32, USER32, msvcrt and
+ole32 (of which the three calls that reach the system's image decoder), exports nothing and is stripped, its symbols in ZVKgauge.asi.debug beside the build's; the
 plugin and the preview carry no PE time stamp (tests/dist/reproducible.py builds them in two
 clones and compares). Prints "N passed, M failed" and exits 1 on a failure.
 """
@@ -41,7 +41,10 @@ HOST_IMPORTS = {
     "?drawTexture@@YAXHHHHMMMMMMMMMMMM@Z",
     "?getGameVersion@@YA?AW4eGameVersion@@XZ",
 }
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll", "ole32.dll"}
+# The image decoder is reached through COM alone, its GUIDs written in the source: no
+# windowscodecs.dll, and of ole32 only these.
+OLE32_IMPORTS = {"CoInitializeEx", "CoUninitialize", "CoCreateInstance"}
 GUIDE = "custom-skin/README.md"
 # Words of a checkout that mean nothing to a player holding the zip.
 CHECKOUT_WORDS = re.compile(r"\bmake (?:test|dist|demo|preview|art|plugin|bench|fuzz|soak|setup|clean)\b"
@@ -198,6 +201,8 @@ def main():
     check(set(host) == HOST_IMPORTS, f"the host imports: {sorted(host)}")
     others = {d.lower() for d in imports}
     check(others <= SYSTEM_DLLS, f"other imports only {sorted(SYSTEM_DLLS)}: {sorted(others)}")
+    ole32 = {name for d, names in imports.items() if d.lower() == "ole32.dll" for name in names}
+    check(ole32 == OLE32_IMPORTS, f"of ole32 only {sorted(OLE32_IMPORTS)}: {sorted(ole32)}")
     check(exported == 0, f"nothing exported, found {exported} names")
     check(pe_time_stamp(asi) == 0, f"the plugin carries no time stamp: {pe_time_stamp(asi)}")
     # The symbols stay beside the zip, in the build's ZVKgauge.asi.debug: the plugin in the zip

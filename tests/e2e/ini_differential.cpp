@@ -3,6 +3,7 @@
 // Windows, our result is checked against the Windows value in the table instead.
 #include "ini_cases.h"
 #include "platform/ini.h"
+#include "tests/wine/wine_check.h"
 
 #include <windows.h>
 
@@ -10,17 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-
-static int passed, failed;
-
-static void check(bool ok, const std::string& what) {
-    if (ok) {
-        ++passed;
-        return;
-    }
-    ++failed;
-    std::printf("FAILED: %s\n", what.c_str());
-}
 
 static std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -94,6 +84,5 @@ int main(int argc, char** argv) {
     check(!wrote && GetFileAttributesA(nowhere.c_str()) == INVALID_FILE_ATTRIBUTES,
           "write into a missing folder must fail");
 
-    std::printf("ini differential: %d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return reportChecks("ini differential");
 }

@@ -1,6 +1,7 @@
 // The whole-file check of a user's image on any bytes: no fault, and Sound only for a file
 // whose header passes and whose every chunk lies whole inside it with a matching CRC, up to
-// IEND; and every such file is Sound.
+// IEND, with image data and, in a palette image, the palette before it; and every such file
+// is Sound.
 #include "fuzz_check.h"
 #include "gauge/png_check.h"
 
@@ -29,16 +30,24 @@ uint32_t be32(const unsigned char* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-// Signature, then chunk after chunk whole with its CRC, until IEND.
+// Signature, then chunk after chunk whole with its CRC, until IEND; image data on the way,
+// and a palette before it when the header's colour type (byte 25) is 3.
 bool chunksWhole(const unsigned char* p, size_t n) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (n < 8 || std::memcmp(p, signature, 8) != 0) return false;
+    bool palette = false, data = false;
     uint64_t at = 8;
     while (at + 12 <= n) {
         uint64_t length = be32(p + at);
         if (at + 12 + length > n) return false;
         if (crc32(p + at + 4, 4 + length) != be32(p + at + 8 + length)) return false;
-        if (std::memcmp(p + at + 4, "IEND", 4) == 0) return true;
+        const unsigned char* type = p + at + 4;
+        if (std::memcmp(type, "IEND", 4) == 0) return data;
+        palette = palette || std::memcmp(type, "PLTE", 4) == 0;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (n > 25 && p[25] == 3 && !palette) return false;
+            data = true;
+        }
         at += 12 + length;
     }
     return false;
@@ -72,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool whole = chunksWhole(data, size);
     FUZZ_CHECK(check != PngCheck::Missing, "the check answered Missing for bytes it was given");
     FUZZ_CHECK(pngCheckReason(check)[0] != '\0', "a check result without words");
+    FUZZ_CHECK(check < PngCheck::Undecodable, "the check answered what only comes after it");
     if (check == PngCheck::Sound) FUZZ_CHECK(header && whole, "a broken file passed as sound");
     if (header && whole) FUZZ_CHECK(check == PngCheck::Sound, "a sound file was refused");
     return 0;

@@ -5,6 +5,7 @@
 #include "gauge/gauge_objects.h"
 #include "gauge/png_check.h"
 #include "platform/platform.h"
+#include "png_samples.h"
 
 #include <filesystem>
 #include <fstream>
@@ -24,20 +25,20 @@ struct Image {
     uint32_t size;
 };
 const Image images[] = {
-    {101, "vantor_background.png", 1416},
-    {102, "vantor_skeleton.png", 1416},
-    {103, "vantor_health_0.png", 1417},
-    {104, "vantor_health_1.png", 1417},
-    {105, "vantor_health_2.png", 1417},
-    {106, "vantor_health_3.png", 1417},
-    {107, "vantor_health_4.png", 1417},
-    {108, "vantor_needle.png", 1416},
-    {109, "vantor_background_night.png", 1417},
-    {110, "mirel_dial_mph.png", 1417},
-    {111, "mirel_needle.png", 1417},
-    {112, "mirel_dial_metric.png", 1417},
-    {113, "modern_dial.png", 1417},
-    {114, "modern_needle.png", 1417},
+    {101, "vantor_background.png", 768},
+    {102, "vantor_skeleton.png", 768},
+    {103, "vantor_health_0.png", 768},
+    {104, "vantor_health_1.png", 768},
+    {105, "vantor_health_2.png", 768},
+    {106, "vantor_health_3.png", 768},
+    {107, "vantor_health_4.png", 768},
+    {108, "vantor_needle.png", 768},
+    {109, "vantor_background_night.png", 768},
+    {110, "mirel_dial_mph.png", 768},
+    {111, "mirel_needle.png", 768},
+    {112, "mirel_dial_metric.png", 768},
+    {113, "modern_dial.png", 768},
+    {114, "modern_needle.png", 768},
     {115, "airspeed_dial.png", 600},
     {116, "airspeed_needle.png", 600},
 };
@@ -171,8 +172,56 @@ TEST(PngFile, WholeFileCheckNamesTheFault) {
         {"text", "this is not an image, just a note", PngCheck::NotPng},
         {"empty", "", PngCheck::NotPng},
         {"signature only", good.substr(0, 8), PngCheck::CutOff},
+        {"no image data", pngHeader(4, 4) + pngChunk("IEND", ""), PngCheck::NoImageData},
+        {"a palette image without its palette",
+         pngHeader(4, 4, 8, 3) + pngChunk("IDAT", "\x78\x9c\x63\x60") + pngChunk("IEND", ""),
+         PngCheck::NoPalette},
+        {"its palette after its image data",
+         pngHeader(4, 4, 8, 3) + pngChunk("IDAT", "\x78\x9c\x63\x60") +
+             pngChunk("PLTE", std::string(12, '\0')) + pngChunk("IEND", ""),
+         PngCheck::NoPalette},
+        {"a palette image with its palette",
+         pngHeader(4, 4, 8, 3) + pngChunk("PLTE", std::string(12, '\0')) +
+             pngChunk("IDAT", "\x78\x9c\x63\x60") + pngChunk("IEND", ""),
+         PngCheck::Sound},
     };
     for (const auto& c : cases) EXPECT_EQ(check(c.bytes), c.want) << c.what;
+}
+
+// Of the tests' damaged samples, the chunks alone show two; the other two look sound to the
+// check, and only the system's decoder refuses them (under Wine: tests/wine). Every sound
+// sample passes.
+TEST(PngFile, TheChunksTellTwoOfTheDamagedSamples) {
+    const struct {
+        const char* name;
+        PngCheck want;
+    } told[] = {{"no_image_data", PngCheck::NoImageData}, {"no_palette", PngCheck::NoPalette}};
+    for (const PngSample& s : pngSamples()) {
+        PngCheck want = PngCheck::Sound;
+        for (const auto& t : told)
+            if (std::string(s.name) == t.name) want = t.want;
+        EXPECT_EQ(check(s.bytes), want) << s.name << ": " << s.what;
+        EXPECT_EQ(s.chunksTell, want != PngCheck::Sound) << s.name;
+    }
+    for (const char* words :
+         {pngCheckReason(PngCheck::NoImageData), pngCheckReason(PngCheck::NoPalette)})
+        EXPECT_GT(std::string(words).size(), 10u) << "a player's words";
+}
+
+// What the texture of an image costs, from its header: 4 bytes a pixel.
+TEST(PngFile, TextureBytesComeFromTheHeader) {
+    EXPECT_EQ(pngTextureBytes(reinterpret_cast<const unsigned char*>(pngHeader(768, 768).data()),
+                              pngHeaderSize),
+              768u * 768u * 4u);
+    const std::string tall = pngHeader(300, 1200);
+    EXPECT_EQ(pngTextureBytes(reinterpret_cast<const unsigned char*>(tall.data()), tall.size()),
+              300u * 1200u * 4u);
+    const std::string wide = pngHeader(8192, 8192);
+    EXPECT_EQ(pngTextureBytes(reinterpret_cast<const unsigned char*>(wide.data()), wide.size()),
+              uint64_t(8192) * 8192 * 4);
+    const std::string text = "not an image at all, but long enough to hold a header";
+    EXPECT_EQ(pngTextureBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size()),
+              0u);
 }
 
 // Every shorter file and every single changed byte is refused: each byte is under the
@@ -264,6 +313,7 @@ TEST_F(GaugeAssetsTest, AFailedWriteLoadsOnlyASoundFileLeftThere) {
         size_t cut;  // its length, 0 for all of it
         ImageWrite result;
         bool loaded;
+        bool undecodable = false; // the decoder refuses the file from before
     } cases[] = {
         {"written", WorldState::WriteFault::None, false, 0, ImageWrite::Written, true},
         {"read-only, a sound file from before", WorldState::WriteFault::ReadOnly, true, 0,
@@ -274,12 +324,16 @@ TEST_F(GaugeAssetsTest, AFailedWriteLoadsOnlyASoundFileLeftThere) {
          false},
         {"the disk full half-way", WorldState::WriteFault::DiskFull, true, 0, ImageWrite::Refused,
          false},
+        {"read-only, a whole file from before that does not decode",
+         WorldState::WriteFault::ReadOnly, true, 0, ImageWrite::Refused, false, true},
     };
     for (const auto& c : cases) {
         fs::remove_all("custom_ZVKgauge");
         fs::create_directory("custom_ZVKgauge");
         if (c.before)
             writeFile("custom_ZVKgauge/ZVKgauge_rc2.temp", c.cut ? whole.substr(0, c.cut) : whole);
+        simWorld().undecodable.clear();
+        if (c.undecodable) simWorld().undecodable.push_back(whole);
         simWorld().writeFault = c.fault;
         simWorld().failWritesTo = "ZVKgauge_rc2.temp";
         simBeginFrame(0);
@@ -291,32 +345,68 @@ TEST_F(GaugeAssetsTest, AFailedWriteLoadsOnlyASoundFileLeftThere) {
             asked = asked || t.path.find("ZVKgauge_rc2.temp") != std::string::npos;
         EXPECT_EQ(asked, c.loaded) << c.what;
         EXPECT_EQ(vantorSkin.skeleton != 0, c.loaded) << c.what;
+        EXPECT_EQ(builtInChecks[1].check, c.undecodable ? PngCheck::Undecodable
+                                          : c.cut       ? PngCheck::CutOff
+                                          : c.loaded    ? PngCheck::Sound
+                                          : c.before    ? PngCheck::CutOff
+                                                        : PngCheck::Missing)
+            << c.what;
         for (const TextureCreated& t : created())
             EXPECT_TRUE(t.validPng) << c.what << " " << t.path;
+        EXPECT_EQ(simWorld().decoderJoins, simWorld().decoderLeaves) << c.what;
     }
 }
 
-TEST_F(GaugeAssetsTest, CustomSkinTakesOnlyPlausibleUserImages) {
+// Only a file that passes the check and that the system's decoder decodes whole goes to the
+// host, as a copy of the bytes that were judged.
+TEST_F(GaugeAssetsTest, CustomSkinTakesOnlySoundUserImages) {
     std::string needle = slurp(kit + "/custom_needle.png");
     ASSERT_FALSE(needle.empty());
+    const std::string damaged = damageImageData(needle);
     const struct {
         const char* what;
         std::vector<std::pair<const char*, std::string>> files;
         bool needleLoads;
         int userTextures; // host calls for user files
+        PngCheck needleCheck = PngCheck::Sound;
     } cases[] = {
-        {"no user files", {}, false, 0},
+        {"no user files", {}, false, 0, PngCheck::Missing},
         {"only the needle", {{"custom_needle.png", needle}}, true, 1},
-        {"needle is text", {{"custom_needle.png", "my needle, drawn later"}}, false, 0},
-        {"needle cut inside its header", {{"custom_needle.png", needle.substr(0, 24)}}, false, 0},
+        {"a needle whose compressed image data is damaged, every CRC right",
+         {{"custom_needle.png", damaged}},
+         false,
+         0,
+         PngCheck::Undecodable},
+        {"a needle without image data",
+         {{"custom_needle.png", pngSample("no_image_data")}},
+         false,
+         0,
+         PngCheck::NoImageData},
+        {"a palette needle without its palette",
+         {{"custom_needle.png", pngSample("no_palette")}},
+         false,
+         0,
+         PngCheck::NoPalette},
+        {"needle is text",
+         {{"custom_needle.png", "my needle, drawn later"}},
+         false,
+         0,
+         PngCheck::NotPng},
+        {"needle cut inside its header",
+         {{"custom_needle.png", needle.substr(0, 24)}},
+         false,
+         0,
+         PngCheck::CutOff},
         {"needle cut off after its header, a half-copied file",
          {{"custom_needle.png", needle.substr(0, needle.size() / 2)}},
          false,
-         0},
+         0,
+         PngCheck::CutOff},
         {"needle claims 100000 pixels",
          {{"custom_needle.png", pngHeader(100000, 100000) + "IDAT"}},
          false,
-         0},
+         0,
+         PngCheck::TooLarge},
         {"needle not square",
          {{"custom_needle.png", pngHeader(200, 800) + needle.substr(33)}},
          true,
@@ -327,16 +417,23 @@ TEST_F(GaugeAssetsTest, CustomSkinTakesOnlyPlausibleUserImages) {
         fs::create_directory("custom_ZVKgauge");
         for (const auto& [name, bytes] : c.files)
             writeFile(std::string("custom_ZVKgauge/") + name, bytes);
+        simWorld().undecodable = {damaged}; // as the system's decoder refuses it
         simBeginFrame(0);
         customSkin = makeCustomSkin();
         EXPECT_EQ(customSkin.needle != 0, c.needleLoads) << c.what;
         EXPECT_EQ(customSkin.needleLoaded, c.needleLoads) << c.what;
+        EXPECT_EQ(customSkin.files[7].check, c.needleCheck) << c.what;
+        EXPECT_EQ(customSkin.files[7].decoderError,
+                  c.needleCheck == PngCheck::Undecodable ? WorldState::badImageError : 0u)
+            << c.what;
         EXPECT_EQ(static_cast<int>(created().size()), c.userTextures) << c.what;
         for (int id : {customSkin.background, customSkin.skeleton, customSkin.backgroundNight,
                        customSkin.health[0], customSkin.health[4]})
             EXPECT_EQ(id, 0) << c.what;
         if (c.needleLoads) {
-            EXPECT_EQ(created()[0].path, folder + "/custom_ZVKgauge/custom_needle.png");
+            EXPECT_EQ(created()[0].path, folder + "/custom_ZVKgauge/ZVKgauge_custom_needle.temp");
+            EXPECT_EQ(readFile("custom_ZVKgauge/ZVKgauge_custom_needle.temp"), c.files[0].second)
+                << c.what << ": the host reads the bytes that were judged";
         }
     }
 }
@@ -353,10 +450,86 @@ TEST_F(GaugeAssetsTest, CustomSkinLoadsAllNineInOrder) {
     std::vector<TextureCreated> c = created();
     ASSERT_EQ(c.size(), 9u);
     for (size_t i = 0; i < 9; ++i) {
-        EXPECT_EQ(c[i].path, folder + "/custom_ZVKgauge/" + order[i]);
+        std::string stem = order[i];
+        stem.resize(stem.size() - 4);
+        EXPECT_EQ(c[i].path, folder + "/custom_ZVKgauge/ZVKgauge_" + stem + ".temp");
+        EXPECT_EQ(readFile("custom_ZVKgauge/ZVKgauge_" + stem + ".temp"),
+                  slurp(kit + "/" + order[i]));
         EXPECT_TRUE(c[i].validPng) << order[i];
+        EXPECT_EQ(
+            customSkin.files[i].textureBytes,
+            pngTextureBytes(
+                reinterpret_cast<const unsigned char*>(slurp(kit + "/" + order[i]).data()), 33))
+            << order[i];
     }
     EXPECT_EQ(customSkin.background, c[0].id);
     EXPECT_EQ(customSkin.needle, c[7].id);
     EXPECT_EQ(customSkin.backgroundNight, c[8].id);
+    EXPECT_EQ(simWorld().decoderJoins, 1) << "one decoder for the nine";
+    EXPECT_EQ(simWorld().decoderLeaves, 1) << "and the thread left as it was";
+    EXPECT_EQ(simWorld().decodes, 9);
+}
+
+// A start without a Custom skin never touches the decoder, nor one whose files all fail the
+// check; and the host is asked for textures only once the decoder is closed (the world
+// fails a createTexture made while the plugin holds the thread in an apartment).
+TEST_F(GaugeAssetsTest, TheDecoderIsOpenedOnlyForFilesThatPassTheCheck) {
+    constructGaugeObjects();
+    EXPECT_EQ(simWorld().decoderJoins, 0) << "no user files";
+    fs::copy_file(kit + "/custom_needle.png", "custom_ZVKgauge/custom_needle.png");
+    writeFile("custom_ZVKgauge/custom_skeleton.png", "text");
+    constructGaugeObjects();
+    EXPECT_EQ(simWorld().decoderJoins, 1);
+    EXPECT_EQ(simWorld().decoderLeaves, 1);
+    EXPECT_EQ(simWorld().decodes, 1) << "the text never reaches the decoder";
+    EXPECT_TRUE(frame().errors.empty()) << frame().errors[0];
+}
+
+// Where the system's decoder cannot be had, no image of the player's goes to the host: an
+// image that was not decoded may be one the host ends the game on.
+TEST_F(GaugeAssetsTest, WithoutTheDecoderNoCustomImageIsLoaded) {
+    fs::create_directory("custom_ZVKgauge");
+    for (const char* name : {"custom_background.png", "custom_needle.png"})
+        fs::copy_file(kit + "/" + name, std::string("custom_ZVKgauge/") + name);
+    simWorld().decoderError = 0x80040154; // REGDB_E_CLASSNOTREG
+    customSkin = makeCustomSkin();
+    EXPECT_TRUE(created().empty());
+    for (int file : {0, 7}) {
+        EXPECT_EQ(customSkin.files[file].check, PngCheck::NoDecoder) << file;
+        EXPECT_EQ(customSkin.files[file].decoderError, 0x80040154u) << file;
+        EXPECT_FALSE(customSkinLoaded(customSkin, file)) << file;
+    }
+    EXPECT_EQ(customSkin.files[1].check, PngCheck::Missing);
+    EXPECT_EQ(simWorld().decoderJoins, simWorld().decoderLeaves);
+}
+
+// The host reads the copy, written from the bytes that were judged: a file the player saves
+// again after the start changes nothing the host reads. A copy that cannot be written is no
+// reason to hand the host the player's file instead.
+TEST_F(GaugeAssetsTest, TheHostReadsACopyOfWhatWasJudged) {
+    fs::create_directory("custom_ZVKgauge");
+    const std::string needle = slurp(kit + "/custom_needle.png");
+    writeFile("custom_ZVKgauge/custom_needle.png", needle);
+    customSkin = makeCustomSkin();
+    writeFile("custom_ZVKgauge/custom_needle.png", "saved again, half-way");
+    EXPECT_EQ(readFile("custom_ZVKgauge/ZVKgauge_custom_needle.temp"), needle);
+
+    const struct {
+        const char* what;
+        bool before; // the copy of an earlier start, the same bytes
+        bool loaded;
+    } cases[] = {{"no copy from before", false, false}, {"the same copy from before", true, true}};
+    for (const auto& c : cases) {
+        writeFile("custom_ZVKgauge/custom_needle.png", needle);
+        fs::remove("custom_ZVKgauge/ZVKgauge_custom_needle.temp");
+        if (c.before) writeFile("custom_ZVKgauge/ZVKgauge_custom_needle.temp", needle);
+        simWorld().writeFault = WorldState::WriteFault::ReadOnly;
+        simWorld().failWritesTo = "ZVKgauge_custom_needle.temp";
+        simBeginFrame(0);
+        customSkin = makeCustomSkin();
+        EXPECT_EQ(customSkin.needleLoaded, c.loaded) << c.what;
+        EXPECT_EQ(customSkin.files[7].check, c.loaded ? PngCheck::Sound : PngCheck::NotCopied)
+            << c.what;
+        EXPECT_EQ(created().size(), c.loaded ? 1u : 0u) << c.what;
+    }
 }

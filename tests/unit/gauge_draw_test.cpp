@@ -23,7 +23,8 @@ CustomSkin loadedCustom(CustomSkin ids) {
     for (int file = 0; file < customSkinFileCount; ++file) customSkinLoaded(ids, file) = true;
     return ids;
 }
-const CustomSkin customIds = loadedCustom({201, 209, 202, 208, {203, 204, 205, 206, 207}});
+const CustomSkin customIds =
+    loadedCustom(CustomSkin{201, 209, 202, 208, {203, 204, 205, 206, 207}});
 const AirspeedGauge airspeedIds{115, 116};
 
 // At the default fade target, 80 x 0.01 in single precision.

@@ -119,18 +119,19 @@ TEST_F(ScriptTest, RateChangedInMemoryAppliesFromTheNextFrame) {
     EXPECT_EQ(full, (std::vector<int>{0, 2, 4}));
 }
 
-// The library load builds the gauge objects and scans memory; the script start builds them
-// again, and only the ids of that second construction stay in the objects.
-TEST_F(ScriptTest, StartReplacesTheObjectsMadeAtLoad) {
+// The library load writes the built-in images and asks the host for nothing: it runs under
+// the loader's lock, and the host's textures are made from the script. The start writes
+// them again and asks for all sixteen.
+TEST_F(ScriptTest, TheLoadWritesTheImagesAndTheStartMakesTheTextures) {
     onLibraryLoad();
-    ASSERT_EQ(frame().created.size(), 16u);
-    int loadBackground = frame().created[0].id;
-    EXPECT_EQ(vantorSkin.background, loadBackground);
+    EXPECT_TRUE(frame().created.empty()) << "no texture at load";
+    for (int n = 1; n <= 16; ++n)
+        EXPECT_TRUE(fileExists("custom_ZVKgauge/ZVKgauge_rc" + std::to_string(n) + ".temp")) << n;
+    EXPECT_EQ(vantorSkin.background, 0);
 
     simBeginFrame(0);
     runScriptFrames(1);
-    ASSERT_EQ(frame().created.size(), 16u) << "every texture is requested again";
+    ASSERT_EQ(frame().created.size(), 16u) << "every texture is requested at the start";
     EXPECT_EQ(vantorSkin.background, frame().created[0].id);
-    EXPECT_NE(vantorSkin.background, loadBackground);
     EXPECT_EQ(airspeedGauge.needle, frame().created[15].id);
 }

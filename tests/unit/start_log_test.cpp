@@ -3,13 +3,27 @@
 #include "sim/test_game.h"
 #include "test_support.h"
 
+#include "gauge/image_checks.h"
 #include "main/script_main.h"
+#include "png_samples.h"
 #include "settings/settings.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 void runScript(int frames) { runScriptFrames(frames); }
+
+// Every text of `says` in the log and none of `never`, each failure naming the case.
+void expectLines(const std::string& log, const char* what, const std::vector<std::string>& says,
+                 const std::vector<std::string>& never) {
+    for (const std::string& s : says)
+        EXPECT_NE(log.find(s), std::string::npos) << what << ": " << s << "\n" << log;
+    for (const std::string& s : never)
+        EXPECT_EQ(log.find(s), std::string::npos) << what << ": " << s << "\n" << log;
+}
 
 size_t count(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -32,6 +46,10 @@ TEST_F(StartLogTest, LoadEmptiesItAndEachStartAddsOneBlock) {
               "library loaded, game version 4 (the script host's index of the game's release)\r\n"),
         1u)
         << log;
+    EXPECT_NE(log.find("\r\nimages: the 16 built-in images written to custom_ZVKgauge; their "
+                       "textures are made when the script starts\r\n"),
+              std::string::npos)
+        << log;
 
     runScript(50);
     runScript(50);
@@ -41,7 +59,7 @@ TEST_F(StartLogTest, LoadEmptiesItAndEachStartAddsOneBlock) {
               "script started, game version 4 (the script host's index of the game's release)\r\n"),
         2u)
         << log;
-    EXPECT_EQ(count(log, "textures 1-4: "), 3u) << "one list per construction";
+    EXPECT_EQ(count(log, "textures 1-4: "), 2u) << "one list per start; the load makes none";
     EXPECT_EQ(count(log, "custom skin: "), 18u) << "nine files a start";
     // A start of one frame and one of 300 add blocks of one size: frames add nothing.
     const size_t before = log.size();
@@ -120,12 +138,89 @@ TEST_F(StartLogTest, NamesWhatAPlayerNeedsToKnow) {
         if (!c.pattern) game.image[300] = 0x90;
         onLibraryLoad();
         runScript(1);
-        const std::string log = readFile("ZVKgauge.log");
-        for (const std::string& s : c.says)
-            EXPECT_NE(log.find(s), std::string::npos) << c.what << ": " << s << "\n" << log;
-        for (const std::string& s : c.never)
-            EXPECT_EQ(log.find(s), std::string::npos) << c.what << ": " << s << "\n" << log;
+        expectLines(readFile("ZVKgauge.log"), c.what, c.says, c.never);
     }
+}
+
+// Each Custom skin file refused, with the reason in a player's words and the way out; and,
+// where the system's decoder cannot be had, why nothing of the skin is loaded.
+TEST_F(StartLogTest, SaysWhyEachCustomImageWasRefused) {
+    std::ifstream in(ZVK_SOURCE_DIR "/docs/custom-skin/custom_needle.png", std::ios::binary);
+    const std::string needle(std::istreambuf_iterator<char>(in), {});
+    const std::string damaged = damageImageData(needle);
+    const struct {
+        const char* what;
+        uint32_t decoderError;
+        std::vector<std::string> says, never;
+    } cases[] = {
+        {"a decoder",
+         0,
+         {"custom skin: custom_background.png refused: it does not decode (the image data is "
+          "damaged; decoder error 0x88982F60): save it again as PNG\r\n",
+          "custom skin: custom_skeleton.png refused: it holds no image data: save it again as "
+          "PNG\r\n",
+          "custom skin: custom_health_0.png refused: a palette image without its palette: save "
+          "it again as PNG\r\n",
+          "custom skin: custom_needle.png found, texture ",
+          "custom skin: custom_health_1.png missing\r\n"},
+         {"decoder (WIC)"}},
+        {"no decoder",
+         0x80040154,
+         {"custom skin: the system's image decoder (WIC) could not be started (error 0x80040154): "
+          "no Custom image is loaded, since the game ends on an image it cannot decode\r\n",
+          "custom skin: custom_needle.png refused: not decoded: the system's image decoder could "
+          "not be started\r\n",
+          "custom skin: custom_skeleton.png refused: it holds no image data: save it again as "
+          "PNG\r\n"},
+         {"found, texture"}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::create_directory("custom_ZVKgauge");
+        writeFile("custom_ZVKgauge/custom_background.png", damaged);
+        writeFile("custom_ZVKgauge/custom_skeleton.png", pngSample("no_image_data"));
+        writeFile("custom_ZVKgauge/custom_health_0.png", pngSample("no_palette"));
+        writeFile("custom_ZVKgauge/custom_needle.png", needle);
+        TestGame game;
+        onLibraryLoad();
+        simWorld().undecodable = {damaged};
+        simWorld().decoderError = c.decoderError;
+        runScript(1);
+        expectLines(readFile("ZVKgauge.log"), c.what, c.says, c.never);
+    }
+}
+
+// What the textures cost the graphics card, 4 bytes a pixel from each image's own header:
+// the built-in set, and the player's images, so a skin author sees what a large skin costs.
+TEST_F(StartLogTest, SaysWhatTheTexturesCost) {
+    auto mb = [](uint64_t bytes) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+        return std::string(text);
+    };
+    const std::string builtIn =
+        "textures: 16 built-in images, " + mb(builtInTextureBytes()) + " of video memory; ";
+    std::filesystem::create_directory("custom_ZVKgauge");
+    uint64_t kit = 0;
+    for (const char* name : {"custom_background.png", "custom_needle.png"}) {
+        std::ifstream in(std::string(ZVK_SOURCE_DIR "/docs/custom-skin/") + name, std::ios::binary);
+        const std::string png(std::istreambuf_iterator<char>(in), {});
+        writeFile(std::string("custom_ZVKgauge/") + name, png);
+        kit += pngTextureBytes(reinterpret_cast<const unsigned char*>(png.data()), png.size());
+    }
+    writeFile("custom_ZVKgauge/custom_skeleton.png", pngSample("no_image_data"));
+    TestGame game;
+    onLibraryLoad();
+    runScript(1);
+    const std::string log = readFile("ZVKgauge.log");
+    const std::string want = builtIn + "Custom skin: 2 images, " + mb(kit) + "\r\n";
+    EXPECT_NE(log.find(want), std::string::npos) << want << "\n" << log;
+
+    std::filesystem::remove_all("custom_ZVKgauge");
+    writeFile("ZVKgauge.log", "");
+    runScript(1);
+    EXPECT_NE(readFile("ZVKgauge.log").find(builtIn + "Custom skin: 0 images, 0.0 MB\r\n"),
+              std::string::npos)
+        << readFile("ZVKgauge.log");
 }
 
 TEST_F(StartLogTest, AFolderInItsPlaceIsSkipped) {

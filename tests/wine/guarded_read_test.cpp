@@ -9,6 +9,7 @@
 //
 // Ends with "N passed, M failed".
 #include "sim/driver/import_patch.h"
+#include "tests/wine/wine_check.h"
 
 #include <windows.h>
 
@@ -29,30 +30,10 @@ struct Guard {
     Name name = nullptr;
 };
 
-int passed, failed;
-
-void check(bool ok, const std::string& what) {
-    if (ok) {
-        ++passed;
-        return;
-    }
-    ++failed;
-    std::printf("FAILED: %s\n", what.c_str());
-    std::fflush(stdout);
-}
-
 std::string hex(uintptr_t v) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(v));
     return text;
-}
-
-// Unix paths from CTest name the same files through Wine's Z: drive.
-std::string windowsPath(std::string p) {
-    if (!p.empty() && p[0] == '/') p.insert(0, "Z:");
-    for (char& c : p)
-        if (c == '/') c = '\\';
-    return p;
 }
 
 template <typename F> F exported(HMODULE module, const char* name) {
@@ -356,6 +337,5 @@ int main(int argc, char** argv) {
     mainFiber = ConvertThreadToFiber(nullptr);
     void* fiber = CreateFiber(1 << 20, fiberMain, nullptr);
     SwitchToFiber(fiber);
-    std::printf("guarded_read: %d passed, %d failed\n", passed, failed);
-    return failed ? 1 : 0;
+    return reportChecks("guarded_read");
 }

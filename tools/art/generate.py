@@ -635,22 +635,28 @@ def strip(cells, out, cell=360, labels=None):
         os.unlink(src)
 
 
+# The size the art is drawn at: the gauge is 0.17 of a 16:9 screen's width at scale 1.0
+# (0.17 x 16/9 of the height on any shape), 653 pixels on a 3840-wide screen, and a texture
+# costs 4 bytes a pixel of video memory whatever the screen: 768 is sharp at scale 1.0 up to
+# 3840 wide (and up to scale 1.7 at 2560) for 2.4 MB an image, where 1416 cost 8 MB.
+ART = 768
+
 # The embedded images: resource id, file under resources/, pixel size, drawing.
 IMAGES = [
-    (101, "vantor_background.png", 1416, lambda: vantor_background(VANTOR)),
-    (102, "vantor_skeleton.png", 1416, lambda: vantor_skeleton(VANTOR)),
-    (103, "vantor_health_0.png", 1417, lambda: health_bar(VANTOR, 0)),
-    (104, "vantor_health_1.png", 1417, lambda: health_bar(VANTOR, 1)),
-    (105, "vantor_health_2.png", 1417, lambda: health_bar(VANTOR, 2)),
-    (106, "vantor_health_3.png", 1417, lambda: health_bar(VANTOR, 3)),
-    (107, "vantor_health_4.png", 1417, lambda: health_bar(VANTOR, 4)),
-    (108, "vantor_needle.png", 1416, lambda: vantor_needle(VANTOR)),
-    (109, "vantor_background_night.png", 1417, lambda: vantor_background(VANTOR, night=True)),
-    (110, "mirel_dial_mph.png", 1417, lambda: mirel_dial("MPH")),
-    (111, "mirel_needle.png", 1417, mirel_needle),
-    (112, "mirel_dial_metric.png", 1417, lambda: mirel_dial("KM/H")),
-    (113, "modern_dial.png", 1417, modern_dial),
-    (114, "modern_needle.png", 1417, modern_needle),
+    (101, "vantor_background.png", ART, lambda: vantor_background(VANTOR)),
+    (102, "vantor_skeleton.png", ART, lambda: vantor_skeleton(VANTOR)),
+    (103, "vantor_health_0.png", ART, lambda: health_bar(VANTOR, 0)),
+    (104, "vantor_health_1.png", ART, lambda: health_bar(VANTOR, 1)),
+    (105, "vantor_health_2.png", ART, lambda: health_bar(VANTOR, 2)),
+    (106, "vantor_health_3.png", ART, lambda: health_bar(VANTOR, 3)),
+    (107, "vantor_health_4.png", ART, lambda: health_bar(VANTOR, 4)),
+    (108, "vantor_needle.png", ART, lambda: vantor_needle(VANTOR)),
+    (109, "vantor_background_night.png", ART, lambda: vantor_background(VANTOR, night=True)),
+    (110, "mirel_dial_mph.png", ART, lambda: mirel_dial("MPH")),
+    (111, "mirel_needle.png", ART, mirel_needle),
+    (112, "mirel_dial_metric.png", ART, lambda: mirel_dial("KM/H")),
+    (113, "modern_dial.png", ART, modern_dial),
+    (114, "modern_needle.png", ART, modern_needle),
     (115, "airspeed_dial.png", 600, airspeed_dial),
     (116, "airspeed_needle.png", 600, airspeed_needle),
 ]
@@ -812,7 +818,7 @@ def guide(for_zip=False):
     for r in (0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0):
         turn = (100 * r - 0.3 / 0.1924) / 143 + 0.618
         rows.append(f"| {r:.1f} | {turn:.4f} turn | {turn * 360 % 360:.1f} |")
-    px = lambda v: round(708 + v * 1.416)  # box units to pixels of a 1416-pixel image
+    px = lambda v: round(ART / 2 + v * ART / 1000)  # box units to pixels of the example's images
 
     def box(x0, y0, x1, y1):
         return f"x {px(x0)}–{px(x1)}, y {px(y0)}–{px(y1)}"
@@ -846,17 +852,34 @@ Pick "Custom" in the menu and the gauge draws nine images of yours from the fold
 | `custom_health_0.png` … `custom_health_4.png` | health bar: 0 is a wreck, 4 is undamaged |
 | `custom_needle.png` | needle, on top |
 
-A file that is missing, or that is not a whole PNG, is left out: that layer is simply not
-drawn. Without a night background the day background stays up while the lights are on.
-When the background, the scale face and the needle are all missing, the gauge shows a
-hint instead. Changes take effect the next time the game starts.
+A file that is missing, that is not a whole PNG, or that does not decode is left out: that
+layer is simply not drawn, and `ZVKgauge.log` in the game folder says why, for example
+`custom skin: custom_needle.png refused: it does not decode (the image data is damaged;
+decoder error 0x88982F60): save it again as PNG`. The game would close on an image it
+cannot decode, so the plugin decodes each one with the system's own decoder first; a file
+whose compressed pixels were damaged by a tool, a disk or a download can look whole to
+every other check. Saving it again as PNG from your paint program mends it. Without a
+night background the day background stays up while the lights are on. When the
+background, the scale face and the needle are all missing, the gauge shows a hint
+instead. Changes take effect the next time the game starts.
 
 ## The rules
 
-- **Square PNG images**, 8-bit RGBA with transparency. The examples are 1416 × 1416
-  pixels; the game shows the gauge about 330 pixels wide on a 1920 × 1080 screen, so draw
-  strokes and numbers bold enough to read four times smaller. Any size from 1 to 8192
-  pixels a side loads.
+- **Square PNG images**, 8-bit RGBA with transparency. Any size from 1 to 8192 pixels a
+  side loads.
+- **768 × 768 pixels is enough**, and the examples are that size. At Scale 1.0 the gauge
+  is 0.17 of the screen's width wide on a 16:9 screen (on any other shape 0.17 × 16/9 of
+  its height, as it keeps its shape): 326 pixels on 1920 × 1080, 435 on 2560 × 1440 and
+  653 on 3840 × 2160. So 768 stays sharp at Scale 1.0 up to 3840 wide, and up to Scale 1.7
+  at 2560; only above Scale 1.18 on a 3840-wide screen is it drawn larger than it is. A
+  larger image looks no sharper, but costs more: the game keeps every image as an
+  uncompressed texture in the graphics card's memory, 4 bytes a pixel, which players
+  watch in the game's settings. One 768-pixel image takes 2.4 MB, a 1416-pixel one 8.0 MB,
+  a 2048-pixel one 16.8 MB; the nine files 21.2 MB, 72.2 MB and 151 MB. `ZVKgauge.log`
+  says at each start what yours cost: `textures: 16 built-in images, 35.9 MB of video
+  memory; Custom skin: 9 images, 21.2 MB`.
+- Draw strokes and numbers bold enough to read at about 330 pixels, less than half the
+  size of the examples.
 - **One layout for all nine**: every layer is drawn at the same place and size, one on
   top of the other.
 - **The pivot is the image centre**: the needle turns about it.
@@ -882,7 +905,7 @@ scale face so it still reads as a box. The Custom skin draws no dark boxes behin
 texts, so **the game's world shows through the holes**: the street, the sky, a sunlit
 wall. The picture at the end of this section shows the example over a street.
 
-Where the letters fall, in pixels of a 1416-pixel image; for an image of another size,
+Where the letters fall, in pixels of a {ART}-pixel image; for an image of another size,
 scale the numbers. The boxes hold the letters, with a small margin, wherever the player
 puts the gauge, at every size from 0.5 to 2.0 (the menu's Scale), and on every screen
 shape: the gauge keeps its shape on wide and narrow screens, so the texts land on the same
@@ -893,7 +916,7 @@ little larger still:
 |---|---|---|
 {text_rows}
 
-Each is centred on the image's middle column (x 708) or a few pixels left of it. The gear
+Each is centred on the image's middle column (x {ART // 2}) or a few pixels left of it. The gear
 moves a little against your image as the gauge grows or shrinks, which is why its box is
 taller than one line of text. Below a size of 0.5
 (the menu goes on down to nothing) the texts are not kept in their holes. The needle lies
@@ -917,7 +940,8 @@ zvk-preview.exe --custom my-skin --out skin.png
 idling and at full revolutions, by day and with the lights on, each with the gear, the
 speed and the unit where the gauge draws them. It also says, file by file, whether the
 game will load your image (`loaded`, `missing, so that layer is left out`, or what is
-wrong with it, such as `cut off` for a half-copied file).
+wrong with it, such as `cut off` for a half-copied file, or `it does not decode (the image
+data is damaged)`: on Windows it decodes each image as the game does).
 
 One picture instead: `--rpm 0.9 --speed 140 --gear 5 --night`; another screen:
 `--size 2560x1080`; another size or place of the gauge: `--scale 0.5`, `--scale 2
@@ -968,7 +992,7 @@ def main():
     for _, name, size, draw in IMAGES:
         render(draw(), size, os.path.join(RESOURCES, name))
     for name, draw in KIT_IMAGES:
-        render(draw(), 1416, os.path.join(KIT, name))
+        render(draw(), ART, os.path.join(KIT, name))
     with open(os.path.join(RESOURCES, "ZVKgauge.rc"), "w") as f:
         f.write("// The gauge images, embedded under type PNG. Written by tools/art/generate.py.\n")
         for rid, name, _, _ in IMAGES:

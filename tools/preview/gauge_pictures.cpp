@@ -115,8 +115,11 @@ void say(std::FILE* to, const std::string& text) {
 
 bool drawGaugePictures(GaugePictures& p, std::FILE* out, std::FILE* err, bool redraw) {
     const GaugeRequest& q = p.request;
-    if (!redraw)
+    if (!redraw) {
         for (const std::string& note : p.session.notes) say(out, "  " + note + "\n");
+        if (!p.session.notes.empty() && *customFilesVerdictNote())
+            say(out, std::string("  (") + customFilesVerdictNote() + ")\n");
+    }
 
     std::vector<Cell> cells = cellsFor(q);
     std::vector<Rendered> frames;

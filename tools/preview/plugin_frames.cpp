@@ -55,12 +55,22 @@ static void noteCustomFiles(GaugeSession& session) {
         const char* name = customSkinFiles[file];
         std::string note = "loaded";
         if (!customSkinLoaded(customSkin, file)) {
-            const PngCheck check = customSkin.checks[file]; // as the plugin found it
+            const PngCheck check = customSkin.files[file].check; // as the plugin found it
             note = check == PngCheck::Missing ? "missing, so that layer is left out"
                                               : std::string("not loaded, ") + pngCheckReason(check);
         }
         session.notes.push_back(std::string(name) + ": " + note);
     }
+}
+
+const char* customFilesVerdictNote() {
+#if defined(_WIN32)
+    return "";
+#else
+    return "on Linux an image is \"loaded\" once it passes the image check: the system's "
+           "decoder, which the game also asks and which refuses an image whose compressed data "
+           "is damaged, is Windows's; zvk-preview.exe on Windows gives the game's verdict";
+#endif
 }
 
 // The author's files that changed since they were copied, copied again (or removed); their
@@ -111,11 +121,7 @@ bool syncGaugeSession(GaugeSession& session) {
     session.changed = copyChangedFiles(session);
     // Each changed file loaded as the plugin loads the Custom skin's files at a start; the
     // others are as they were.
-    for (int file : session.changed) {
-        const std::string name = std::string(assetFolder) + "\\" + customSkinFiles[file];
-        customSkinLoaded(customSkin, file) = loadUserTexture(
-            name.c_str(), customSkinField(customSkin, file), customSkin.checks[file]);
-    }
+    loadCustomSkinFiles(customSkin, session.changed);
     noteCustomFiles(session);
     return !session.changed.empty();
 }

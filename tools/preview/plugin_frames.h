@@ -53,6 +53,10 @@ extern const char* const customSkinFiles[9];
 // (none when it is empty), and lets the plugin write and load every skin's images there.
 // False, with the reason, when `customDir` is no folder.
 bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::string& error);
+// What the notes' "loaded" rests on, where that is less than the game's verdict: "" on
+// Windows, where each image is decoded by the system's decoder as the plugin in the game
+// decodes it; on Linux, that only the image check was made.
+const char* customFilesVerdictNote();
 // Brings the author's files that changed since they were copied (or appeared, or went) into
 // the game folder, and lets the plugin load each of them again as a start of the game would;
 // the notes say anew how each file fared, and `changed` names the files. True when any file

@@ -124,7 +124,7 @@ def scenario_for(demo, drive, skin, size):
 
 
 # One line of zvk-preview --measure, for example
-#   "~r~4": ink x 1624..1637 y 857..875 px, 100% shows; in the 1416x1416 art x 673..730 y 443..521;
+#   "~r~4": ink x 1624..1637 y 857..875 px, 100% shows; in the 768x768 art x 365..396 y 240..283;
 #   cut-out x 1611..1653 y 847..881, room left 13 right 16 top 10 bottom 6 px
 MEASURE_LINE = re.compile(
     r'^"(?P<text>.*)": ink x (?P<x0>-?\d+)\.\.(?P<x1>-?\d+) y (?P<y0>-?\d+)\.\.(?P<y1>-?\d+) px, '
