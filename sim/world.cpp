@@ -537,6 +537,12 @@ void worldDrawTexture(const TextureDraw& draw) {
     record.draws.push_back(d);
 }
 
+uint32_t simTickCountInSteps() {
+    // The interrupt comes every 15.625 ms; the count is the milliseconds of the last one.
+    const uint64_t interrupts = static_cast<uint64_t>(world.clock) * 64 / 1000;
+    return static_cast<uint32_t>(interrupts * 1000 / 64);
+}
+
 int worldGameVersion() {
     if (callHook) callHook(0);
     ++record.gameVersionCalls;

@@ -84,6 +84,8 @@ struct WorldState {
     bool keyboardInUse = true; // what the device test answers; false: a pad is in use
     bool padHeld[361] = {};    // the pad's controls held now, by control index
     bool pauseMenu = false;    // what the pause menu test answers
+    // The game's clock in milliseconds: the plugin's fine clock (QueryPerformanceCounter
+    // under Wine, tickCount() natively). GetTickCount is this clock in Windows' steps.
     uint32_t clock = 1000000;
     uint32_t clockPerRead = 0; // added to clock after every read (native tests only)
     const unsigned char* image = nullptr;
@@ -188,7 +190,10 @@ SIM_API bool simGameHasReadoutNatives(const char* fileVersion, int gameVersion);
 SIM_API WorldState& simWorld();
 SIM_API const FrameRecord& simFrame();
 SIM_API void simBeginFrame(int frame); // empties the record
-SIM_API void simReset();               // a fresh world, record and texture table
+// GetTickCount: the world's clock in the steps of Windows' clock interrupt, 64 a second, so
+// that two readings differ by multiples of 15 or 16 ms.
+SIM_API uint32_t simTickCountInSteps();
+SIM_API void simReset(); // a fresh world, record and texture table
 
 // What the host saw of the plugin's registration.
 SIM_API void* simRegisteredModule();
