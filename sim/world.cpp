@@ -431,8 +431,17 @@ static const NativeEntry controlNatives[] = {
     {Native::pauseMenuActive, "", [](const uint64_t*) { setInt(world.pauseMenu); }},
 };
 
+static const NativeEntry screenNatives[] = {
+    {Native::screenFadedOut, "", [](const uint64_t*) { setInt(world.screenFadedOut); }},
+    {Native::screenFadingOut, "", [](const uint64_t*) { setInt(world.screenFadingOut); }},
+    {Native::playerSwitchInProgress, "", [](const uint64_t*) { setInt(world.playerSwitch); }},
+    {Native::cutsceneActive, "", [](const uint64_t*) { setInt(world.cutscene); }},
+};
+
 static const NativeEntry* findNative(uint64_t hash) {
     for (const NativeEntry& e : controlNatives)
+        if (e.hash == hash) return &e;
+    for (const NativeEntry& e : screenNatives)
         if (e.hash == hash) return &e;
     for (const NativeEntry& e : natives)
         if (e.hash == hash) return &e;

@@ -84,6 +84,10 @@ struct WorldState {
     bool keyboardInUse = true; // what the device test answers; false: a pad is in use
     bool padHeld[361] = {};    // the pad's controls held now, by control index
     bool pauseMenu = false;    // what the pause menu test answers
+    // The game's other screens, as their tests answer: the screen faded or fading out, a
+    // character switch, a cutscene.
+    bool screenFadedOut = false, screenFadingOut = false;
+    bool playerSwitch = false, cutscene = false;
     // The game's clock in milliseconds: the plugin's fine clock (QueryPerformanceCounter
     // under Wine, tickCount() natively). GetTickCount is this clock in Windows' steps.
     uint32_t clock = 1000000;

@@ -72,6 +72,7 @@ static void runPass() {
     h.ped = callNative<int>(Native::playerPed);
     h.vehicle = callNative<int>(Native::pedVehicle, h.ped);
     h.speed = callNative<float>(Native::entitySpeed, h.vehicle);
+    h.pauseMenu = callNative<int>(Native::pauseMenuActive) != 0;
 
     // The menu works on foot and while the gauge hides.
     runMenu();
@@ -101,6 +102,8 @@ void updateFrame() {
 
 void replayFrame() {
     replayDrawList();
+    // Behind the pause menu the game needs every control; the full pass disabled none.
+    if (HudState.pauseMenu) return;
     disableMenuControls();
     disablePadControls(true);
 }

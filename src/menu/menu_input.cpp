@@ -7,6 +7,7 @@
 #include "menu/menu_pad.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "state/hud_state.h"
 
 constexpr uint32_t keyGapMs = 200;
 constexpr double slideStep = 0.02;
@@ -130,6 +131,15 @@ static bool slideAndDraw() {
 }
 
 void runMenu() {
+    // Behind the game's pause menu the menu stands still: no key or button read, nothing
+    // drawn, no control disabled, since the pause menu needs them all. It keeps its line and
+    // its slide and goes on from there once the pause menu closes; the pad, whose gate is shut
+    // meanwhile, reads afresh then.
+    if (HudState.pauseMenu) {
+        readPadMenu();
+        noteMenuPanel(false);
+        return;
+    }
     // 0 names no key: a file without hide_hud_key opens the menu on the pad only.
     if (Settings.hide_hud_key != 0 && keyCounts(Settings.hide_hud_key)) {
         stampKey();

@@ -228,7 +228,7 @@ unsigned wildKinds() {
 // One lie about the game, between any two natives of a frame.
 void lie() {
     WorldState& w = simWorld();
-    switch (pick(20)) {
+    switch (pick(21)) {
     case 0: w.vehicle = wildHandle(); break;
     case 1: w.vehicleExists = !w.vehicleExists; break;
     case 2: w.pedExists = chance(8) ? false : true; break;
@@ -264,6 +264,14 @@ void lie() {
         w.nativeRpm = wildFloat();
         w.nativeGearSet = chance(2);
         w.nativeGear = wildInt();
+        break;
+    case 19:
+        // The game's screens come and go at any call; all down about three times in four.
+        w.pauseMenu = chance(16);
+        w.screenFadedOut = chance(16);
+        w.screenFadingOut = chance(16);
+        w.playerSwitch = chance(16);
+        w.cutscene = chance(16);
         break;
     default: changeGameMemory(); break;
     }
