@@ -148,6 +148,16 @@ struct Draw {
     SoundPlay sound;
 };
 
+// A sprite on screen when the frame ended: drawn at a positive alpha, neither replaced by a
+// draw of the same id and index at alpha 0 nor older than its time on the world's clock.
+struct SpriteOnScreen {
+    int id = 0;
+    std::string path; // as in TextureDraw
+    int index = 0, level = 0;
+    float alpha = 0;
+    uint32_t age = 0; // ms since its last draw
+};
+
 struct NativeCallRecord {
     uint64_t hash;
     std::vector<uint64_t> args;
@@ -184,6 +194,8 @@ struct FrameRecord {
     // controls table binds them to; the pad's held controls join them.
     std::vector<int> disabledControls;
     std::vector<int> controlsReached;
+    // The sprites on screen when the frame ended, in the order of their first draw.
+    std::vector<SpriteOnScreen> onScreen;
 };
 
 // The world's own reading of which games have the revolutions and gear natives: file
@@ -198,6 +210,9 @@ SIM_API void simBeginFrame(int frame); // empties the record
 // that two readings differ by multiples of 15 or 16 ms.
 SIM_API uint32_t simTickCountInSteps();
 SIM_API void simReset(); // a fresh world, record and texture table
+// A new game session: the host deletes every texture the plugin made, so none of its
+// sprites stays on screen; the script starts again.
+SIM_API void simNewSession();
 
 // What the host saw of the plugin's registration.
 SIM_API void* simRegisteredModule();

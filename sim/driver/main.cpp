@@ -361,7 +361,9 @@ static int run(const Options& opt) {
     if (status != 0) return status;
 
     std::vector<std::string> failures = checkTrace(lines, scenario.expect, workdir, source);
-    int checks = static_cast<int>(scenario.expect.size());
+    int checks = static_cast<int>(scenario.expect.size()) + 1;
+    const std::string sprites = checkSpritesOfFullFrames(lines);
+    if (!sprites.empty()) failures.push_back(sprites);
     if (!scenario.golden.empty()) {
         ++checks;
         std::string golden =

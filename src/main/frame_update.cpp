@@ -4,6 +4,7 @@
 #include "gauge/skins.h"
 #include "host/draw_list.h"
 #include "host/natives.h"
+#include "host/sprites.h"
 #include "platform/platform.h"
 #include "host/text_format.h"
 #include "main/hud_visibility.h"
@@ -96,6 +97,7 @@ void updateFrame() {
     startVehicleFrame(); // the vehicle is read afresh, once, in each pass
     watchSettingsFile(); // a hand edit applies from this pass on
     runPass();
+    finishSprites(); // whatever step ended the pass: a gauge that hid is gone at once
     finishVehicleFrame(HudState.engineRunning);
     logNotes();
 }
@@ -126,4 +128,5 @@ bool fullPassDue() {
 void restartFrameSchedule() {
     fullPassMade = false;
     restartDrawListNote();
+    restartSprites();
 }
