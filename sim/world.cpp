@@ -501,6 +501,11 @@ void worldScriptWait(uint32_t ms) {
     if (waitHook) waitHook();
 }
 
+void simEndFrameAsleep() {
+    record.asleep = true;
+    endFrame();
+}
+
 void worldNativeInit(uint64_t hash) {
     pendingHash = hash;
     pendingArgs.clear();

@@ -88,6 +88,9 @@ struct WorldState {
     // character switch, a cutscene.
     bool screenFadedOut = false, screenFadingOut = false;
     bool playerSwitch = false, cutscene = false;
+    // While the pause menu is up the host leaves the script asleep (the driver resumes it
+    // not at all until the pause menu closes) instead of resuming it every frame.
+    bool pauseSleepsScript = false;
     // The game's clock in milliseconds: the plugin's fine clock (QueryPerformanceCounter
     // under Wine, tickCount() natively). GetTickCount is this clock in Windows' steps.
     uint32_t clock = 1000000;
@@ -196,6 +199,7 @@ struct FrameRecord {
     std::vector<int> controlsReached;
     // The sprites on screen when the frame ended, in the order of their first draw.
     std::vector<SpriteOnScreen> onScreen;
+    bool asleep = false; // the host did not resume the script in this frame
 };
 
 // The world's own reading of which games have the revolutions and gear natives: file
@@ -206,6 +210,9 @@ SIM_API bool simGameHasReadoutNatives(const char* fileVersion, int gameVersion);
 SIM_API WorldState& simWorld();
 SIM_API const FrameRecord& simFrame();
 SIM_API void simBeginFrame(int frame); // empties the record
+// Ends a frame in which the host leaves the script asleep: what reaches the game and what
+// is on screen, as scriptWait notes them at the end of any other frame.
+SIM_API void simEndFrameAsleep();
 // GetTickCount: the world's clock in the steps of Windows' clock interrupt, 64 a second, so
 // that two readings differ by multiples of 15 or 16 ms.
 SIM_API uint32_t simTickCountInSteps();

@@ -350,7 +350,12 @@ static int run(const Options& opt) {
                 simGameHasReadoutNatives(scenario.fileVersion.c_str(), simWorld().gameBuild);
         plantVehicle(scenario.plant, frame > 0);
         simBeginFrame(frame);
-        SwitchToFiber(scriptFiber);
+        // A host may leave the script asleep behind the pause menu: the frame goes on
+        // without it, and its sprites stay their time.
+        if (simWorld().pauseMenu && simWorld().pauseSleepsScript)
+            simEndFrameAsleep();
+        else
+            SwitchToFiber(scriptFiber);
         finishFrame();
         if (scriptReturned) {
             std::fprintf(stderr, "zvk-sim: frame %d: the script returned\n", frame);

@@ -148,6 +148,7 @@ static const WorldField<bool> boolFields[] = {
     {"screenFadingOut", &WorldState::screenFadingOut},
     {"playerSwitch", &WorldState::playerSwitch},
     {"cutscene", &WorldState::cutscene},
+    {"pauseSleepsScript", &WorldState::pauseSleepsScript},
 };
 static const WorldField<float> floatFields[] = {
     {"speed", &WorldState::speed},   {"topSpeed", &WorldState::topSpeed},

@@ -121,5 +121,6 @@ json traceFrame(const FrameRecord& frame) {
                              {"age", s.age}});
         line["onScreen"] = shown;
     }
+    if (frame.asleep) line["asleep"] = true;
     return line;
 }
