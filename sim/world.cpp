@@ -27,6 +27,13 @@ struct PlantedRegion {
 };
 static std::vector<PlantedRegion> plantedMemory;
 static int nextUnknownTextureId = INT_MAX; // counts down; the table counts up from 1001
+// The sprites the host shows, each with the clock of its last draw, in the order of their
+// first draw.
+struct ShownSprite {
+    TextureDraw draw;
+    uint32_t drawnAt;
+};
+static std::vector<ShownSprite> shownSprites;
 
 // The call being assembled between nativeInit and nativeCall, and the text line being
 // assembled between its font step and its draw step.
@@ -57,7 +64,10 @@ void simReset() {
     plantedMemory.clear();
     nextUnknownTextureId = INT_MAX;
     pendingTextSteps.clear();
+    shownSprites.clear();
 }
+
+void simNewSession() { shownSprites.clear(); }
 
 void* simRegisteredModule() { return registeredModule; }
 void (*simRegisteredEntry())() { return registeredEntry; }
@@ -432,8 +442,17 @@ static const NativeEntry controlNatives[] = {
     {Native::pauseMenuActive, "", [](const uint64_t*) { setInt(world.pauseMenu); }},
 };
 
+static const NativeEntry screenNatives[] = {
+    {Native::screenFadedOut, "", [](const uint64_t*) { setInt(world.screenFadedOut); }},
+    {Native::screenFadingOut, "", [](const uint64_t*) { setInt(world.screenFadingOut); }},
+    {Native::playerSwitchInProgress, "", [](const uint64_t*) { setInt(world.playerSwitch); }},
+    {Native::cutsceneActive, "", [](const uint64_t*) { setInt(world.cutscene); }},
+};
+
 static const NativeEntry* findNative(uint64_t hash) {
     for (const NativeEntry& e : controlNatives)
+        if (e.hash == hash) return &e;
+    for (const NativeEntry& e : screenNatives)
         if (e.hash == hash) return &e;
     for (const NativeEntry& e : natives)
         if (e.hash == hash) return &e;
@@ -452,14 +471,40 @@ void worldScriptRegister(void* module, void (*entry)()) {
     registeredEntry = entry;
 }
 
-void worldScriptWait(uint32_t ms) {
-    record.wait = static_cast<int>(ms);
+// What the frame leaves on screen, at the world's clock: a sprite stays its time after its
+// last draw (or the frame of its draw, for a time of 0 or less), whatever the script does.
+static void noteSpritesOnScreen() {
+    record.onScreen.clear();
+    std::vector<ShownSprite> kept;
+    for (const ShownSprite& s : shownSprites) {
+        const uint32_t age = world.clock - s.drawnAt; // a clock sent back ages it past its time
+        if (age != 0 && static_cast<int64_t>(age) >= s.draw.time) continue;
+        kept.push_back(s);
+        const TextureDraw& d = s.draw;
+        record.onScreen.push_back({d.id, d.path, d.index, d.level, d.a, age});
+    }
+    shownSprites = kept;
+}
+
+// The end of every frame: what the game acts on and what it shows.
+static void endFrame() {
     record.controlsReached.clear();
     for (int c : heldControls())
         if (std::find(record.disabledControls.begin(), record.disabledControls.end(), c) ==
             record.disabledControls.end())
             record.controlsReached.push_back(c);
+    noteSpritesOnScreen();
+}
+
+void worldScriptWait(uint32_t ms) {
+    record.wait = static_cast<int>(ms);
+    endFrame();
     if (waitHook) waitHook();
+}
+
+void simEndFrameAsleep() {
+    record.asleep = true;
+    endFrame();
 }
 
 void worldNativeInit(uint64_t hash) {
@@ -553,6 +598,23 @@ void worldDrawTexture(const TextureDraw& draw) {
     const char* path = simTexturePath(draw.id);
     d.texture.path = path ? path : "";
     record.draws.push_back(d);
+    // The same id and index replaces the sprite on screen at once; at no alpha, it is gone.
+    auto same = std::find_if(shownSprites.begin(), shownSprites.end(), [&](const ShownSprite& s) {
+        return s.draw.id == draw.id && s.draw.index == draw.index;
+    });
+    const bool shows = d.texture.a > 0.0f; // NaN shows nothing either
+    if (same != shownSprites.end() && !shows)
+        shownSprites.erase(same);
+    else if (same != shownSprites.end())
+        *same = {d.texture, world.clock};
+    else if (shows)
+        shownSprites.push_back({d.texture, world.clock});
+}
+
+uint32_t simTickCountInSteps() {
+    // The interrupt comes every 15.625 ms; the count is the milliseconds of the last one.
+    const uint64_t interrupts = static_cast<uint64_t>(world.clock) * 64 / 1000;
+    return static_cast<uint32_t>(interrupts * 1000 / 64);
 }
 
 int worldGameVersion() {

@@ -84,6 +84,15 @@ struct WorldState {
     bool keyboardInUse = true; // what the device test answers; false: a pad is in use
     bool padHeld[361] = {};    // the pad's controls held now, by control index
     bool pauseMenu = false;    // what the pause menu test answers
+    // The game's other screens, as their tests answer: the screen faded or fading out, a
+    // character switch, a cutscene.
+    bool screenFadedOut = false, screenFadingOut = false;
+    bool playerSwitch = false, cutscene = false;
+    // While the pause menu is up the host leaves the script asleep (the driver resumes it
+    // not at all until the pause menu closes) instead of resuming it every frame.
+    bool pauseSleepsScript = false;
+    // The game's clock in milliseconds: the plugin's fine clock (QueryPerformanceCounter
+    // under Wine, tickCount() natively). GetTickCount is this clock in Windows' steps.
     uint32_t clock = 1000000;
     uint32_t clockPerRead = 0; // added to clock after every read (native tests only)
     const unsigned char* image = nullptr;
@@ -151,6 +160,16 @@ struct Draw {
     SoundPlay sound;
 };
 
+// A sprite on screen when the frame ended: drawn at a positive alpha, neither replaced by a
+// draw of the same id and index at alpha 0 nor older than its time on the world's clock.
+struct SpriteOnScreen {
+    int id = 0;
+    std::string path; // as in TextureDraw
+    int index = 0, level = 0;
+    float alpha = 0;
+    uint32_t age = 0; // ms since its last draw
+};
+
 struct NativeCallRecord {
     uint64_t hash;
     std::vector<uint64_t> args;
@@ -191,6 +210,9 @@ struct FrameRecord {
     // controls table binds them to; the pad's held controls join them.
     std::vector<int> disabledControls;
     std::vector<int> controlsReached;
+    // The sprites on screen when the frame ended, in the order of their first draw.
+    std::vector<SpriteOnScreen> onScreen;
+    bool asleep = false; // the host did not resume the script in this frame
 };
 
 // The world's own reading of which games have the revolutions and gear natives: file
@@ -201,7 +223,16 @@ SIM_API bool simGameHasReadoutNatives(const char* fileVersion, int gameVersion);
 SIM_API WorldState& simWorld();
 SIM_API const FrameRecord& simFrame();
 SIM_API void simBeginFrame(int frame); // empties the record
-SIM_API void simReset();               // a fresh world, record and texture table
+// Ends a frame in which the host leaves the script asleep: what reaches the game and what
+// is on screen, as scriptWait notes them at the end of any other frame.
+SIM_API void simEndFrameAsleep();
+// GetTickCount: the world's clock in the steps of Windows' clock interrupt, 64 a second, so
+// that two readings differ by multiples of 15 or 16 ms.
+SIM_API uint32_t simTickCountInSteps();
+SIM_API void simReset(); // a fresh world, record and texture table
+// A new game session: the host deletes every texture the plugin made, so none of its
+// sprites stays on screen; the script starts again.
+SIM_API void simNewSession();
 
 // What the host saw of the plugin's registration.
 SIM_API void* simRegisteredModule();

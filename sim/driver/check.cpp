@@ -212,6 +212,20 @@ static bool holds(const json& e, const json& f, std::string& got) {
         }
         return got.empty();
     }
+    const json onScreen = f.value("onScreen", json::array());
+    if (e.contains("onScreenCount")) {
+        const json want = e.value("of", json::object());
+        int n = 0;
+        for (const json& s : onScreen) n += matches(s, want);
+        got = at + " has " + std::to_string(n) + (onScreen.empty() ? "" : ": " + onScreen.dump());
+        return n == e["onScreenCount"].get<int>();
+    }
+    if (e.contains("onScreen")) {
+        for (const json& s : onScreen)
+            if (matches(s, e["onScreen"])) return true;
+        got = nearestInstead(onScreen, e["onScreen"], f, "sprite on screen");
+        return false;
+    }
     const json created = f.value("created", json::array());
     if (e.contains("createdCount")) {
         got = at + " creates " + std::to_string(created.size());
@@ -250,6 +264,10 @@ static std::string expected(const json& e) {
     if (e.contains("lineLacks")) return "no " + e["lineLacks"].get<std::string>() + " in the line";
     if (e.contains("lineHoldsNone"))
         return "the line's lists holding none of " + e["lineHoldsNone"].dump();
+    if (e.contains("onScreenCount"))
+        return e["onScreenCount"].dump() + " sprites on screen like " +
+               e.value("of", json::object()).dump();
+    if (e.contains("onScreen")) return "a sprite on screen like " + e["onScreen"].dump();
     if (e.contains("createdCount")) return e["createdCount"].dump() + " textures created";
     if (e.contains("allCreated")) return "every texture created like " + e["allCreated"].dump();
     return "a texture created like " + e["created"].dump();
@@ -390,4 +408,26 @@ std::vector<std::string> checkTrace(const std::vector<json>& trace, const json& 
                                "\n  expected " + expected(e) + "\n  " + got);
     }
     return failures;
+}
+
+std::string checkSpritesOfFullFrames(const std::vector<json>& trace) {
+    for (const json& f : trace) {
+        if (!fullPass(f)) continue;
+        for (const json& s : f.value("onScreen", json::array())) {
+            bool drawn = false;
+            for (const json& d : f["draws"]) {
+                const json colour = d.value("colour", json::array());
+                drawn = drawn || (d.value("type", "") == "texture" &&
+                                  d.value("id", json()) == s.value("id", json()) &&
+                                  d.value("index", json()) == s.value("index", json()) &&
+                                  colour.size() == 4 && colour[3].get<double>() > 0);
+            }
+            if (!drawn)
+                return frameName(f) +
+                       ", a full pass, leaves a sprite of an earlier pass on "
+                       "screen, its art without this pass's texts: " +
+                       s.dump();
+        }
+    }
+    return "";
 }

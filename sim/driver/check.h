@@ -12,3 +12,9 @@
 std::vector<std::string> checkTrace(const std::vector<nlohmann::json>& trace,
                                     const nlohmann::json& expect, const std::string& workdir,
                                     const std::string& sourceDir);
+
+// Checked on every run: a full pass leaves on screen only the sprites it drew itself. Its
+// texts and boxes are only those it draws, so a sprite of an earlier pass would show the
+// gauge's art without them (a gauge that hid, the old skin's layer under the new one). ""
+// when it holds, else the first frame that breaks it.
+std::string checkSpritesOfFullFrames(const std::vector<nlohmann::json>& trace);

@@ -145,7 +145,19 @@ static void countFaultsIn(HMODULE plugin) {
 static SHORT WINAPI simGetAsyncKeyState(int vk) {
     return vk >= 0 && vk < 256 && simWorld().keyHeld[vk] ? static_cast<SHORT>(0x8000) : 0;
 }
-static DWORD WINAPI simGetTickCount() { return simWorld().clock; }
+// GetTickCount in Windows' steps; the performance counter follows the world's clock to the
+// millisecond, at the frequency Windows 10 and later report. The count is rounded up, so
+// that the milliseconds taken back from it are the world's exactly.
+static DWORD WINAPI simGetTickCount() { return simTickCountInSteps(); }
+constexpr LONGLONG counterFrequency = 10000000;
+static BOOL WINAPI simQueryPerformanceCounter(LARGE_INTEGER* count) {
+    count->QuadPart = (static_cast<LONGLONG>(simWorld().clock) * counterFrequency + 999) / 1000;
+    return TRUE;
+}
+static BOOL WINAPI simQueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+    frequency->QuadPart = counterFrequency;
+    return TRUE;
+}
 
 // The window in front: one of the game's own (this process's) while the world says the game
 // is in front, another program's otherwise.
@@ -319,7 +331,7 @@ static int run(const Options& opt) {
         std::fprintf(stderr, "zvk-sim: the plugin never registered a script\n");
         return 4;
     }
-    // The world's keys, clock and window in front, through the plugin's own imports. A plugin
+    // The world's keys, clocks and window in front, through the plugin's own imports. A plugin
     // that imports one of them not at all leaves nothing to replace; one whose slot cannot
     // be rewritten would run on the real ones, so the run stops.
     const struct {
@@ -329,6 +341,10 @@ static int run(const Options& opt) {
     } imports[] = {
         {"USER32.dll", "GetAsyncKeyState", reinterpret_cast<void*>(&simGetAsyncKeyState)},
         {"KERNEL32.dll", "GetTickCount", reinterpret_cast<void*>(&simGetTickCount)},
+        {"KERNEL32.dll", "QueryPerformanceCounter",
+         reinterpret_cast<void*>(&simQueryPerformanceCounter)},
+        {"KERNEL32.dll", "QueryPerformanceFrequency",
+         reinterpret_cast<void*>(&simQueryPerformanceFrequency)},
         {"USER32.dll", "GetForegroundWindow", reinterpret_cast<void*>(&simGetForegroundWindow)},
         {"USER32.dll", "GetWindowThreadProcessId",
          reinterpret_cast<void*>(&simGetWindowThreadProcessId)},
@@ -361,7 +377,12 @@ static int run(const Options& opt) {
                 simGameHasReadoutNatives(scenario.fileVersion.c_str(), simWorld().gameBuild);
         plantVehicle(scenario.plant, frame > 0);
         simBeginFrame(frame);
-        SwitchToFiber(scriptFiber);
+        // A host may leave the script asleep behind the pause menu: the frame goes on
+        // without it, and its sprites stay their time.
+        if (simWorld().pauseMenu && simWorld().pauseSleepsScript)
+            simEndFrameAsleep();
+        else
+            SwitchToFiber(scriptFiber);
         finishFrame();
         if (scriptReturned) {
             std::fprintf(stderr, "zvk-sim: frame %d: the script returned\n", frame);
@@ -372,7 +393,9 @@ static int run(const Options& opt) {
     if (status != 0) return status;
 
     std::vector<std::string> failures = checkTrace(lines, scenario.expect, workdir, source);
-    int checks = static_cast<int>(scenario.expect.size());
+    int checks = static_cast<int>(scenario.expect.size()) + 1;
+    const std::string sprites = checkSpritesOfFullFrames(lines);
+    if (!sprites.empty()) failures.push_back(sprites);
     if (!scenario.golden.empty()) {
         ++checks;
         std::string golden =

@@ -147,6 +147,11 @@ static const WorldField<bool> boolFields[] = {
     {"readoutNatives", &WorldState::readoutNatives},
     {"keyboardInUse", &WorldState::keyboardInUse},
     {"pauseMenu", &WorldState::pauseMenu},
+    {"screenFadedOut", &WorldState::screenFadedOut},
+    {"screenFadingOut", &WorldState::screenFadingOut},
+    {"playerSwitch", &WorldState::playerSwitch},
+    {"cutscene", &WorldState::cutscene},
+    {"pauseSleepsScript", &WorldState::pauseSleepsScript},
 };
 static const WorldField<float> floatFields[] = {
     {"speed", &WorldState::speed},   {"topSpeed", &WorldState::topSpeed},

@@ -110,5 +110,17 @@ json traceFrame(const FrameRecord& frame) {
     if (!unknown.empty()) line["unknown"] = unknown;
     if (!frame.errors.empty()) line["errors"] = frame.errors;
     if (!frame.controlsReached.empty()) line["controlsReached"] = frame.controlsReached;
+    if (!frame.onScreen.empty()) {
+        json shown = json::array();
+        for (const SpriteOnScreen& s : frame.onScreen)
+            shown.push_back({{"id", s.id},
+                             {"file", s.path},
+                             {"index", s.index},
+                             {"level", s.level},
+                             {"alpha", num(s.alpha)},
+                             {"age", s.age}});
+        line["onScreen"] = shown;
+    }
+    if (frame.asleep) line["asleep"] = true;
     return line;
 }

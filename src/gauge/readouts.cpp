@@ -4,6 +4,7 @@
 #include "host/draw.h"
 #include "host/host.h"
 #include "host/natives.h"
+#include "host/sprites.h"
 #include "host/text_format.h"
 #include "state/hud_state.h"
 #include "telemetry/vehicle_readout.h"
@@ -44,8 +45,8 @@ TextPlace fixedMileagePlace() { return {0.85f + gaugeShiftX(), 0.93f + gaugeShif
 
 void drawGaugeLayer(int texture, int level, float rotation) {
     const float size = Settings.scale * 0.17f * aspectFactor;
-    drawTexture(texture, 0, level, 100, size, size, 0.5f, 0.5f, gaugePlace.x, gaugePlace.y,
-                rotation, screenAspect, 1.0f, 1.0f, 1.0f, hudOpacity);
+    drawSprite(texture, 0, level, 100, size, size, 0.5f, 0.5f, gaugePlace.x, gaugePlace.y, rotation,
+               screenAspect, hudOpacity);
 }
 
 void updateNeedle(float rest, float slope, float offset) {

@@ -89,7 +89,13 @@ constexpr uint64_t disableControl = 0xFE99B66D079CF6BC;
 constexpr uint64_t usingKeyboardAndMouse = 0xA571D46727E2B718;
 constexpr uint64_t isControlPressed = 0xF3A21BCD95725A4A;
 constexpr uint64_t isDisabledControlPressed = 0xE2587F8CBBD87B1D;
-constexpr uint64_t pauseMenuActive = 0xB0034A223497FFCB;
+constexpr uint64_t pauseMenuActive = 0xB0034A223497FFCB; // the map and the settings too
+
+// The game's other screens that its HUD gives way to
+constexpr uint64_t screenFadedOut = 0xB16FCE9DDC7BA182;
+constexpr uint64_t screenFadingOut = 0x797AC7CB535BA28F;
+constexpr uint64_t playerSwitchInProgress = 0xD9D2CFFF49FAB35F;
+constexpr uint64_t cutsceneActive = 0x991251AFC3981F84;
 } // namespace Native
 
 inline uint64_t nativeSlot(int v) { return static_cast<uint32_t>(v); }

@@ -4,6 +4,7 @@
 #include "gauge/skins.h"
 #include "host/draw_list.h"
 #include "host/natives.h"
+#include "host/sprites.h"
 #include "platform/platform.h"
 #include "host/text_format.h"
 #include "main/hud_visibility.h"
@@ -64,6 +65,21 @@ static TextPlace drawGauge() {
     return draw ? draw() : fixedMileagePlace();
 }
 
+namespace {
+uint32_t lastFullPass;
+uint32_t sinceLastFullPass; // 0 on the first full pass of a start
+bool fullPassMade;          // since the start
+} // namespace
+
+// The game stands still while its pause menu is open, so that time counts nothing towards a
+// run: a pass that sees the pause menu, and a gap of more than a second since the last full
+// pass, which is what a host that leaves the script asleep behind the pause menu shows. Any
+// other hidden time counts, the car moving meanwhile.
+static void holdRunClockWhileStill() {
+    constexpr uint32_t longestGapMs = 1000;
+    if (HudState.pauseMenu || sinceLastFullPass > longestGapMs) holdRunClock(sinceLastFullPass);
+}
+
 // The steps of one pass; it ends early where the gauge may not show.
 static void runPass() {
     HudStateRecord& h = HudState;
@@ -72,6 +88,8 @@ static void runPass() {
     h.ped = callNative<int>(Native::playerPed);
     h.vehicle = callNative<int>(Native::pedVehicle, h.ped);
     h.speed = callNative<float>(Native::entitySpeed, h.vehicle);
+    h.pauseMenu = callNative<int>(Native::pauseMenuActive) != 0;
+    holdRunClockWhileStill();
 
     // The menu works on foot and while the gauge hides.
     runMenu();
@@ -95,26 +113,25 @@ void updateFrame() {
     startVehicleFrame(); // the vehicle is read afresh, once, in each pass
     watchSettingsFile(); // a hand edit applies from this pass on
     runPass();
+    finishSprites(); // whatever step ended the pass: a gauge that hid is gone at once
     finishVehicleFrame(HudState.engineRunning);
     logNotes();
 }
 
 void replayFrame() {
     replayDrawList();
+    // Behind the pause menu the game needs every control; the full pass disabled none.
+    if (HudState.pauseMenu) return;
     disableMenuControls();
     disablePadControls(true);
 }
-
-namespace {
-uint32_t lastFullPass;
-bool fullPassMade; // since the start
-} // namespace
 
 bool fullPassDue() {
     const uint32_t now = tickCount();
     // Unsigned, so the clock's wrap is harmless; loadSettings holds update_hertz to 0..28.
     const uint32_t period = static_cast<uint32_t>(28 - Settings.update_hertz);
     if (fullPassMade && now - lastFullPass < period) return false;
+    sinceLastFullPass = fullPassMade ? now - lastFullPass : 0;
     fullPassMade = true;
     lastFullPass = now;
     return true;
@@ -123,4 +140,5 @@ bool fullPassDue() {
 void restartFrameSchedule() {
     fullPassMade = false;
     restartDrawListNote();
+    restartSprites();
 }

@@ -23,6 +23,16 @@ static const KindRule kindRules[] = {
     {Native::isSubmersible, &SettingsRecord::enable_submersible, nullptr},
 };
 
+// The game's screens that its HUD gives way to after the pause menu, in the order they are
+// asked. The host draws its sprites over all of them, so a gauge left up would show its art
+// with empty windows there.
+static const uint64_t fadingScreens[] = {
+    Native::screenFadedOut,
+    Native::screenFadingOut,
+    Native::playerSwitchInProgress,
+    Native::cutsceneActive,
+};
+
 static bool hideAndFadeOut() {
     hudOpacity = 0.0f;
     return false;
@@ -57,5 +67,11 @@ bool isHudVisible() {
         if (rule.kept) HudState.*rule.kept = kind;
         if (kind && !(Settings.*rule.flag)) return false;
     }
+    // Last, so that a player on foot pays for none of it. After the pause menu the gauge is
+    // back at once, as the game's HUD is; after a fade, a switch or a cutscene it fades in
+    // with the game. The pause menu's answer is the pass's own.
+    if (h.pauseMenu) return false;
+    for (uint64_t screen : fadingScreens)
+        if (callNative<int>(screen)) return hideAndFadeOut();
     return true;
 }

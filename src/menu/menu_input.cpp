@@ -7,19 +7,20 @@
 #include "menu/menu_pad.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "state/hud_state.h"
 
 constexpr uint32_t keyGapMs = 200;
 constexpr double slideStep = 0.02;
 constexpr double slideHidden = 0.2;
 constexpr double slideSnap = 0.002;
 
-// One gap for every menu key. The tick is read afresh for each check, and the difference
-// is unsigned, so the gate keeps working when the 32-bit tick count wraps. A key counts
-// only while the game's own window is in front: the key state is the whole desktop's. That
-// is asked last, so a frame without a key held never asks it.
+// One gap for every menu key. The tick is read afresh for each key held (only then: the
+// performance counter is a call into the system, about 0.1 us under Wine), and the
+// difference is unsigned, so the gate keeps working when the 32-bit tick count wraps. A key
+// counts only while the game's own window is in front: the key state is the whole
+// desktop's. That is asked last, so a frame without a key held never asks it.
 static bool keyCounts(int vk) {
-    uint32_t elapsed = tickCount() - lastKeyTick;
-    return keyHeld(vk) && elapsed > keyGapMs && gameWindowInFront();
+    return keyHeld(vk) && tickCount() - lastKeyTick > keyGapMs && gameWindowInFront();
 }
 
 // A pad button under the same gate; the game reports its own controls, so no window test.
@@ -130,6 +131,15 @@ static bool slideAndDraw() {
 }
 
 void runMenu() {
+    // Behind the game's pause menu the menu stands still: no key or button read, nothing
+    // drawn, no control disabled, since the pause menu needs them all. It keeps its line and
+    // its slide and goes on from there once the pause menu closes; the pad, whose gate is shut
+    // meanwhile, reads afresh then.
+    if (HudState.pauseMenu) {
+        readPadMenu();
+        noteMenuPanel(false);
+        return;
+    }
     // 0 names no key: a file without hide_hud_key opens the menu on the pad only.
     if (Settings.hide_hud_key != 0 && keyCounts(Settings.hide_hud_key)) {
         stampKey();

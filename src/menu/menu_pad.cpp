@@ -5,6 +5,7 @@
 #include "menu/menu_model.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "state/hud_state.h"
 
 namespace {
 constexpr int frontend = 2;
@@ -58,12 +59,12 @@ bool read(int control) {
     return down;
 }
 
+// The pause menu is the pass's own answer, asked before the menu ran.
 bool gatesPass() {
-    if (Settings.pad_menu == 0) return false;
+    if (Settings.pad_menu == 0 || HudState.pauseMenu) return false;
     const bool keyboard = callNative<int>(Native::usingKeyboardAndMouse, 0) != 0;
     noteKeyboardInUse(keyboard);
-    if (keyboard) return false;
-    return callNative<int>(Native::pauseMenuActive) == 0;
+    return !keyboard;
 }
 
 void stamp() { lastKeyTick = tickCount(); }

@@ -2,8 +2,9 @@
 // read through the "disabled" natives while a plugin disables them, so the plugin can take
 // the buttons it uses away from the game and keep reading them itself.
 //
-// The pad is read only when pad_menu is on, the keyboard is not in use and the pause menu
-// is down; a pass after passes that did not read sets each button's state and acts on none.
+// The pad is read only when pad_menu is on, the pause menu is down (the pass's answer) and
+// the keyboard is not in use; a pass after passes that did not read sets each button's state
+// and acts on none.
 #pragma once
 
 // Full pass, after the open key and before the menu's keys: the gates, the hold and press

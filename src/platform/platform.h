@@ -20,7 +20,8 @@ std::string profileReadString(const char* section, const char* key, const char* 
 // WritePrivateProfileStringA: sets key=value, creating what is missing. False on failure.
 bool profileWriteString(const char* section, const char* key, const char* value, const char* path);
 
-uint32_t tickCount(); // GetTickCount
+// Milliseconds, modulo 2^32, from the performance counter: every millisecond, never back.
+uint32_t tickCount();
 bool keyHeld(int vk); // GetAsyncKeyState, the "held now" bit
 // Whether the window in front belongs to the game's own process: GetAsyncKeyState sees keys
 // pressed in any program, and a key typed in a browser must not open the menu.

@@ -1,6 +1,8 @@
 // The platform services on Windows: the only file of the plugin that includes <windows.h>.
 #include "platform/platform.h"
 
+#include "platform/counter_ms.h"
+
 #include <windows.h>
 
 // K32GetModuleInformation lives in kernel32 since Windows 7; declared here so the build does
@@ -27,7 +29,18 @@ bool profileWriteString(const char* section, const char* key, const char* value,
     return WritePrivateProfileStringA(section, key, value, path) != 0;
 }
 
-uint32_t tickCount() { return GetTickCount(); }
+// GetTickCount moves only with the system's clock interrupt, in steps of about 15.6 ms
+// whatever timer resolution the game asks for: the full-pass schedule would round every
+// period up to one or two steps and the timer's figures would be whole steps. The
+// performance counter counts far finer and never goes back. Its frequency is fixed at boot
+// and costs next to nothing to read, so it is read with each count and nothing is kept.
+uint32_t tickCount() {
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return counterMilliseconds(static_cast<uint64_t>(count.QuadPart),
+                               static_cast<uint64_t>(frequency.QuadPart));
+}
 
 bool keyHeld(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 

@@ -13,6 +13,10 @@ struct HudStateRecord {
     float speed = 0.0f; // metres per second
     std::string speedText;
     float rpm = 0.0f; // 0.2 .. 1.0, or 0 for no valid reading
+    // The game's pause menu (its map and settings with it) is up: asked once a full pass,
+    // before the menu, whether or not the gauge shows. The menu, the pad and the visibility
+    // rules share the answer, and the light passes after it go by it.
+    bool pauseMenu = false;
 
     // What a pass learns of the vehicle is asked once and kept here for the rest of the pass:
     // the game does not move between two natives of one pass, so a second question would get

@@ -108,6 +108,11 @@ bool slowedToStop() {
 void runAccelerationTimer() { runTimer(rollingAway, reachedStop); }
 void runDecelerationTimer() { runTimer(slowedToStart, slowedToStop); }
 
+void holdRunClock(uint32_t ms) {
+    PerfTimer.startTick += ms;
+    PerfTimer.nowTick += ms;
+}
+
 void toggleTimer() {
     PerfTimer.phase = TimerPhase::Set;
     PerfTimer.enabled = !PerfTimer.enabled;

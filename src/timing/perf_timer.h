@@ -15,8 +15,8 @@ struct PerfTimerState {
     // is replaced by the unit's default at every script start.
     float startSpeed = 0.0f;
     float stopSpeed = 27.7778f;
-    uint32_t startTick = 0;    // GetTickCount when timing began
-    uint32_t nowTick = 0;      // GetTickCount of the latest timing update
+    uint32_t startTick = 0;    // tickCount() when timing began, moved on by held stretches
+    uint32_t nowTick = 0;      // tickCount() of the latest timing update
     float speed = 0.0f;        // this frame's speed in the display unit
     int vehicle = 0;           // this frame's vehicle of the player's ped
     bool recordPending = true; // the next finished run goes to the board
@@ -26,6 +26,11 @@ extern PerfTimerState PerfTimer;
 // One frame of a run; the frame update picks the direction from Start and Stop.
 void runAccelerationTimer();
 void runDecelerationTimer();
+
+// A stretch of `ms` just ended that counts nothing towards a run: both ticks move on by it,
+// so the time shown stays as it was and a run in progress goes on without it. Any difference,
+// a clock that jumped back included, leaves the run its time before and after the stretch.
+void holdRunClock(uint32_t ms);
 
 // The menu's "READY": back to SET, switched on or off, the next run recorded.
 void toggleTimer();

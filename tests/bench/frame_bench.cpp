@@ -105,6 +105,26 @@ int main() {
 
     std::printf("frame: %zu host calls, %.0f ns a frame, %.0f ns replaying its calls\n",
                 calls.size(), frame / frames * 1e9, replay / frames * 1e9);
+    // The game's questions of a shown pass, each hash once in the order first asked, with
+    // how often: the drawing natives of its texts and boxes are the rest.
+    std::vector<std::pair<uint64_t, int>> asked;
+    for (const HostCall& c : calls) {
+        if (c.kind != HostCall::Native) continue;
+        auto seen = std::find_if(asked.begin(), asked.end(),
+                                 [&](const auto& a) { return a.first == c.hash; });
+        if (seen == asked.end())
+            asked.push_back({c.hash, 1});
+        else
+            ++seen->second;
+    }
+    size_t natives = 0;
+    for (const auto& a : asked) natives += static_cast<size_t>(a.second);
+    std::printf("frame: a shown pass calls %zu natives, %zu of them different:", natives,
+                asked.size());
+    for (const auto& [hash, n] : asked)
+        std::printf(n > 1 ? " 0x%016llX x%d" : " 0x%016llX", static_cast<unsigned long long>(hash),
+                    n);
+    std::printf("\n");
     std::printf("frame: reads of game memory guarded by %s\n", guardedReadName());
 
     // The natives' path: no walk, no read of game memory, the two natives asked once each.

@@ -9,9 +9,11 @@ the repository's with Windows line ends; the player's README names and explains 
 entry at the zip's root and says how to uninstall; the guide in the zip has no broken link,
 shows only pictures packed with it and names no path or make target of a checkout; the
 plugin in the zip imports only the host's eight functions and KERNEL32, USER32, msvcrt and
-ole32 (of which the three calls that reach the system's image decoder), exports nothing and is stripped, its symbols in ZVKgauge.asi.debug beside the build's; the
-plugin and the preview carry no PE time stamp (tests/dist/reproducible.py builds them in two
-clones and compares). Prints "N passed, M failed" and exits 1 on a failure.
+ole32 (of which the three calls that reach the system's image decoder), takes its clock from
+the performance counter and not from GetTickCount, exports nothing and is stripped, its
+symbols in ZVKgauge.asi.debug beside the build's; the plugin and the preview carry no PE time
+stamp (tests/dist/reproducible.py builds them in two clones and compares). Prints "N passed,
+M failed" and exits 1 on a failure.
 """
 import argparse
 import io
@@ -203,6 +205,13 @@ def main():
     check(others <= SYSTEM_DLLS, f"other imports only {sorted(SYSTEM_DLLS)}: {sorted(others)}")
     ole32 = {name for d, names in imports.items() if d.lower() == "ole32.dll" for name in names}
     check(ole32 == OLE32_IMPORTS, f"of ole32 only {sorted(OLE32_IMPORTS)}: {sorted(ole32)}")
+    # Time comes from the performance counter: GetTickCount moves in steps of about 15.6 ms,
+    # and a plugin that still imported it would be timed by it somewhere.
+    kernel = {f for d, names in imports.items() if d.lower() == "kernel32.dll" for f in names}
+    check({"QueryPerformanceCounter", "QueryPerformanceFrequency"} <= kernel,
+          "the clock from the performance counter")
+    check("GetTickCount" not in kernel and "GetTickCount64" not in kernel,
+          "no import of GetTickCount")
     check(exported == 0, f"nothing exported, found {exported} names")
     check(pe_time_stamp(asi) == 0, f"the plugin carries no time stamp: {pe_time_stamp(asi)}")
     # The symbols stay beside the zip, in the build's ZVKgauge.asi.debug: the plugin in the zip

@@ -148,7 +148,8 @@ def main():
     code, output = run_sim(wine_run, sim, ["--plugin", "plugin.asi", "--scenario", "s.json",
                                            "--workdir", "run", "--trace", "out/t.jsonl"], start)
     check(code == 0, f"relative paths: exit {code}: {output}")
-    check("1 passed, 0 failed" in output, f"relative paths: the check did not pass: {output}")
+    # The scenario's one expectation and the check every run makes of the sprites.
+    check("2 passed, 0 failed" in output, f"relative paths: the check did not pass: {output}")
     check(os.path.isfile(os.path.join(start, "run", "seed.txt")),
           "relative paths: the scenario's file is not in the work folder")
     trace = os.path.join(start, "out", "t.jsonl")

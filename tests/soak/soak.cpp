@@ -117,6 +117,9 @@ bool worldFinite() {
                    w.position[1], w.position[2]});
 }
 bool answeredNonFinite;
+// The frame of the last full pass answered so: a sprite it drew and the next one no longer
+// draws is taken off with the arguments it had, at alpha 0.
+bool lastFullNonFinite;
 
 // ---- The game's memory ---------------------------------------------------------------------
 
@@ -228,7 +231,7 @@ unsigned wildKinds() {
 // One lie about the game, between any two natives of a frame.
 void lie() {
     WorldState& w = simWorld();
-    switch (pick(20)) {
+    switch (pick(21)) {
     case 0: w.vehicle = wildHandle(); break;
     case 1: w.vehicleExists = !w.vehicleExists; break;
     case 2: w.pedExists = chance(8) ? false : true; break;
@@ -264,6 +267,14 @@ void lie() {
         w.nativeRpm = wildFloat();
         w.nativeGearSet = chance(2);
         w.nativeGear = wildInt();
+        break;
+    case 19:
+        // The game's screens come and go at any call; all down about three times in four.
+        w.pauseMenu = chance(16);
+        w.screenFadedOut = chance(16);
+        w.screenFadingOut = chance(16);
+        w.playerSwitch = chance(16);
+        w.cutscene = chance(16);
         break;
     default: changeGameMemory(); break;
     }
@@ -385,6 +396,7 @@ enum {
     RevolutionsScreened,
     OpacityIsANumber,
     DrawsAreFinite,
+    SpritesOfThisPassOnly,
     SavedSettingReadsBack,
     MemoryBounded,
     MenuReached,
@@ -402,6 +414,7 @@ const char* const propertyNames[PropertyCount] = {
     "the revolutions kept are 0 or 0.2 to 1",
     "the opacity is a number",
     "every draw has finite numbers",
+    "a full pass leaves on screen only the sprites it drew",
     "a setting saved by the menu reads back",
     "memory grows only by the board's records and each start's allocations",
     "the keys opened the real menu (else the run proves nothing of it)",
@@ -553,11 +566,13 @@ void checkFrame() {
     if (!(rpm == 0.0f || (rpm >= 0.2f && rpm <= 1.0f)))
         fail(RevolutionsScreened, "rpm " + std::to_string(rpm));
     if (std::isnan(hudOpacity)) fail(OpacityIsANumber, "hudOpacity NaN");
+    const bool fullPass = !r.natives.empty() && r.natives.front().hash == Native::playerId;
     for (const Draw& d : r.draws) {
         if (answeredNonFinite) break;
         bool ok = true;
         if (d.kind == DrawKind::Texture) {
             const TextureDraw& t = d.texture;
+            if (t.a == 0.0f && lastFullNonFinite) continue; // taken off as it was drawn
             ok = finite({t.sizeX, t.sizeY, t.centreX, t.centreY, t.posX, t.posY, t.rotation,
                          t.aspect, t.r, t.g, t.b, t.a});
         } else if (d.kind == DrawKind::Text) {
@@ -572,6 +587,21 @@ void checkFrame() {
                                  : d.kind == DrawKind::Text  ? "text \"" + d.text.text + "\""
                                                              : std::string("rectangle"));
             break;
+        }
+    }
+    if (fullPass) {
+        lastFullNonFinite = answeredNonFinite;
+        // Whatever hid the gauge or changed its layers, nothing of an earlier pass lingers.
+        for (const SpriteOnScreen& s : r.onScreen) {
+            const bool drawn = std::any_of(r.draws.begin(), r.draws.end(), [&](const Draw& d) {
+                return d.kind == DrawKind::Texture && d.texture.id == s.id &&
+                       d.texture.index == s.index && d.texture.a > 0.0f;
+            });
+            if (!drawn) {
+                fail(SpritesOfThisPassOnly,
+                     "texture " + s.path + " drawn " + std::to_string(s.age) + " ms before");
+                break;
+            }
         }
     }
 }
@@ -892,6 +922,7 @@ void startGame() {
 // Runs the script from its start until the wait hook ends it; answers how it ended.
 bool runScript() {
     startGame();
+    simNewSession();
     try {
         scriptMain();
     } catch (const Restart&) {

@@ -72,6 +72,12 @@ TEST_F(FrameTest, VisibilityStepsAndTheirOpacity) {
          },
          0.0f},
         {"15 kind disabled", [] { Settings.enable_car = 0; }, unchanged},
+        // The game's own screens: back at once after the pause menu, faded in after the rest.
+        {"16 the pause menu, the pass's answer", [] { HudState.pauseMenu = true; }, unchanged},
+        {"17 the screen faded out", [] { simWorld().screenFadedOut = true; }, 0.0f},
+        {"18 the screen fading out", [] { simWorld().screenFadingOut = true; }, 0.0f},
+        {"19 a character switch", [] { simWorld().playerSwitch = true; }, 0.0f},
+        {"20 a cutscene", [] { simWorld().cutscene = true; }, 0.0f},
     };
     for (const auto& c : cases) {
         simReset();
@@ -82,6 +88,61 @@ TEST_F(FrameTest, VisibilityStepsAndTheirOpacity) {
         hudOpacity = 0.5f;
         EXPECT_FALSE(isHudVisible()) << c.step;
         EXPECT_FLOAT_EQ(hudOpacity, c.opacity) << c.step;
+    }
+}
+
+// The pause menu is asked once a pass, before the menu, whether or not the gauge shows; the
+// other screens after the kind tests, in order, until the first that hides. A player on foot
+// pays the pause menu alone.
+TEST_F(FrameTest, TheGameScreensAreAskedLastInTheirOrder) {
+    const uint64_t pause = Native::pauseMenuActive, fadedOut = Native::screenFadedOut,
+                   fadingOut = Native::screenFadingOut,
+                   playerSwitch = Native::playerSwitchInProgress, cutscene = Native::cutsceneActive;
+    const struct {
+        const char* what;
+        std::function<void()> setup;
+        std::vector<uint64_t> asked; // of the five, in order
+        bool shown;
+    } cases[] = {
+        {"on foot", [] { simWorld().vehicle = 0; }, {pause}, false},
+        {"a kind hidden", [] { Settings.enable_car = 0; }, {pause}, false},
+        {"nothing up", [] {}, {pause, fadedOut, fadingOut, playerSwitch, cutscene}, true},
+        {"the pause menu", [] { simWorld().pauseMenu = true; }, {pause}, false},
+        {"faded out", [] { simWorld().screenFadedOut = true; }, {pause, fadedOut}, false},
+        {"fading out and a cutscene",
+         [] {
+             simWorld().screenFadingOut = true;
+             simWorld().cutscene = true;
+         },
+         {pause, fadedOut, fadingOut},
+         false},
+        {"a cutscene",
+         [] { simWorld().cutscene = true; },
+         {pause, fadedOut, fadingOut, playerSwitch, cutscene},
+         false},
+    };
+    for (const auto& c : cases) {
+        simReset();
+        resetSettingsForTest();
+        simWorld().speed = 10.0f;
+        c.setup();
+        pass();
+        std::vector<uint64_t> asked;
+        bool afterKinds = false, kindsDone = true;
+        for (uint64_t hash : nativeHashes()) {
+            if (hash == pause || hash == fadedOut || hash == fadingOut || hash == playerSwitch ||
+                hash == cutscene) {
+                asked.push_back(hash);
+                if (hash != pause) kindsDone = kindsDone && afterKinds;
+            }
+            if (hash == Native::isSubmersible) afterKinds = true;
+        }
+        EXPECT_EQ(asked, c.asked) << c.what;
+        ASSERT_GE(nativeHashes().size(), 5u);
+        EXPECT_EQ(nativeHashes()[4], pause)
+            << c.what << ": after the pass's reads, before the menu";
+        EXPECT_TRUE(kindsDone) << c.what << ": after the kind tests";
+        EXPECT_EQ(called(Native::modelTopSpeed), c.shown) << c.what;
     }
 }
 

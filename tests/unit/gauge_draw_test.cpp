@@ -6,6 +6,7 @@
 #include "gauge/gauge_objects.h"
 #include "gauge/readouts.h"
 #include "host/natives.h"
+#include "host/sprites.h"
 #include "main/frame_update.h"
 #include "settings/settings.h"
 
@@ -133,7 +134,10 @@ class GaugeDrawTest : public WorldTest {
         hudOpacity = target;
     }
     void setEngine(float rpm, int gear) { game.write(0x7D4, rpm, gear, 0x7A0); }
+    // A pass's own draws: the last case's sprites are forgotten, as at a start, so they are
+    // not taken off here (sprites_test.cpp shows that).
     const std::vector<Draw>& pass() {
+        restartSprites();
         simBeginFrame(0);
         updateFrame();
         return frame().draws;

@@ -8,6 +8,7 @@
 #include "gauge/gauge_objects.h"
 #include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
+#include "host/sprites.h"
 #include "main/frame_update.h"
 #include "menu/menu.h"
 #include "settings/settings.h"
@@ -115,7 +116,9 @@ class GaugeShapeTest : public WorldTest {
         airspeedGauge = {115, 116};
     }
 
+    // A pass's own draws, without the last case's sprites taken off (as at a start).
     std::vector<Geometry> pass() {
+        restartSprites();
         simBeginFrame(0);
         updateFrame();
         std::vector<Geometry> out;
@@ -284,6 +287,7 @@ TEST_F(GaugeShapeTest, TheSafeZoneMovesEveryGaugeDrawByTheShiftOfItsPlace) {
             currentMenu = &rootMenu;
             menuSlide = menu ? 0.0f : 0.2f; // shut: no panel sliding out either
             showPastTimes = menu;
+            restartSprites(); // as at a start: no sprite of the last run to take off
             simBeginFrame(0);
             updateFrame();
             return frame().draws;

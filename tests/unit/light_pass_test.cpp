@@ -238,3 +238,46 @@ TEST_F(LightPassTest, BackClosingTheMenuHoldsItsControlsUntilReleased) {
     step({8}, 250);
     EXPECT_TRUE(disabledThisFrame().empty()) << "Backspace with the menu shut is the game's";
 }
+
+// Behind the pause menu a light pass goes by the last full pass: it draws nothing and
+// disables nothing, with the panel open on the keyboard or the pad, or the back key that
+// closed it still held. The game's pause menu needs those controls.
+TEST_F(LightPassTest, BehindThePauseMenuALightPassDrawsAndDisablesNothing) {
+    const struct {
+        const char* what;
+        bool keyboard;
+        bool backHeld; // the menu closed with back and the key still down
+    } cases[] = {
+        {"the panel on the keyboard", true, false},
+        {"the panel on the pad", false, false},
+        {"the back key that closed it", true, true},
+    };
+    for (const auto& c : cases) {
+        freshStart();
+        writeFile("ZVKgauge.ini", menuKeyFile + "menu_back_key=8\r\n");
+        loadSettings();
+        simWorld().keyboardInUse = c.keyboard;
+        simWorld().pauseMenu = false;
+        simWorld().speed = 20.0f;
+        constructGaugeObjects();
+        open();
+        if (c.backHeld) step({8}, 250);
+        simBeginFrame(50);
+        updateFrame();
+        simBeginFrame(51);
+        replayFrame();
+        EXPECT_FALSE(disabledThisFrame().empty()) << c.what << ": before the pause menu";
+
+        simWorld().pauseMenu = true;
+        simBeginFrame(52);
+        updateFrame();
+        EXPECT_TRUE(frameDraws().empty()) << c.what << ": the full pass draws no text or box";
+        EXPECT_TRUE(disabledThisFrame().empty()) << c.what;
+        for (int i = 53; i < 56; ++i) {
+            simBeginFrame(i);
+            replayFrame();
+            EXPECT_TRUE(simFrame().draws.empty()) << c.what << ": light pass " << i;
+            EXPECT_TRUE(simFrame().natives.empty()) << c.what << ": light pass " << i;
+        }
+    }
+}

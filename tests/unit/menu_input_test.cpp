@@ -253,3 +253,41 @@ TEST_F(MenuInputTest, KeysCountOnlyWhileTheGameIsInFront) {
     EXPECT_EQ(soundCount(), 1);
     EXPECT_NE(readFile("ZVKgauge.ini"), file) << "the step is saved";
 }
+
+// Behind the game's pause menu the menu stands still: no key reads, nothing drawn and no
+// control disabled, so the pause menu gets every key; the open key does nothing. It keeps
+// its line, its menu and its slide, mid-slide too, and goes on from there afterwards.
+TEST_F(MenuInputTest, TheMenuStandsStillBehindThePauseMenu) {
+    writeFile("ZVKgauge.ini", menuKeyFile + "menu_back_key=8\r\n");
+    loadSettings();
+    press(vkF2);
+    step();
+    step(); // sliding in, two frames from shut
+    const float slide = menuSlide;
+    ASSERT_GT(slide, 0.1f);
+    highlight({"Visuals/Graphic settings", "Scale"});
+    const MenuItem* menu = currentMenu;
+    const int line = currentMenu->selectedIndex;
+    const std::string file = readFile("ZVKgauge.ini");
+
+    simWorld().pauseMenu = true;
+    for (int vk : {numpad8, numpad2, numpad6, numpad4, numpad5, 8, vkF2}) {
+        press(vk);
+        EXPECT_TRUE(frame().draws.empty()) << vk << ": no panel, no sound";
+        EXPECT_TRUE(nativeHashes() == std::vector<uint64_t>{Native::pauseMenuActive})
+            << vk << ": asks nothing else, disables nothing";
+    }
+    EXPECT_TRUE(menuOpen) << "the open key did nothing";
+    EXPECT_EQ(currentMenu, menu);
+    EXPECT_EQ(currentMenu->selectedIndex, line);
+    EXPECT_EQ(menuSlide, slide);
+    EXPECT_EQ(readFile("ZVKgauge.ini"), file) << "nothing saved";
+
+    simWorld().pauseMenu = false;
+    step();
+    EXPECT_FLOAT_EQ(menuSlide, static_cast<float>(slide - 0.02)) << "the slide goes on";
+    EXPECT_FALSE(drawsOf(DrawKind::Rect).empty()) << "the panel is back";
+    press(numpad6);
+    EXPECT_EQ(soundCount(), 1) << "the keys work again, on the same line";
+    EXPECT_NE(readFile("ZVKgauge.ini"), file);
+}

@@ -80,7 +80,8 @@ TEST_F(MenuPadTest, TheComboOpensAndClosesOnItsEdgeWithoutAKey) {
     EXPECT_FALSE(menuOpen) << "RB after dpad up: no edge of the press";
 }
 
-// The gates in order, each stopping the rest; a skip leaves no edge behind.
+// The gates in order, each stopping the rest; a skip leaves no edge behind. The pause menu
+// is the pass's own question, asked once before the menu whatever the pad's gates say.
 TEST_F(MenuPadTest, TheGatesAndASkipMakeNoFalsePress) {
     const auto keyboard = Native::usingKeyboardAndMouse, pause = Native::pauseMenuActive;
     const struct {
@@ -90,14 +91,14 @@ TEST_F(MenuPadTest, TheGatesAndASkipMakeNoFalsePress) {
         std::vector<uint64_t> asked;
         bool openAtLast; // after the gates open and a true press
     } cases[] = {
-        {"the pad off", "pad_menu=0\r\n", false, false, {}, false},
-        {"the keyboard in use", "", true, false, {keyboard}, true},
-        {"the pause menu up", "", false, true, {keyboard, pause}, true},
+        {"the pad off", "pad_menu=0\r\n", false, false, {pause}, false},
+        {"the pause menu up", "", false, true, {pause}, true},
+        {"the keyboard in use", "", true, false, {pause, keyboard}, true},
         {"every gate open",
          "",
          false,
          false,
-         {keyboard, pause, RB, dpadUp, dpadDown, buttonA, buttonB, dpadLeft, dpadRight},
+         {pause, keyboard, RB, dpadUp, dpadDown, buttonA, buttonB, dpadLeft, dpadRight},
          false},
     };
     for (const auto& c : cases) {

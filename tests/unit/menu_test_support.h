@@ -5,7 +5,9 @@
 
 #include "test_support.h"
 
+#include "host/natives.h"
 #include "menu/menu.h"
+#include "state/hud_state.h"
 #include "settings/settings.h"
 #include "timing/mileage.h"
 #include "timing/past_times.h"
@@ -36,12 +38,14 @@ class MenuTest : public WorldTest {
         loadSettings();
     }
 
-    // One frame of runMenu with exactly `keys` held, the clock first moved on by `ms`.
+    // One frame of runMenu with exactly `keys` held, the clock first moved on by `ms`; the
+    // pause menu asked before it, as the full pass asks it.
     void step(std::initializer_list<int> keys = {}, uint32_t ms = 28) {
         for (bool& k : simWorld().keyHeld) k = false;
         for (int vk : keys) simWorld().keyHeld[vk] = true;
         simWorld().clock += ms;
         simBeginFrame(frameNumber++);
+        HudState.pauseMenu = callNative<int>(Native::pauseMenuActive) != 0;
         runMenu();
     }
     // One press, well clear of the last one.

@@ -274,10 +274,13 @@ TEST_F(MileageTest, TextFollowsTheGaugeDrawnThisFrame) {
             Settings.posx = x, Settings.posy = y, Settings.scale = scale;
             simBeginFrame(0);
             updateFrame();
-            ASSERT_FALSE(simFrame().draws.empty()) << what;
-            const Draw& last = simFrame().draws.back();
-            ASSERT_EQ(last.kind, DrawKind::Text) << what;
-            const TextDraw& t = last.text;
+            // The last text: a pass that follows another gauge's takes its sprites off after.
+            const std::vector<Draw>& draws = simFrame().draws;
+            auto last = std::find_if(draws.rbegin(), draws.rend(),
+                                     [](const Draw& d) { return d.kind != DrawKind::Texture; });
+            ASSERT_NE(last, draws.rend()) << what;
+            ASSERT_EQ(last->kind, DrawKind::Text) << what;
+            const TextDraw& t = last->text;
             EXPECT_EQ(t.text, "12.4 km") << what;
             if (std::isnan(c.offset)) {
                 EXPECT_EQ(t.x, 0.85f) << what;

@@ -354,6 +354,59 @@ TEST_F(PerfTimerTest, HiddenPassesCountTowardsTheRun) {
     EXPECT_EQ(PerfTimer.phase, TimerPhase::Running);
 }
 
+// The game stands still in its pause menu, so that time counts nothing towards a run: a full
+// pass that sees the pause menu, and a gap of more than a second between two full passes,
+// which is all a host shows that leaves the script asleep behind it. Other hidden time
+// counts, the car moving meanwhile; a clock sent back leaves the run its time before and
+// after. The script's own loop at 28 ms a frame: armed after frame 0, SET on frame 1, the
+// run timed from frame 2, then the stretch of `count` frames `gapMs` apart from frame 11,
+// then ten frames more: 224 + 280 ms of driving around it.
+TEST_F(PerfTimerTest, TimeTheGameStandsStillCountsNothing) {
+    const struct {
+        const char* what;
+        int count;
+        uint32_t gapMs;
+        void (*during)(bool on);
+        const char* elapsed; // on the last frame
+    } cases[] = {
+        {"30 s of pause menu, the script resumed", 60, 500,
+         [](bool on) { simWorld().pauseMenu = on; }, "0.504s"},
+        {"30 s in first person, the gauge hidden", 60, 500,
+         [](bool on) { simWorld().viewMode = on ? 4 : 1; }, "30.50s"},
+        {"30 s faded out", 60, 500, [](bool on) { simWorld().screenFadedOut = on; }, "30.50s"},
+        {"30 s asleep behind the pause menu: one gap", 1, 30000, [](bool) {}, "0.504s"},
+        {"a gap of 1 s counts", 1, 1000, [](bool) {}, "1.504s"},
+        {"a gap of 1.001 s counts nothing", 1, 1001, [](bool) {}, "0.504s"},
+        {"the clock sent 10 s back", 1, static_cast<uint32_t>(-10000), [](bool) {}, "0.504s"},
+    };
+    for (const auto& c : cases) {
+        resetPluginStateForTest();
+        writeFile("ZVKgauge.ini", "[ZVKgauge]\r\nspeed_units=1\r\nenable_first_view=1\r\n");
+        WorldState& w = simWorld();
+        w.speed = 0.0f;
+        w.stopped = true;
+        int frame = 0;
+        std::vector<std::string> last;
+        // Each call prepares the next frame; the loop moves the clock 28 ms after it.
+        runScriptFrames(c.count + 21, [&] {
+            if (frame == 0) {
+                PerfTimer.enabled = 1; // after the start, which switched it off: SET, READY
+                w.stopped = false;
+                w.speed = 5.0f; // 18 km/h, far from Stop
+            }
+            const int stretchEnd = 10 + c.count; // the stretch's last frame
+            if (frame >= 10 && frame < stretchEnd) w.clock += c.gapMs - 28;
+            if (frame == 10) c.during(true);
+            if (frame == stretchEnd) c.during(false);
+            last = frameTexts();
+            simBeginFrame(++frame);
+        });
+        EXPECT_EQ(PerfTimer.phase, TimerPhase::Running) << c.what;
+        EXPECT_NE(std::find(last.begin(), last.end(), c.elapsed), last.end())
+            << c.what << ": " << ::testing::PrintToString(last);
+    }
+}
+
 TEST_F(PerfTimerTest, ReadyArmsAndDisarms) {
     writeFile("ZVKgauge.ini", "[ZVKgauge]\r\nspeed_units=0\r\n");
     PerfTimer.startSpeed = 10.0f;

@@ -17,7 +17,8 @@ std::vector<json> sampleTrace() {
     return {
         json::parse(R"j({"frame":-1,"wait":null,"draws":[],"natives":[]})j"),
         json::parse(R"j({"frame":0,"wait":28,"draws":[
-            {"type":"texture","file":"Z:\\run\\custom_ZVKgauge\\ZVKgauge_rc14.temp","level":9999,
+            {"type":"texture","id":1014,"index":0,
+             "file":"Z:\\run\\custom_ZVKgauge\\ZVKgauge_rc14.temp","level":9999,
              "pos":[0.85,0.85],"rotation":0.25,"colour":[1,1,1,0.02]},
             {"type":"text","text":"~o~P","pos":[0.85,0.886],"scale":[0.9,0.9],
              "colour":[250,20,100,6]},
@@ -26,7 +27,9 @@ std::vector<json> sampleTrace() {
            "natives":["0x4F8644AF03D0E0D6","0x5F9532F3B5CC2551(257,0)"],
            "created":[{"id":1,"file":"Z:\\run\\custom_ZVKgauge\\custom_needle.png",
                        "absolute":true,"validPng":false}],
-           "faults":2,"controlsReached":[76,188,206]})j"),
+           "faults":2,"controlsReached":[76,188,206],
+           "onScreen":[{"id":1014,"file":"Z:\\run\\custom_ZVKgauge\\ZVKgauge_rc14.temp",
+                        "index":0,"level":9999,"alpha":0.02,"age":0}]})j"),
     };
 }
 
@@ -86,6 +89,12 @@ TEST(ScenarioCheck, AFailureNamesTheExpectationAndWhatTheFrameHad) {
          {"the closest created texture in frame 0, differing in file:", "custom_needle.png"}},
         {R"j({"frames":[5,9],"wait":28})j",
          {"the trace has not frames 5 to 9 (it holds frames -1 to 0)"}},
+        {R"j({"frames":0,"onScreenCount":0})j",
+         {"expected 0 sprites on screen like {}", "frame 0 has 1: [{", "ZVKgauge_rc14.temp"}},
+        {R"j({"frames":0,"onScreen":{"file":"...\\ZVKgauge_rc1.temp"}})j",
+         {"expected a sprite on screen like", "the closest sprite on screen in frame 0, "
+                                              "differing in file:"}},
+        {R"j({"frames":"load","onScreen":{"level":9999}})j", {"the load has no sprite on screen"}},
     };
     for (const auto& c : cases) {
         const std::string message = onlyFailure(json::parse(c.expectation));
@@ -110,9 +119,50 @@ TEST(ScenarioCheck, WhatHoldsPassesQuietly) {
         R"j({"frames":"load","lineHoldsNone":{"controlsReached":[188]}})j", // the load has none
         R"j({"frames":0,"created":{"file":"...\\custom_needle.png"}})j",
         R"j({"frames":0,"allCreated":{"absolute":true}})j",
+        R"j({"frames":"load","onScreenCount":0})j",
+        R"j({"frames":0,"onScreenCount":1,"of":{"level":9999}})j",
+        R"j({"frames":0,"onScreen":{"file":"...\\ZVKgauge_rc14.temp","alpha":0.02}})j",
     };
     for (const char* expectation : holding)
         EXPECT_EQ(onlyFailure(json::parse(expectation)), "(0)") << expectation;
+}
+
+// Every run checks that a full pass leaves on screen only the sprites it drew: a full frame
+// that did not draw one (or drew it at alpha 0) fails, naming the frame and the sprite; a
+// light frame may keep the last full pass's sprites up.
+TEST(ScenarioCheck, AFullPassLeavesOnlyItsOwnSpritesOnScreen) {
+    const std::string sprite = R"j("onScreen":[{"id":1014,"file":"...\rc14.temp","index":0,
+        "level":9999,"alpha":0.8,"age":28}])j";
+    const std::string draw = R"j({"type":"texture","id":1014,"index":0,"colour":[1,1,1,0.8]})j";
+    const std::string full = R"j("natives":["0x4F8644AF03D0E0D6"])j";
+    const struct {
+        const char* what;
+        std::string frame; // frame 1
+        const char* says;  // "" when it holds
+    } cases[] = {
+        {"drawn by the full pass",
+         R"j({"frame":1,"draws":[)j" + draw + "]," + full + "," + sprite + "}", ""},
+        {"kept up by a light pass", R"j({"frame":1,"draws":[],"natives":[],)j" + sprite + "}", ""},
+        {"left up by a full pass", R"j({"frame":1,"draws":[],)j" + full + "," + sprite + "}",
+         "frame 1, a full pass, leaves a sprite of an earlier pass on screen"},
+        {"drawn again at alpha 0 only",
+         R"j({"frame":1,"draws":[{"type":"texture","id":1014,"index":0,"colour":[1,1,1,0]}],)j" +
+             full + "," + sprite + "}",
+         "\"id\":1014"},
+        {"another index drawn",
+         R"j({"frame":1,"draws":[{"type":"texture","id":1014,"index":1,"colour":[1,1,1,1]}],)j" +
+             full + "," + sprite + "}",
+         "its art without this pass's texts"},
+    };
+    for (const auto& c : cases) {
+        std::vector<json> trace = sampleTrace();
+        trace.push_back(json::parse(c.frame));
+        const std::string message = checkSpritesOfFullFrames(trace);
+        if (!*c.says)
+            EXPECT_EQ(message, "") << c.what;
+        else
+            EXPECT_NE(message.find(c.says), std::string::npos) << c.what << ": " << message;
+    }
 }
 
 // A check that names nothing to check, or names it in the wrong shape, is the scenario's

@@ -90,14 +90,22 @@ TEST_F(TimingScriptTest, RestartInTheMiddleOfARun) {
             w.stopped = false;
             w.speed = 5.0f;
         },
+        // Time passes in steps under a second: a longer gap between two passes counts
+        // nothing towards a run.
         [&w, moveBy](Texts t) { // READY: timing starts
             EXPECT_TRUE(has(t, "~g~READY"));
-            w.clock += 2000;
+            w.clock += 972;
+            w.speed = 10.0f;
+            moveBy(9.0f, 12.0f); // 15 m in 1 s at up to 10 m/s
+        },
+        [&w, moveBy](Texts t) {
+            EXPECT_TRUE(has(t, "1.000s"));
+            w.clock += 972;
             w.speed = 28.0f;
-            moveBy(30.0f, 40.0f); // 50 m: 2 s at up to 28 m/s
+            moveBy(21.0f, 28.0f); // 35 m in 1 s at up to 28 m/s
         },
         [](Texts t) { // done at 100.8 km/h
-            EXPECT_TRUE(has(t, "2.028s"));
+            EXPECT_TRUE(has(t, "2.000s"));
             EXPECT_TRUE(has(t, "0.05 km"));
         },
         [&w](Texts t) { // TIME, recorded; READY twice for a second run
@@ -114,9 +122,14 @@ TEST_F(TimingScriptTest, RestartInTheMiddleOfARun) {
         },
         [&w, moveBy](Texts t) { // READY: the second run starts
             EXPECT_TRUE(has(t, "~g~READY"));
-            w.clock += 1500;
+            w.clock += 750;
             w.speed = 10.0f;
-            moveBy(12.0f, 16.0f); // 20 m in 1.5 s at up to 10 m/s
+            moveBy(6.0f, 8.0f); // 10 m in 0.778 s at up to 10 m/s
+        },
+        [&w, moveBy](Texts t) {
+            EXPECT_TRUE(has(t, "0.778s"));
+            w.clock += 722;
+            moveBy(6.0f, 8.0f); // 10 m in 0.75 s
         },
         [](Texts t) { // running: 1.528 s so far; the script starts again here
             EXPECT_TRUE(has(t, "1.528s"));
@@ -142,7 +155,7 @@ TEST_F(TimingScriptTest, RestartInTheMiddleOfARun) {
             EXPECT_TRUE(has(t, "~r~SET"));
             EXPECT_TRUE(has(t, "1.528s")) << "the interrupted run's last time";
             EXPECT_TRUE(has(t, "0.12 km"));
-            EXPECT_TRUE(has(t, "#1~g~ Time: 2.028s (0-100 kmph)")) << "the board keeps its row";
+            EXPECT_TRUE(has(t, "#1~g~ Time: 2.000s (0-100 kmph)")) << "the board keeps its row";
         },
     });
     EXPECT_EQ(PerfTimer.phase, TimerPhase::Set);

@@ -1,6 +1,6 @@
-// A probe plugin: each frame it draws one text saying what GetTickCount and
-// GetAsyncKeyState(F2) answer, so a trace shows the driver's keys and clock reach a plugin
-// through its own import table.
+// A probe plugin: each frame it draws one text saying what GetTickCount, the performance
+// counter (in milliseconds, at its frequency) and GetAsyncKeyState(F2) answer, so a trace
+// shows the driver's keys and clocks reach a plugin through its own import table.
 #include "host/host.h"
 
 #include <windows.h>
@@ -24,8 +24,12 @@ static void drawText(const char* text) {
 
 static void script() {
     for (;;) {
-        char text[64];
-        std::snprintf(text, sizeof text, "tick=%lu key=%d", GetTickCount(),
+        char text[96];
+        LARGE_INTEGER count, frequency;
+        QueryPerformanceCounter(&count);
+        QueryPerformanceFrequency(&frequency);
+        std::snprintf(text, sizeof text, "tick=%lu fine=%llu key=%d", GetTickCount(),
+                      static_cast<unsigned long long>(count.QuadPart * 1000 / frequency.QuadPart),
                       (GetAsyncKeyState(VK_F2) & 0x8000) ? 1 : 0);
         drawText(text);
         scriptWait(0);
