@@ -7,8 +7,8 @@
 //   game.write(0x7D4, 0.5f, 3, 0x7A0);
 #pragma once
 
-#include "telemetry/vehicle_memory.h"
 #include "sim/world.h"
+#include "telemetry/vehicle_memory.h"
 
 #include <cstdint>
 #include <cstring>

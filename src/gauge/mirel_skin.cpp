@@ -3,8 +3,8 @@
 #include "gauge/readouts.h"
 #include "gauge/skins.h"
 #include "host/draw.h"
-#include "state/hud_state.h"
 #include "settings/settings.h"
+#include "state/hud_state.h"
 
 // No background, health bar, night variant, unit label or boxes: the dial carries the
 // unit, so there is one dial for mph and one for everything else.

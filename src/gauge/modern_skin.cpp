@@ -3,8 +3,8 @@
 #include "gauge/readouts.h"
 #include "gauge/skins.h"
 #include "host/draw.h"
-#include "state/hud_state.h"
 #include "settings/settings.h"
+#include "state/hud_state.h"
 
 // The gear and the digits carry a fixed part in their size (+ 0.2), so at a small scale
 // they shrink less than the dial.

@@ -6,9 +6,9 @@
 #include "host/natives.h"
 #include "host/sprites.h"
 #include "host/text_format.h"
+#include "settings/settings.h"
 #include "state/hud_state.h"
 #include "telemetry/vehicle_readout.h"
-#include "settings/settings.h"
 
 #include <algorithm>
 #include <cmath>

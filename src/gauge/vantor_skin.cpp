@@ -4,8 +4,8 @@
 #include "gauge/skins.h"
 #include "gauge/vantor_layout.h"
 #include "host/draw.h"
-#include "state/hud_state.h"
 #include "settings/settings.h"
+#include "state/hud_state.h"
 
 // Every position is computed in single precision exactly as the layout was first written:
 // the bracketed terms are 0 at scale 1.0 and move a readout as the gauge grows. Horizontal

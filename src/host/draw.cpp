@@ -2,8 +2,8 @@
 
 #include "host/draw_list.h"
 #include "host/natives.h"
-#include "state/hud_state.h"
 #include "settings/settings.h"
+#include "state/hud_state.h"
 
 void setTextColour(int r, int g, int b, int a) { callNative(Native::textColour, r, g, b, a); }
 

@@ -1,8 +1,8 @@
 #include "main/hud_visibility.h"
 
 #include "host/natives.h"
-#include "state/hud_state.h"
 #include "settings/settings.h"
+#include "state/hud_state.h"
 
 // The kind tests in the order they are asked, each with the flag that lets it show and,
 // where a later step needs the answer, where HudState keeps it.

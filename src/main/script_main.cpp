@@ -7,9 +7,9 @@
 #include "main/frame_update.h"
 #include "main/settings_reload.h"
 #include "main/start_log.h"
-#include "telemetry/vehicle_readout.h"
 #include "menu/menu.h"
 #include "settings/settings.h"
+#include "telemetry/vehicle_readout.h"
 #include "timing/perf_timer.h"
 
 // The work done at load. rootMenu needs none: it is constant-initialised (constinit in

@@ -5,8 +5,8 @@
 // imports ole32.dll and nothing more (no windowscodecs.dll, no uuid library).
 #include "platform/platform.h"
 
-#include <windows.h>
 #include <wincodec.h>
+#include <windows.h>
 
 #include <new>
 

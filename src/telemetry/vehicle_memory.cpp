@@ -1,11 +1,11 @@
 #include "telemetry/vehicle_memory.h"
 
 #include "host/host.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
 #include "state/hud_state.h"
 #include "telemetry/memory_faults.h"
 #include "telemetry/pattern_scan.h"
-#include "platform/platform.h"
-#include "settings/settings.h"
 
 #include <cstring>
 

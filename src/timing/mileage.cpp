@@ -1,10 +1,10 @@
 #include "timing/mileage.h"
 
 #include "host/draw.h"
-#include "platform/platform.h"
 #include "host/text_format.h"
-#include "state/hud_state.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
+#include "state/hud_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -23,13 +23,13 @@
 
 #include "gauge/gauge_objects.h"
 #include "host/draw_list.h"
-#include "menu/menu.h"
-#include "timing/past_times.h"
 #include "main/frame_update.h"
-#include "telemetry/vehicle_memory.h"
-#include "telemetry/vehicle_readout.h"
+#include "menu/menu.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "telemetry/vehicle_memory.h"
+#include "telemetry/vehicle_readout.h"
+#include "timing/past_times.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,8 +2,8 @@
 // the value bars.
 #include "menu_test_support.h"
 
-#include "state/hud_state.h"
 #include "menu/menu_draw.h"
+#include "state/hud_state.h"
 
 #include "zvk_version.h"
 

@@ -192,11 +192,7 @@ TEST_F(MenuModelTest, TreeHoldsEveryEntryInSlotOrder) {
         {{"Display Speedo in...", "Plane HUD"}, &Settings.enable_plane, 0, nullptr, 1.0f},
         {{"Display Speedo in...", "Quadbike HUD"}, &Settings.enable_quadbike, 0, nullptr, 1.0f},
         {{"Display Speedo in...", "Train HUD"}, &Settings.enable_train, 0, nullptr, 1.0f},
-        {{"Display Speedo in...", "Jetski HUD"},
-         &Settings.enable_submersible,
-         0,
-         nullptr,
-         1.0f},
+        {{"Display Speedo in...", "Jetski HUD"}, &Settings.enable_submersible, 0, nullptr, 1.0f},
     };
     for (const auto& v : values) {
         const MenuItem* item = highlight(v.path);

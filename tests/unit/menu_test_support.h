@@ -7,8 +7,8 @@
 
 #include "host/natives.h"
 #include "menu/menu.h"
-#include "state/hud_state.h"
 #include "settings/settings.h"
+#include "state/hud_state.h"
 #include "timing/mileage.h"
 #include "timing/past_times.h"
 #include "timing/perf_timer.h"

@@ -3,10 +3,10 @@
 
 #include "ini_cases.h"
 
-#include <cstdio>
-#include <iterator>
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include <cstdio>
+#include <iterator>
 
 using SettingsTest = WorldTest;
 

@@ -4,9 +4,9 @@
 
 #include "test_support.h"
 
+#include "menu/menu.h"
 #include "state/hud_state.h"
 #include "telemetry/vehicle_memory.h"
-#include "menu/menu.h"
 #include "timing/mileage.h"
 #include "timing/past_times.h"
 #include "timing/perf_timer.h"

@@ -4,10 +4,10 @@
 #include "test_support.h"
 
 #include "main/frame_update.h"
+#include "settings/settings.h"
 #include "telemetry/pattern_scan.h"
 #include "telemetry/vehicle_memory.h"
 #include "telemetry/vehicle_readout.h"
-#include "settings/settings.h"
 #include "timing/perf_timer.h"
 
 #include <climits>

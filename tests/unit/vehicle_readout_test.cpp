@@ -5,9 +5,9 @@
 #include "test_support.h"
 
 #include "gauge/readouts.h"
+#include "host/natives.h"
 #include "main/frame_update.h"
 #include "main/script_main.h"
-#include "host/natives.h"
 #include "settings/settings.h"
 #include "telemetry/file_version.h"
 #include "telemetry/vehicle_readout.h"

@@ -9,11 +9,11 @@
 #include "compare.h"
 #include "gauge_pictures.h"
 #include "measure.h"
+#include "platform/platform.h"
 #include "render.h"
+#include "settings/settings.h"
 #include "sheet.h"
 #include "skin_watch.h"
-#include "platform/platform.h"
-#include "settings/settings.h"
 
 #include <chrono>
 #include <cmath>

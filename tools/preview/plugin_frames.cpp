@@ -3,10 +3,10 @@
 #include "gauge/gauge_objects.h"
 #include "gauge/readouts.h"
 #include "main/frame_update.h"
-#include "state/hud_state.h"
-#include "telemetry/vehicle_memory.h"
 #include "settings/settings.h"
 #include "sim/test_game.h"
+#include "state/hud_state.h"
+#include "telemetry/vehicle_memory.h"
 #include "timing/mileage.h"
 
 #include <cmath>
