@@ -79,7 +79,6 @@ if(WIN32)
     list(REMOVE_ITEM PREVIEW_PLUGIN_SOURCES src/main/dll_main.cpp src/main/script_main.cpp
                                             src/gauge/png_check.cpp)
     add_library(preview_plugin STATIC ${PREVIEW_PLUGIN_SOURCES})
-    target_compile_definitions(preview_plugin PUBLIC ZVK_HOST_DEFINES)
     target_include_directories(preview_plugin PUBLIC src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
     target_link_libraries(preview_plugin PUBLIC preview_world)
     set(PREVIEW_PLUGIN preview_plugin)

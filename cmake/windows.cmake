@@ -287,6 +287,5 @@ set(FRAME_WINE_SOURCES ${PLUGIN_SOURCES} ${PLATFORM_SOURCES} tests/bench/bare_ho
 list(REMOVE_ITEM FRAME_WINE_SOURCES src/main/dll_main.cpp src/main/script_main.cpp)
 add_executable(frame_wine_bench ${FRAME_WINE_SOURCES})
 target_include_directories(frame_wine_bench PRIVATE src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
-target_compile_definitions(frame_wine_bench PRIVATE ZVK_HOST_DEFINES)
 target_link_options(frame_wine_bench PRIVATE ${STATIC_RUNTIME})
 target_link_libraries(frame_wine_bench PRIVATE ole32)
