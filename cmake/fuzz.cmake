@@ -46,9 +46,3 @@ add_test(NAME soak.no_run COMMAND soak --frames 400)
 set_tests_properties(
     soak.no_run PROPERTIES LABELS soak PASS_REGULAR_EXPRESSION
                            "FAILED: runs were recorded [^\n]*: none in 400 frames\n[0-9]+ passed, 1 failed")
-
-# A float converted to an integer it does not fit is undefined as well; GCC's "undefined"
-# group leaves that check out, and the soak's speeds and settings reach such conversions.
-if(ZVK_SANITIZE)
-    target_compile_options(zvk_sim PRIVATE -fsanitize=float-cast-overflow)
-endif()

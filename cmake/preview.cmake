@@ -66,33 +66,20 @@ foreach(copyright fonts-liberation2 fonts-dancingscript nlohmann-json3-dev)
     file(APPEND ${PREVIEW_LICENCES} "${text}")
 endforeach()
 
-# The program runs the plugin's own frame update for the Custom skin, in the simulated
-# world. Natively that is the zvk_sim library; for Windows the same code is built here
-# without the library entry (which would start the plugin at program start) and with the
-# world linked in, not imported from a DLL.
+# The program runs the plugin's own frame update for the Custom skin, in the simulated world
+# linked in (zvk_sim), not imported from the stand-in host's DLL; the plugin's code carries
+# no library entry, so nothing of it starts with the program.
 set(ZVK_PREVIEW_BUILDS TRUE)
-if(WIN32)
-    add_library(preview_world STATIC ${WORLD_SOURCES})
-    target_include_directories(preview_world PUBLIC src ${CMAKE_SOURCE_DIR})
-    target_link_libraries(preview_world PUBLIC ole32) # the system's image decoder
-    set(PREVIEW_PLUGIN_SOURCES ${PLUGIN_SOURCES} sim/native_platform.cpp src/platform/ini.cpp)
-    list(REMOVE_ITEM PREVIEW_PLUGIN_SOURCES src/main/dll_main.cpp src/main/script_main.cpp
-                                            src/gauge/png_check.cpp)
-    add_library(preview_plugin STATIC ${PREVIEW_PLUGIN_SOURCES})
-    target_include_directories(preview_plugin PUBLIC src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
-    target_link_libraries(preview_plugin PUBLIC preview_world)
-    set(PREVIEW_PLUGIN preview_plugin)
-else()
-    set(PREVIEW_PLUGIN zvk_sim)
-endif()
 # The gauge's pictures by the plugin's own code, and the watch on a skin folder.
 add_library(preview_gauge STATIC ${PREVIEW_DIR}/plugin_frames.cpp
                                  ${PREVIEW_DIR}/gauge_pictures.cpp ${PREVIEW_DIR}/skin_watch.cpp)
-target_link_libraries(preview_gauge PUBLIC preview_render ${PREVIEW_PLUGIN})
+target_link_libraries(preview_gauge PUBLIC preview_render zvk_sim)
 add_executable(zvk-preview ${PREVIEW_DIR}/main.cpp)
 target_link_libraries(zvk-preview PRIVATE preview_gauge)
 if(WIN32)
-    target_link_options(zvk-preview PRIVATE ${STATIC_RUNTIME})
+    # The plugin's code is compiled with its symbols, for the plugin's file of them; a skin
+    # author's program carries none.
+    target_link_options(zvk-preview PRIVATE -Wl,--strip-debug)
 endif()
 
 # ---- Tests ---------------------------------------------------------------------------------
@@ -130,7 +117,6 @@ set_tests_properties(preview.custom_missing_folder PROPERTIES
                      PASS_REGULAR_EXPRESSION "no-such-folder\" is no folder")
 # A skin author's loop: --watch draws the picture again after each save of a skin file, and
 # --watch-limit ends it.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 if(WIN32)
     set(PREVIEW_WATCH_WINE --wine ${CMAKE_CURRENT_BINARY_DIR}/wine-run.sh)
 endif()

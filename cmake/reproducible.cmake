@@ -1,28 +1,19 @@
 # What a player downloads is the same bytes for the same commit, wherever it was built: the
 # plugin, its symbols and the skin preview. Included by windows.cmake once the targets exist.
-
-# No clock: the PE header's time stamp stays 0 (the plugin's link and objcopy steps say so
-# in windows.cmake). Without the preview's packages zvk-preview is only a step that names
-# them (preview.cmake), with nothing to compile or link.
-if(ZVK_PREVIEW_BUILDS)
-    target_link_options(zvk-preview PRIVATE -Wl,--no-insert-timestamp)
-endif()
+# No clock: every program links without a time stamp (windows.cmake), and the plugin's
+# objcopy steps keep it.
 
 # No checkout path: __FILE__ and the debug information name /ZVKgauge/... and
 # /ZVKgauge-build/... from any folder. GCC tries the map given last first, so the build
 # folder, which may lie inside the source folder, comes second.
 set(REPRODUCIBLE_PATHS -ffile-prefix-map=${CMAKE_SOURCE_DIR}=/ZVKgauge
                        -ffile-prefix-map=${CMAKE_BINARY_DIR}=/ZVKgauge-build)
-set(REPRODUCIBLE_TARGETS ZVKgauge)
+set(REPRODUCIBLE_TARGETS ZVKgauge plugin_core win32_platform)
 if(ZVK_PREVIEW_BUILDS)
-    list(APPEND REPRODUCIBLE_TARGETS zvk-preview preview_render preview_gauge preview_plugin
-                preview_world)
+    list(APPEND REPRODUCIBLE_TARGETS zvk-preview preview_render preview_gauge sim_world)
 endif()
 foreach(target ${REPRODUCIBLE_TARGETS})
-    if(TARGET ${target})
-        target_compile_options(${target} PRIVATE
-                               $<$<COMPILE_LANGUAGE:CXX,ASM>:${REPRODUCIBLE_PATHS}>)
-    endif()
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX,ASM>:${REPRODUCIBLE_PATHS}>)
 endforeach()
 
 # The proof: the commit cloned into two folders at different paths, the plugin and the

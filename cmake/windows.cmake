@@ -1,8 +1,9 @@
 # Windows build: the shipped plugin, the stand-in host and its driver, and the tests that
 # run them under Wine.
 
-# Every program here links its runtime statically: a player's machine has no MinGW DLLs.
-set(STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+# Every program here links its runtime statically (a player's machine has no MinGW DLLs) and
+# carries no link time stamp, so the same commit builds the same bytes.
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
 
 # Programs made from here on run under Wine when a test starts them, in one prefix made
 # for the build (never ~/.wine).
@@ -31,44 +32,44 @@ file(GLOB EMBEDDED_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.png)
 set_source_files_properties(resources/ZVKgauge.rc PROPERTIES OBJECT_DEPENDS "${EMBEDDED_IMAGES}")
 configure_file(resources/version.rc.in ${ZVK_GENERATED}/version.rc @ONLY)
 # The platform seam for Windows: the system calls, the copy whose faults are guarded, and
-# the system's image decoder (through ole32 alone).
+# the system's image decoder (through ole32 alone). Compiled once, as the plugin's own code
+# is, for the plugin and for the programs that test and time the seam.
 enable_language(ASM)
-set(IMAGE_DECODER_SOURCES src/platform/image_decode_win32.cpp)
-set(PLATFORM_SOURCES src/platform/win32.cpp src/platform/guarded_copy.S ${IMAGE_DECODER_SOURCES})
-# The simulated host decodes what it is handed with the same decoder, as the real host's
-# loader does.
-list(APPEND WORLD_SOURCES ${IMAGE_DECODER_SOURCES})
-add_library(ZVKgauge SHARED ${PLUGIN_SOURCES} ${PLATFORM_SOURCES} resources/ZVKgauge.rc
+add_library(win32_platform OBJECT src/platform/win32.cpp src/platform/guarded_copy.S
+                                  src/platform/image_decode_win32.cpp)
+target_include_directories(win32_platform PUBLIC src)
+target_link_libraries(win32_platform PUBLIC ole32)
+
+add_library(ZVKgauge SHARED src/main/dll_main.cpp resources/ZVKgauge.rc
                             ${ZVK_GENERATED}/version.rc)
 set_target_properties(ZVKgauge PROPERTIES PREFIX "" SUFFIX ".asi")
 # The resource script names its images relative to its own folder.
-target_include_directories(ZVKgauge PRIVATE src resources ${ZVK_GENERATED})
-# Only what the plugin calls is linked in, and nothing of ours is exported: the loader
-# needs no export, and a list of internals invites nobody to depend on them.
-target_compile_options(ZVKgauge PRIVATE -ffunction-sections -fdata-sections)
-# The import table names the host's whole interface from the first build on: a host that
-# lacks any of it refuses the plugin at load, not in the middle of a drive.
-foreach(fn scriptRegister scriptWait nativeInit nativePush64 nativeCall createTexture
-           drawTexture getGameVersion)
-    list(APPEND HOST_IMPORTS -Wl,--undefined=__imp_${fn})
+target_include_directories(ZVKgauge PRIVATE resources)
+target_link_libraries(ZVKgauge PRIVATE win32_platform plugin_core ${HOST_IMPORT_LIB})
+add_dependencies(ZVKgauge host_import)
+# Compiled with the symbols (they go to a file of their own, below) and a section for each
+# function and datum, so that only what the plugin calls is linked in; nothing of ours is
+# exported: the loader needs no export, and a list of internals invites nobody to depend on
+# them. The import table names the host's whole interface (host.def) from the first build
+# on: a host that lacks any of it refuses the plugin at load, not in the middle of a drive.
+foreach(target ZVKgauge plugin_core win32_platform)
+    target_compile_options(${target} PRIVATE -g -ffunction-sections -fdata-sections)
 endforeach()
-# No link time stamp, so the same commit builds the same bytes.
-target_link_options(ZVKgauge PRIVATE ${STATIC_RUNTIME} ${HOST_IMPORTS} -Wl,--gc-sections
-                    -Wl,--exclude-all-symbols -Wl,--no-insert-timestamp)
+file(STRINGS src/host/host.def HOST_IMPORTS REGEX "^[A-Za-z0-9]+ ==")
+list(TRANSFORM HOST_IMPORTS REPLACE "^([A-Za-z0-9]+) ==.*" "-Wl,--undefined=__imp_\\1")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS src/host/host.def)
+target_link_options(ZVKgauge PRIVATE ${HOST_IMPORTS} -Wl,--gc-sections -Wl,--exclude-all-symbols)
 # The symbols go to a file of their own, ZVKgauge.asi.debug, kept beside the release's zip
 # and not in it: the plugin ships stripped, and a crash address a player reports can still
 # be read (the README's "Reading a crash address"). Source paths read /ZVKgauge/src/...
-# from any checkout, so the same commit gives the same file anywhere.
-target_compile_options(ZVKgauge PRIVATE -g -ffile-prefix-map=${CMAKE_SOURCE_DIR}=/ZVKgauge)
-# objcopy stamps the clock's time into each PE file it writes unless told to keep the
-# input's; --preserve-dates keeps the link's 0 (cmake/reproducible.cmake checks it).
+# from any checkout (cmake/reproducible.cmake), so the same commit gives the same file
+# anywhere. objcopy stamps the clock's time into each PE file it writes unless told to keep
+# the input's; --preserve-dates keeps the link's 0 (tests/dist/reproducible.py checks it).
 add_custom_command(TARGET ZVKgauge POST_BUILD
     COMMAND ${CMAKE_OBJCOPY} --preserve-dates --only-keep-debug $<TARGET_FILE:ZVKgauge>
             $<TARGET_FILE:ZVKgauge>.debug
     COMMAND ${CMAKE_OBJCOPY} --preserve-dates --strip-all $<TARGET_FILE:ZVKgauge>
     VERBATIM)
-target_link_libraries(ZVKgauge PRIVATE ${HOST_IMPORT_LIB} ole32)
-add_dependencies(ZVKgauge host_import)
 
 # ---- The stand-in host and its driver ------------------------------------------------------
 
@@ -80,12 +81,13 @@ if(NOT EXISTS /usr/include/nlohmann/json.hpp)
 endif()
 file(CREATE_LINK /usr/include/nlohmann ${XINC}/nlohmann SYMBOLIC)
 
+# The stand-in ScriptHookV.dll: the world, which judges the images it is handed with the
+# plugin's own check (plugin_core's png_check.cpp).
 add_library(sim_host SHARED ${WORLD_SOURCES} sim/ScriptHookV.def)
 set_target_properties(sim_host PROPERTIES OUTPUT_NAME ScriptHookV PREFIX "")
 target_compile_definitions(sim_host PRIVATE ZVK_SIM_DLL)
-target_include_directories(sim_host PRIVATE src ${CMAKE_SOURCE_DIR})
-target_link_options(sim_host PRIVATE ${STATIC_RUNTIME})
-target_link_libraries(sim_host PRIVATE ole32)
+target_include_directories(sim_host PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(sim_host PRIVATE plugin_core ole32)
 
 # The driver's code is compiled once and linked into one program per game file version the
 # scenarios name: the driver stands in for the game's executable, whose version resource the
@@ -99,7 +101,6 @@ target_include_directories(zvk_sim_driver PRIVATE src ${CMAKE_SOURCE_DIR} tests)
 target_include_directories(zvk_sim_driver SYSTEM PRIVATE ${XINC})
 function(add_sim_driver name)
     add_executable(${name} $<TARGET_OBJECTS:zvk_sim_driver> ${ARGN})
-    target_link_options(${name} PRIVATE ${STATIC_RUNTIME})
     # version.dll reads the driver's own resource back, to check it against the scenario.
     target_link_libraries(${name} PRIVATE sim_host version)
 endfunction()
@@ -132,7 +133,6 @@ function(add_test_plugin name source)
     add_library(${name} SHARED ${source})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".asi")
     target_include_directories(${name} PRIVATE src)
-    target_link_options(${name} PRIVATE ${STATIC_RUNTIME})
     target_link_libraries(${name} PRIVATE ${HOST_IMPORT_LIB})
     add_dependencies(${name} host_import)
 endfunction()
@@ -200,7 +200,6 @@ set_tests_properties(e2e.probe_keys_clock PROPERTIES FIXTURES_REQUIRED wine LABE
 
 # The driver takes only a work folder of its own, and every relative path names a file from
 # where it was started.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME e2e.work_folder
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/work_folder_test.py
                  ${CMAKE_CURRENT_BINARY_DIR}/wine-run.sh $<TARGET_FILE:zvk-sim>
@@ -209,32 +208,25 @@ set_tests_properties(e2e.work_folder PROPERTIES FIXTURES_REQUIRED wine LABELS e2
 
 # The guarded read of game memory on its own: a library of the platform seam, loaded,
 # copied, relocated and unloaded by a test that reads bad memory of every kind on a fiber.
-add_library(guard_library SHARED tests/wine/guard_library.cpp ${PLATFORM_SOURCES})
+add_library(guard_library SHARED tests/wine/guard_library.cpp)
 set_target_properties(guard_library PROPERTIES PREFIX "")
-target_include_directories(guard_library PRIVATE src)
-target_link_options(guard_library PRIVATE ${STATIC_RUNTIME})
-target_link_libraries(guard_library PRIVATE ole32)
+target_link_libraries(guard_library PRIVATE win32_platform)
 add_executable(guarded_read_test tests/wine/guarded_read_test.cpp sim/driver/import_patch.cpp)
 target_include_directories(guarded_read_test PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_options(guarded_read_test PRIVATE ${STATIC_RUNTIME})
 add_test(NAME wine.guarded_read
          COMMAND guarded_read_test $<TARGET_FILE:guard_library> ${E2E_WORK}/guarded_read)
 set_tests_properties(wine.guarded_read PROPERTIES FIXTURES_REQUIRED wine LABELS wine)
 
 # The plugin's verdict on images through the system's decoder: the tests' small files, every
 # built-in and starter-kit image, and the damaged streams of the fuzz corpus.
-add_executable(image_decode_test tests/wine/image_decode_test.cpp tests/png_samples.cpp
-                                 src/gauge/image_checks.cpp src/gauge/png_check.cpp
-                                 ${PLATFORM_SOURCES})
-target_include_directories(image_decode_test PRIVATE src tests ${CMAKE_SOURCE_DIR})
-target_link_options(image_decode_test PRIVATE ${STATIC_RUNTIME})
-target_link_libraries(image_decode_test PRIVATE ole32)
+add_executable(image_decode_test tests/wine/image_decode_test.cpp tests/png_samples.cpp)
+target_include_directories(image_decode_test PRIVATE tests ${CMAKE_SOURCE_DIR})
+target_link_libraries(image_decode_test PRIVATE win32_platform plugin_core)
 add_test(NAME wine.image_decode COMMAND image_decode_test ${CMAKE_SOURCE_DIR})
 set_tests_properties(wine.image_decode PROPERTIES FIXTURES_REQUIRED wine LABELS wine)
 
 add_executable(ini_differential tests/e2e/ini_differential.cpp src/platform/ini.cpp)
 target_include_directories(ini_differential PRIVATE src tests ${CMAKE_SOURCE_DIR})
-target_link_options(ini_differential PRIVATE ${STATIC_RUNTIME})
 add_test(NAME e2e.ini_differential COMMAND ini_differential ${E2E_WORK}/ini)
 set_tests_properties(e2e.ini_differential PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
 
@@ -253,7 +245,6 @@ set_tests_properties(docs.readme_commands PROPERTIES FIXTURES_REQUIRED wine LABE
 # Builds the zip twice and checks what a player gets: the files, the plugin's imports and
 # exports, the same bytes from the same commit. The skin preview rides along where its
 # libraries are installed (make plugin installs only what the plugin needs).
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(DIST_PREVIEW "")
 if(ZVK_PREVIEW_BUILDS)
     set(DIST_PREVIEW --preview $<TARGET_FILE:zvk-preview>
@@ -268,24 +259,16 @@ include(cmake/reproducible.cmake)
 
 # Not tests: `make bench` runs them under Wine. What a guarded read of game memory costs
 # against a plain load, through the platform seam that chose the fault table.
-add_executable(guarded_read_bench tests/bench/guarded_read_bench.cpp ${PLATFORM_SOURCES})
-target_include_directories(guarded_read_bench PRIVATE src)
-target_link_options(guarded_read_bench PRIVATE ${STATIC_RUNTIME})
-target_link_libraries(guarded_read_bench PRIVATE ole32)
+add_executable(guarded_read_bench tests/bench/guarded_read_bench.cpp)
+target_link_libraries(guarded_read_bench PRIVATE win32_platform)
 # What the built-in images cost in video memory as shipped, and the plugin's judgement of an
 # image (the check and the whole decode) under Wine: the bench carries the plugin's resources.
-add_executable(image_bench tests/bench/image_bench.cpp src/gauge/image_checks.cpp
-                           src/gauge/png_check.cpp ${PLATFORM_SOURCES} resources/ZVKgauge.rc)
-target_include_directories(image_bench PRIVATE src resources ${CMAKE_SOURCE_DIR})
-target_link_options(image_bench PRIVATE ${STATIC_RUNTIME})
-target_link_libraries(image_bench PRIVATE ole32)
+add_executable(image_bench tests/bench/image_bench.cpp resources/ZVKgauge.rc)
+target_include_directories(image_bench PRIVATE resources ${CMAKE_SOURCE_DIR})
+target_link_libraries(image_bench PRIVATE win32_platform plugin_core)
 # The frame bench through the real platform seam: the plugin's code with a bare host of the
 # bench's own (no import library), the game planted in the bench's own image.
-set(FRAME_WINE_SOURCES ${PLUGIN_SOURCES} ${PLATFORM_SOURCES} tests/bench/bare_host.cpp
-                       tests/bench/bench_game_win32.cpp tests/bench/bench_pool_code.S
-                       tests/bench/frame_bench.cpp)
-list(REMOVE_ITEM FRAME_WINE_SOURCES src/main/dll_main.cpp src/main/script_main.cpp)
-add_executable(frame_wine_bench ${FRAME_WINE_SOURCES})
-target_include_directories(frame_wine_bench PRIVATE src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
-target_link_options(frame_wine_bench PRIVATE ${STATIC_RUNTIME})
-target_link_libraries(frame_wine_bench PRIVATE ole32)
+add_executable(frame_wine_bench tests/bench/bare_host.cpp tests/bench/bench_game_win32.cpp
+                                tests/bench/bench_pool_code.S tests/bench/frame_bench.cpp)
+target_include_directories(frame_wine_bench PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(frame_wine_bench PRIVATE win32_platform plugin_core)
