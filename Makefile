@@ -71,11 +71,12 @@ bench:
 # A crash input worth keeping is copied into tests/fuzz/corpus/<target>, which `make test`
 # replays.
 FUZZ_SECONDS ?= 180
+FUZZ_TARGETS = $(patsubst tests/fuzz/%_fuzz.cpp,%,$(sort $(wildcard tests/fuzz/*_fuzz.cpp)))
 fuzz:
 	@$(SETUP) base fuzz
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
-	@for t in ini pattern_scan png_check file_version; do \
+	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p build/fuzz/corpus/$$t build/fuzz/findings; \
 	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
 	  ./build/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \

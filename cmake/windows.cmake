@@ -149,6 +149,11 @@ add_test(NAME wine.prefix COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh ${ZVK
 set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine LABELS e2e)
 add_test(NAME wine.stop COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-stop.sh ${ZVK_WINEPREFIX})
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine LABELS e2e)
+# A test whose programs run in that prefix.
+function(add_wine_test name label)
+    add_test(NAME ${name} ${ARGN})
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine LABELS ${label})
+endfunction()
 
 set(E2E_WORK ${CMAKE_CURRENT_BINARY_DIR}/e2e)
 # The runs' game folders, which the driver marks as its own (not e2e/NAME, where older build
@@ -159,11 +164,10 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SCENARIOS})
 foreach(scenario ${SCENARIOS})
     get_filename_component(name ${scenario} NAME_WE)
     scenario_driver(${scenario} driver)
-    add_test(NAME e2e.${name}
-             COMMAND ${driver} --plugin $<TARGET_FILE:ZVKgauge> --scenario ${scenario}
-                     --workdir ${E2E_RUNS}/${name} --trace ${E2E_WORK}/${name}.trace.jsonl
-                     --source ${CMAKE_SOURCE_DIR})
-    set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
+    add_wine_test(e2e.${name} e2e
+                  COMMAND ${driver} --plugin $<TARGET_FILE:ZVKgauge> --scenario ${scenario}
+                          --workdir ${E2E_RUNS}/${name} --trace ${E2E_WORK}/${name}.trace.jsonl
+                          --source ${CMAKE_SOURCE_DIR})
 endforeach()
 
 # The natives forced on a build without them: the world answers as the script host would,
@@ -172,39 +176,35 @@ endforeach()
 set(FORCED_NATIVES ${CMAKE_SOURCE_DIR}/tests/e2e/failing/readout_natives_forced_2944.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${FORCED_NATIVES})
 scenario_driver(${FORCED_NATIVES} driver)
-add_test(NAME e2e.readout_natives_forced_2944
-         COMMAND ${driver} --plugin $<TARGET_FILE:ZVKgauge> --scenario ${FORCED_NATIVES}
-                 --workdir ${E2E_RUNS}/readout_natives_forced_2944 --source ${CMAKE_SOURCE_DIR}
-                 --expect-failure "0xF9DDA40BC293A61E")
-set_tests_properties(e2e.readout_natives_forced_2944 PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
+add_wine_test(e2e.readout_natives_forced_2944 e2e
+              COMMAND ${driver} --plugin $<TARGET_FILE:ZVKgauge> --scenario ${FORCED_NATIVES}
+                      --workdir ${E2E_RUNS}/readout_natives_forced_2944
+                      --source ${CMAKE_SOURCE_DIR} --expect-failure "0xF9DDA40BC293A61E")
 
 # The driver must fail, naming the cause, for each broken plugin.
 set(BROKEN_CAUSE_unknown_native "unknown native 0x0123456789ABCDEF")
 set(BROKEN_CAUSE_fault "the plugin faulted")
 set(BROKEN_CAUSE_no_register "never registered")
 foreach(broken unknown_native fault no_register)
-    add_test(NAME e2e.broken_${broken}
-             COMMAND zvk-sim --plugin $<TARGET_FILE:broken_${broken}> --frames 3
-                     --workdir ${E2E_RUNS}/broken_${broken}
-                     --expect-failure "${BROKEN_CAUSE_${broken}}")
-    set_tests_properties(e2e.broken_${broken} PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
+    add_wine_test(e2e.broken_${broken} e2e
+                  COMMAND zvk-sim --plugin $<TARGET_FILE:broken_${broken}> --frames 3
+                          --workdir ${E2E_RUNS}/broken_${broken}
+                          --expect-failure "${BROKEN_CAUSE_${broken}}")
 endforeach()
 
 # A probe plugin shows the driver's keys and clock arriving through a plugin's imports.
-add_test(NAME e2e.probe_keys_clock
-         COMMAND zvk-sim --plugin $<TARGET_FILE:probe_keys_clock>
-                 --scenario ${CMAKE_SOURCE_DIR}/tests/e2e/probe/keys_clock.json
-                 --workdir ${E2E_RUNS}/probe_keys_clock
-                 --trace ${E2E_WORK}/probe_keys_clock.trace.jsonl)
-set_tests_properties(e2e.probe_keys_clock PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
+add_wine_test(e2e.probe_keys_clock e2e
+              COMMAND zvk-sim --plugin $<TARGET_FILE:probe_keys_clock>
+                      --scenario ${CMAKE_SOURCE_DIR}/tests/e2e/probe/keys_clock.json
+                      --workdir ${E2E_RUNS}/probe_keys_clock
+                      --trace ${E2E_WORK}/probe_keys_clock.trace.jsonl)
 
 # The driver takes only a work folder of its own, and every relative path names a file from
 # where it was started.
-add_test(NAME e2e.work_folder
-         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/work_folder_test.py
-                 ${CMAKE_CURRENT_BINARY_DIR}/wine-run.sh $<TARGET_FILE:zvk-sim>
-                 $<TARGET_FILE:ZVKgauge> ${E2E_WORK}/work_folder)
-set_tests_properties(e2e.work_folder PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
+add_wine_test(e2e.work_folder e2e
+              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/work_folder_test.py
+                      ${CMAKE_CURRENT_BINARY_DIR}/wine-run.sh $<TARGET_FILE:zvk-sim>
+                      $<TARGET_FILE:ZVKgauge> ${E2E_WORK}/work_folder)
 
 # The guarded read of game memory on its own: a library of the platform seam, loaded,
 # copied, relocated and unloaded by a test that reads bad memory of every kind on a fiber.
@@ -213,32 +213,28 @@ set_target_properties(guard_library PROPERTIES PREFIX "")
 target_link_libraries(guard_library PRIVATE win32_platform)
 add_executable(guarded_read_test tests/wine/guarded_read_test.cpp sim/driver/import_patch.cpp)
 target_include_directories(guarded_read_test PRIVATE ${CMAKE_SOURCE_DIR})
-add_test(NAME wine.guarded_read
-         COMMAND guarded_read_test $<TARGET_FILE:guard_library> ${E2E_WORK}/guarded_read)
-set_tests_properties(wine.guarded_read PROPERTIES FIXTURES_REQUIRED wine LABELS wine)
+add_wine_test(wine.guarded_read wine
+              COMMAND guarded_read_test $<TARGET_FILE:guard_library> ${E2E_WORK}/guarded_read)
 
 # The plugin's verdict on images through the system's decoder: the tests' small files, every
 # built-in and starter-kit image, and the damaged streams of the fuzz corpus.
 add_executable(image_decode_test tests/wine/image_decode_test.cpp tests/png_samples.cpp)
 target_include_directories(image_decode_test PRIVATE tests ${CMAKE_SOURCE_DIR})
 target_link_libraries(image_decode_test PRIVATE win32_platform plugin_core)
-add_test(NAME wine.image_decode COMMAND image_decode_test ${CMAKE_SOURCE_DIR})
-set_tests_properties(wine.image_decode PROPERTIES FIXTURES_REQUIRED wine LABELS wine)
+add_wine_test(wine.image_decode wine COMMAND image_decode_test ${CMAKE_SOURCE_DIR})
 
 add_executable(ini_differential tests/e2e/ini_differential.cpp src/platform/ini.cpp)
 target_include_directories(ini_differential PRIVATE src tests ${CMAKE_SOURCE_DIR})
-add_test(NAME e2e.ini_differential COMMAND ini_differential ${E2E_WORK}/ini)
-set_tests_properties(e2e.ini_differential PROPERTIES FIXTURES_REQUIRED wine LABELS e2e)
+add_wine_test(e2e.ini_differential e2e COMMAND ini_differential ${E2E_WORK}/ini)
 
 include(cmake/preview.cmake)
 
 # The commands the READMEs give to be copied, run as written from the repository root: the
 # driver from this build, the renderer from the native one (make test builds it first).
-add_test(NAME docs.readme_commands
-         COMMAND ${Python3_EXECUTABLE} tests/readme/readme_commands.py sim/README.md
-                 tools/preview/README.md
-         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-set_tests_properties(docs.readme_commands PROPERTIES FIXTURES_REQUIRED wine LABELS docs)
+add_wine_test(docs.readme_commands docs
+              COMMAND ${Python3_EXECUTABLE} tests/readme/readme_commands.py sim/README.md
+                      tools/preview/README.md
+              WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 
 # ---- The release -----------------------------------------------------------------------------
 
