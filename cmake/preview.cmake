@@ -29,13 +29,6 @@ if(PREVIEW_MISSING)
     return()
 endif()
 
-# stb and the JSON reader from the system headers, without /usr/include on the path (the
-# Windows build must not see glibc's headers).
-set(PREVIEW_INC ${CMAKE_CURRENT_BINARY_DIR}/preview-inc)
-file(MAKE_DIRECTORY ${PREVIEW_INC})
-file(CREATE_LINK /usr/include/stb ${PREVIEW_INC}/stb SYMBOLIC)
-file(CREATE_LINK /usr/include/nlohmann ${PREVIEW_INC}/nlohmann SYMBOLIC)
-
 # The renderer: trace in, picture out. Knows the world's draw records, nothing of the plugin.
 add_library(preview_render STATIC
     ${PREVIEW_DIR}/backdrop.cpp ${PREVIEW_DIR}/canvas.cpp ${PREVIEW_DIR}/compare.cpp
@@ -44,8 +37,7 @@ add_library(preview_render STATIC
     ${PREVIEW_DIR}/render.cpp ${PREVIEW_DIR}/sheet.cpp ${PREVIEW_DIR}/stb_impl.cpp
     ${PREVIEW_DIR}/text_layer.cpp ${PREVIEW_DIR}/texture_layer.cpp ${PREVIEW_DIR}/trace_read.cpp)
 target_include_directories(preview_render PUBLIC ${PREVIEW_DIR} ${CMAKE_SOURCE_DIR})
-# Third-party headers as system ones: their warnings must not break a -Werror build.
-target_include_directories(preview_render SYSTEM PUBLIC ${PREVIEW_INC})
+target_include_directories(preview_render SYSTEM PUBLIC ${SYSTEM_HEADERS})
 set_source_files_properties(${PREVIEW_DIR}/fonts.cpp PROPERTIES
     COMPILE_DEFINITIONS "ZVK_FONT_SANS=\"${ZVK_FONT_SANS}\";ZVK_FONT_SCRIPT=\"${ZVK_FONT_SCRIPT}\""
     OBJECT_DEPENDS "${ZVK_FONT_SANS};${ZVK_FONT_SCRIPT}")
@@ -54,16 +46,13 @@ set_source_files_properties(${PREVIEW_DIR}/stb_impl.cpp PROPERTIES COMPILE_OPTIO
 # The licences of what the program carries, to ship beside it.
 set(PREVIEW_LICENCES ${CMAKE_CURRENT_BINARY_DIR}/zvk-preview-licences.txt)
 file(WRITE ${PREVIEW_LICENCES}
-     "zvk-preview carries these fonts and this library inside it; their licences follow.\n\n"
-     "Liberation Sans (the stand-in for the game's font 0 and 4):\n\n")
-foreach(copyright fonts-liberation2 fonts-dancingscript nlohmann-json3-dev)
-    file(READ /usr/share/doc/${copyright}/copyright text)
-    if(copyright STREQUAL "fonts-dancingscript")
-        file(APPEND ${PREVIEW_LICENCES} "\n\nDancing Script (the stand-in for the game's font 1):\n\n")
-    elseif(copyright STREQUAL "nlohmann-json3-dev")
-        file(APPEND ${PREVIEW_LICENCES} "\n\nJSON for Modern C++ (reading traces):\n\n")
-    endif()
-    file(APPEND ${PREVIEW_LICENCES} "${text}")
+     "zvk-preview carries these fonts and this library inside it; their licences follow.")
+foreach(carried "fonts-liberation2:Liberation Sans (the stand-in for the game's font 0 and 4)"
+                "fonts-dancingscript:Dancing Script (the stand-in for the game's font 1)"
+                "nlohmann-json3-dev:JSON for Modern C++ (reading traces)")
+    string(REGEX MATCH "^([^:]+):(.*)$" carried "${carried}")
+    file(READ /usr/share/doc/${CMAKE_MATCH_1}/copyright text)
+    file(APPEND ${PREVIEW_LICENCES} "\n\n${CMAKE_MATCH_2}:\n\n${text}")
 endforeach()
 
 # The program runs the plugin's own frame update for the Custom skin, in the simulated world

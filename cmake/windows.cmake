@@ -62,7 +62,7 @@ target_link_options(ZVKgauge PRIVATE ${HOST_IMPORTS} -Wl,--gc-sections -Wl,--exc
 # The symbols go to a file of their own, ZVKgauge.asi.debug, kept beside the release's zip
 # and not in it: the plugin ships stripped, and a crash address a player reports can still
 # be read (the README's "Reading a crash address"). Source paths read /ZVKgauge/src/...
-# from any checkout (cmake/reproducible.cmake), so the same commit gives the same file
+# from any checkout (CMakeLists.txt), so the same commit gives the same file
 # anywhere. objcopy stamps the clock's time into each PE file it writes unless told to keep
 # the input's; --preserve-dates keeps the link's 0 (tests/dist/reproducible.py checks it).
 add_custom_command(TARGET ZVKgauge POST_BUILD
@@ -73,13 +73,9 @@ add_custom_command(TARGET ZVKgauge POST_BUILD
 
 # ---- The stand-in host and its driver ------------------------------------------------------
 
-# Header-only JSON from the system headers, without putting /usr/include on the path.
-set(XINC ${CMAKE_CURRENT_BINARY_DIR}/xinc)
-file(MAKE_DIRECTORY ${XINC})
 if(NOT EXISTS /usr/include/nlohmann/json.hpp)
     message(FATAL_ERROR "nlohmann/json.hpp missing: run scripts/setup.sh (nlohmann-json3-dev)")
 endif()
-file(CREATE_LINK /usr/include/nlohmann ${XINC}/nlohmann SYMBOLIC)
 
 # The stand-in ScriptHookV.dll: the world, which judges the images it is handed with the
 # plugin's own check (plugin_core's png_check.cpp).
@@ -97,8 +93,7 @@ file(GLOB DRIVER_SOURCES CONFIGURE_DEPENDS sim/driver/*.cpp)
 add_library(zvk_sim_driver OBJECT ${DRIVER_SOURCES} tests/png_samples.cpp)
 target_compile_definitions(zvk_sim_driver PRIVATE ZVK_SIM_DRIVER)
 target_include_directories(zvk_sim_driver PRIVATE src ${CMAKE_SOURCE_DIR} tests)
-# Third-party headers as system ones: their warnings must not break a -Werror build.
-target_include_directories(zvk_sim_driver SYSTEM PRIVATE ${XINC})
+target_include_directories(zvk_sim_driver SYSTEM PRIVATE ${SYSTEM_HEADERS})
 function(add_sim_driver name)
     add_executable(${name} $<TARGET_OBJECTS:zvk_sim_driver> ${ARGN})
     # version.dll reads the driver's own resource back, to check it against the scenario.
@@ -137,10 +132,6 @@ function(add_test_plugin name source)
     add_dependencies(${name} host_import)
 endfunction()
 
-# Deliberately broken plugins, to prove the driver notices.
-foreach(broken unknown_native fault no_register)
-    add_test_plugin(broken_${broken} tests/e2e/broken/${broken}.cpp)
-endforeach()
 add_test_plugin(probe_keys_clock tests/e2e/probe/keys_clock.cpp)
 
 # ---- Tests under Wine ----------------------------------------------------------------------
@@ -181,11 +172,12 @@ add_wine_test(e2e.readout_natives_forced_2944 e2e
                       --workdir ${E2E_RUNS}/readout_natives_forced_2944
                       --source ${CMAKE_SOURCE_DIR} --expect-failure "0xF9DDA40BC293A61E")
 
-# The driver must fail, naming the cause, for each broken plugin.
+# Deliberately broken plugins: the driver must fail, naming the cause, for each.
 set(BROKEN_CAUSE_unknown_native "unknown native 0x0123456789ABCDEF")
 set(BROKEN_CAUSE_fault "the plugin faulted")
 set(BROKEN_CAUSE_no_register "never registered")
 foreach(broken unknown_native fault no_register)
+    add_test_plugin(broken_${broken} tests/e2e/broken/${broken}.cpp)
     add_wine_test(e2e.broken_${broken} e2e
                   COMMAND zvk-sim --plugin $<TARGET_FILE:broken_${broken}> --frames 3
                           --workdir ${E2E_RUNS}/broken_${broken}
@@ -238,20 +230,33 @@ add_wine_test(docs.readme_commands docs
 
 # ---- The release -----------------------------------------------------------------------------
 
-# Builds the zip twice and checks what a player gets: the files, the plugin's imports and
-# exports, the same bytes from the same commit. The skin preview rides along where its
-# libraries are installed (make plugin installs only what the plugin needs).
+# The skin preview rides along in both checks where its libraries are installed (make plugin
+# installs only what the plugin needs).
 set(DIST_PREVIEW "")
+set(REPRODUCIBLE_PREVIEW "")
 if(ZVK_PREVIEW_BUILDS)
     set(DIST_PREVIEW --preview $<TARGET_FILE:zvk-preview>
                      --licences ${CMAKE_CURRENT_BINARY_DIR}/zvk-preview-licences.txt)
+    set(REPRODUCIBLE_PREVIEW --preview)
 endif()
+# Builds the zip twice and checks what a player gets: the files, the plugin's imports and
+# exports, the same bytes from the same commit.
 add_test(NAME dist.package
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/dist/check_dist.py
                  --asi $<TARGET_FILE:ZVKgauge> --work ${CMAKE_CURRENT_BINARY_DIR}/dist-check
                  ${DIST_PREVIEW} --objdump x86_64-w64-mingw32-objdump)
 set_tests_properties(dist.package PROPERTIES LABELS dist)
-include(cmake/reproducible.cmake)
+
+# The proof that the release is reproducible: the commit cloned into two folders at
+# different paths, the plugin and the preview built in each without a compiler cache, and
+# the bytes compared (about 45 s a clone on two cores). It builds with every core, so it
+# runs alone, never beside the Wine tests. Skipped when the source is no git checkout.
+add_test(NAME dist.reproducible
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/dist/reproducible.py
+                 --source ${CMAKE_SOURCE_DIR} --work ${CMAKE_CURRENT_BINARY_DIR}/reproducible
+                 ${REPRODUCIBLE_PREVIEW})
+set_tests_properties(dist.reproducible PROPERTIES LABELS dist RUN_SERIAL TRUE TIMEOUT 1800
+                                                  SKIP_RETURN_CODE 77)
 
 # Not tests: `make bench` runs them under Wine. What a guarded read of game memory costs
 # against a plain load, through the platform seam that chose the fault table.
