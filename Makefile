@@ -4,6 +4,8 @@
 .PHONY: all setup test plugin dist bench fuzz soak art demo preview preview-golden clean
 
 SETUP = bash scripts/setup.sh
+# Configures a preset's build folder and builds it, or only the targets named.
+BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1)$(if $(2), --target $(2))
 
 all: plugin
 
@@ -16,20 +18,16 @@ setup:
 # and compared byte for byte (tests/dist/reproducible.py). Ends with CTest's summary line.
 test:
 	@$(SETUP) base preview
-	cmake --preset native >/dev/null
-	cmake --build --preset native
+	$(call BUILD,native)
 	ctest --preset native
-	cmake --preset native-sanitize >/dev/null
-	cmake --build --preset native-sanitize
+	$(call BUILD,native-sanitize)
 	ctest --preset native-sanitize
-	cmake --preset win64 >/dev/null
-	cmake --build --preset win64
+	$(call BUILD,win64)
 	ctest --preset win64
 
 plugin:
 	@$(SETUP) base
-	cmake --preset win64 >/dev/null
-	cmake --build --preset win64 --target ZVKgauge
+	$(call BUILD,win64,ZVKgauge)
 	mkdir -p dist
 	cp build/win64/ZVKgauge.asi dist/ZVKgauge.asi
 	@echo "wrote dist/ZVKgauge.asi"
@@ -38,8 +36,7 @@ plugin:
 # with the skin preview for Windows and the licences of the fonts it carries.
 dist:
 	@$(SETUP) base preview
-	cmake --preset win64 >/dev/null
-	cmake --build --preset win64 --target ZVKgauge zvk-preview
+	$(call BUILD,win64,ZVKgauge zvk-preview)
 	python3 tools/dist/make_dist.py --asi build/win64/ZVKgauge.asi --out dist \
 		--preview build/win64/zvk-preview.exe \
 		--extra zvk-preview-licences.txt=build/win64/zvk-preview-licences.txt
@@ -53,13 +50,11 @@ dist:
 # decoding one, under Wine.
 bench:
 	@$(SETUP) base preview
-	cmake --preset native >/dev/null
-	cmake --build --preset native --target pattern_bench frame_bench preview_frame_bench
+	$(call BUILD,native,pattern_bench frame_bench preview_frame_bench)
 	./build/native/pattern_bench
 	./build/native/frame_bench
 	./build/native/preview_frame_bench
-	cmake --preset win64 >/dev/null
-	cmake --build --preset win64 --target guarded_read_bench frame_wine_bench image_bench
+	$(call BUILD,win64,guarded_read_bench frame_wine_bench image_bench)
 	test -d build/win64/wineprefix || cmake/wine-prefix.sh $(CURDIR)/build/win64/wineprefix
 	./build/win64/wine-run.sh build/win64/guarded_read_bench.exe
 	./build/win64/wine-run.sh build/win64/frame_wine_bench.exe
@@ -71,11 +66,11 @@ bench:
 # A crash input worth keeping is copied into tests/fuzz/corpus/<target>, which `make test`
 # replays.
 FUZZ_SECONDS ?= 180
+FUZZ_TARGETS = $(patsubst tests/fuzz/%_fuzz.cpp,%,$(sort $(wildcard tests/fuzz/*_fuzz.cpp)))
 fuzz:
 	@$(SETUP) base fuzz
-	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz
-	@for t in ini pattern_scan png_check file_version; do \
+	$(call BUILD,fuzz)
+	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p build/fuzz/corpus/$$t build/fuzz/findings; \
 	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
 	  ./build/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
@@ -88,8 +83,7 @@ fuzz:
 SOAK_FRAMES ?= 1000000
 soak:
 	@$(SETUP) base
-	cmake --preset native-sanitize >/dev/null
-	cmake --build --preset native-sanitize --target soak
+	$(call BUILD,native-sanitize,soak)
 	./build/native-sanitize/soak --frames $(SOAK_FRAMES)
 
 # Draws every gauge image again from tools/art/generate.py (resources/, docs/). The PNGs
@@ -102,10 +96,8 @@ art:
 # with the animated drive at the top of the README.
 demo:
 	@$(SETUP) base preview demo
-	cmake --preset win64 >/dev/null
-	cmake --build --preset win64 --target ZVKgauge zvk-sim
-	cmake --preset native >/dev/null
-	cmake --build --preset native --target zvk-preview
+	$(call BUILD,win64,ZVKgauge zvk-sim)
+	$(call BUILD,native,zvk-preview)
 	python3 tools/preview/demo/run_demo.py
 	cmake/wine-stop.sh $(CURDIR)/build/win64/wineprefix
 
@@ -113,10 +105,8 @@ demo:
 # it carries.
 preview:
 	@$(SETUP) base preview
-	cmake --preset win64 >/dev/null
-	cmake --build --preset win64 --target zvk-preview
-	cmake --preset native >/dev/null
-	cmake --build --preset native --target zvk-preview
+	$(call BUILD,win64,zvk-preview)
+	$(call BUILD,native,zvk-preview)
 	mkdir -p dist
 	cp build/win64/zvk-preview.exe build/native/zvk-preview build/win64/zvk-preview-licences.txt dist/
 	@echo "wrote dist/zvk-preview.exe, dist/zvk-preview and dist/zvk-preview-licences.txt"
@@ -125,8 +115,7 @@ preview:
 # that is meant to show (look at it before committing).
 preview-golden:
 	@$(SETUP) base preview
-	cmake --preset native >/dev/null
-	cmake --build --preset native --target zvk-preview
+	$(call BUILD,native,zvk-preview)
 	./build/native/zvk-preview --trace tools/preview/tests/golden/vantor_frame.jsonl \
 		--root . --out tools/preview/tests/golden/vantor_1920x1080.png
 

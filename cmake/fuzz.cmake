@@ -1,11 +1,14 @@
 # The hardening checks of the native build: the fuzz targets and the soak.
 #
-# Each fuzz target (tests/fuzz/*_fuzz.cpp) is built two ways:
+# Each fuzz target (tests/fuzz/NAME_fuzz.cpp, its seeds in tests/fuzz/corpus/NAME) is built
+# two ways:
 # - with ZVK_FUZZ (the `fuzz` preset, clang): a libFuzzer program under ASan and UBSan, which
-#   `make fuzz` runs from the committed corpus;
+#   `make fuzz` runs from the committed corpus (the preset builds them all: `fuzzers`);
 # - in the ordinary native builds (g++): a replay program that feeds the committed corpus to
 #   the same function once, a CTest test, so a fixed crash stays fixed without clang.
-set(FUZZ_TARGETS ini pattern_scan png_check file_version)
+# Each takes the one file whose code it fuzzes, which needs no other: clang compiles these
+# files, not the whole plugin.
+file(GLOB FUZZ_HARNESSES CONFIGURE_DEPENDS tests/fuzz/*_fuzz.cpp)
 set(FUZZ_SOURCES_ini src/platform/ini.cpp)
 set(FUZZ_SOURCES_pattern_scan src/telemetry/pattern_scan.cpp)
 set(FUZZ_SOURCES_png_check src/gauge/png_check.cpp)
@@ -15,17 +18,22 @@ set(FUZZ_SOURCES_file_version src/telemetry/file_version.cpp)
 set(FUZZ_EXTRA_CORPUS_png_check ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/png_decode)
 
 option(ZVK_FUZZ "Build the libFuzzer targets (clang only)" OFF)
-
-foreach(target ${FUZZ_TARGETS})
+if(ZVK_FUZZ)
+    add_custom_target(fuzzers)
+endif()
+foreach(harness ${FUZZ_HARNESSES})
+    get_filename_component(target ${harness} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" target ${target})
     if(ZVK_FUZZ)
-        add_executable(${target}_fuzz tests/fuzz/${target}_fuzz.cpp ${FUZZ_SOURCES_${target}})
+        add_executable(${target}_fuzz ${harness} ${FUZZ_SOURCES_${target}})
         target_include_directories(${target}_fuzz PRIVATE src)
         target_compile_definitions(${target}_fuzz PRIVATE ZVK_LIBFUZZER)
         target_compile_options(${target}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined
                                -fno-sanitize-recover=all -fno-omit-frame-pointer)
         target_link_options(${target}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+        add_dependencies(fuzzers ${target}_fuzz)
     endif()
-    add_executable(fuzz_replay_${target} tests/fuzz/${target}_fuzz.cpp tests/fuzz/replay_main.cpp
+    add_executable(fuzz_replay_${target} ${harness} tests/fuzz/replay_main.cpp
                                          ${FUZZ_SOURCES_${target}})
     target_include_directories(fuzz_replay_${target} PRIVATE src)
     add_test(NAME fuzz_replay.${target}
@@ -46,9 +54,3 @@ add_test(NAME soak.no_run COMMAND soak --frames 400)
 set_tests_properties(
     soak.no_run PROPERTIES LABELS soak PASS_REGULAR_EXPRESSION
                            "FAILED: runs were recorded [^\n]*: none in 400 frames\n[0-9]+ passed, 1 failed")
-
-# A float converted to an integer it does not fit is undefined as well; GCC's "undefined"
-# group leaves that check out, and the soak's speeds and settings reach such conversions.
-if(ZVK_SANITIZE)
-    target_compile_options(zvk_sim PRIVATE -fsanitize=float-cast-overflow)
-endif()

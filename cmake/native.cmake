@@ -1,28 +1,19 @@
 # Native build: the plugin's code linked with the simulated host, and the unit tests.
 find_package(GTest REQUIRED)
 
-option(ZVK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# A float converted to an integer it does not fit is undefined as well; GCC's "undefined"
+# group leaves that check out, and the soak's speeds and settings reach such conversions.
 if(ZVK_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
-                        -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    target_compile_options(plugin_core PRIVATE -fsanitize=float-cast-overflow)
+    target_compile_options(sim_world PRIVATE -fsanitize=float-cast-overflow)
 endif()
-
-# The plugin's code with the world standing in for the host and the operating system.
-# png_check.cpp is in both lists; one copy is enough here.
-# The INI reader and writer stand in for the Windows profile functions here only.
-set(NATIVE_SOURCES ${PLUGIN_SOURCES} ${WORLD_SOURCES} sim/native_platform.cpp src/platform/ini.cpp)
-list(REMOVE_DUPLICATES NATIVE_SOURCES)
-add_library(zvk_sim STATIC ${NATIVE_SOURCES})
-target_include_directories(zvk_sim PUBLIC src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
-target_compile_definitions(zvk_sim PUBLIC ZVK_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources"
-                                          ZVK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 file(GLOB UNIT_TESTS CONFIGURE_DEPENDS tests/unit/*_test.cpp)
 # The driver's scenario checks and golden files are plain JSON work, tested here rather
-# than under Wine.
+# than under Wine. The script test calls the plugin's entry, which natively starts nothing
+# at load.
 add_executable(unit_tests ${UNIT_TESTS} tests/unit/test_support.cpp tests/png_samples.cpp
-                          sim/driver/check.cpp sim/driver/golden.cpp)
+                          sim/driver/check.cpp sim/driver/golden.cpp src/main/dll_main.cpp)
 target_link_libraries(unit_tests PRIVATE zvk_sim GTest::gtest_main)
 target_include_directories(unit_tests PRIVATE tests)
 include(GoogleTest)
@@ -31,7 +22,6 @@ gtest_discover_tests(unit_tests PROPERTIES LABELS unit
 
 # Includes between the plugin's folders run one way, from the top down; the self-test shows
 # the check catches an upward include and a cycle.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME layering.includes
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/layering/check_includes.py
                  ${CMAKE_SOURCE_DIR}/src)
@@ -45,18 +35,15 @@ add_executable(pattern_bench tests/bench/pattern_bench.cpp)
 target_link_libraries(pattern_bench PRIVATE zvk_sim)
 
 # The plugin against a bare host that records nothing (the world's recording would dominate
-# a frame); the world still serves the platform side: files, keys, clock, image.
-set(FRAME_BENCH_SOURCES ${PLUGIN_SOURCES} sim/world.cpp sim/native_platform.cpp src/platform/ini.cpp
-                        tests/bench/bare_host.cpp tests/bench/bench_game_native.cpp
-                        tests/bench/frame_bench.cpp)
-add_executable(frame_bench ${FRAME_BENCH_SOURCES})
-target_include_directories(frame_bench PRIVATE src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
-target_compile_definitions(frame_bench PRIVATE ZVK_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources")
+# a frame); the world still serves the platform side: files, keys, clock, image. The bare
+# host defines the host's functions, so the world's own (sim/host_api.cpp) stay unlinked.
+add_executable(frame_bench tests/bench/bare_host.cpp tests/bench/bench_game_native.cpp
+                           tests/bench/frame_bench.cpp)
+target_link_libraries(frame_bench PRIVATE zvk_sim)
 
 # Every Markdown file's links and pictures exist (the zipped guide's are checked with the
 # release); once, in the plain native build.
 if(NOT ZVK_SANITIZE)
-    find_package(Python3 REQUIRED COMPONENTS Interpreter)
     add_test(NAME docs.links COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/docs/check_links.py
                                      --root ${CMAKE_SOURCE_DIR})
     add_test(NAME docs.link_checker COMMAND ${Python3_EXECUTABLE}

@@ -29,13 +29,6 @@ if(PREVIEW_MISSING)
     return()
 endif()
 
-# stb and the JSON reader from the system headers, without /usr/include on the path (the
-# Windows build must not see glibc's headers).
-set(PREVIEW_INC ${CMAKE_CURRENT_BINARY_DIR}/preview-inc)
-file(MAKE_DIRECTORY ${PREVIEW_INC})
-file(CREATE_LINK /usr/include/stb ${PREVIEW_INC}/stb SYMBOLIC)
-file(CREATE_LINK /usr/include/nlohmann ${PREVIEW_INC}/nlohmann SYMBOLIC)
-
 # The renderer: trace in, picture out. Knows the world's draw records, nothing of the plugin.
 add_library(preview_render STATIC
     ${PREVIEW_DIR}/backdrop.cpp ${PREVIEW_DIR}/canvas.cpp ${PREVIEW_DIR}/compare.cpp
@@ -44,8 +37,7 @@ add_library(preview_render STATIC
     ${PREVIEW_DIR}/render.cpp ${PREVIEW_DIR}/sheet.cpp ${PREVIEW_DIR}/stb_impl.cpp
     ${PREVIEW_DIR}/text_layer.cpp ${PREVIEW_DIR}/texture_layer.cpp ${PREVIEW_DIR}/trace_read.cpp)
 target_include_directories(preview_render PUBLIC ${PREVIEW_DIR} ${CMAKE_SOURCE_DIR})
-# Third-party headers as system ones: their warnings must not break a -Werror build.
-target_include_directories(preview_render SYSTEM PUBLIC ${PREVIEW_INC})
+target_include_directories(preview_render SYSTEM PUBLIC ${SYSTEM_HEADERS})
 set_source_files_properties(${PREVIEW_DIR}/fonts.cpp PROPERTIES
     COMPILE_DEFINITIONS "ZVK_FONT_SANS=\"${ZVK_FONT_SANS}\";ZVK_FONT_SCRIPT=\"${ZVK_FONT_SCRIPT}\""
     OBJECT_DEPENDS "${ZVK_FONT_SANS};${ZVK_FONT_SCRIPT}")
@@ -54,46 +46,29 @@ set_source_files_properties(${PREVIEW_DIR}/stb_impl.cpp PROPERTIES COMPILE_OPTIO
 # The licences of what the program carries, to ship beside it.
 set(PREVIEW_LICENCES ${CMAKE_CURRENT_BINARY_DIR}/zvk-preview-licences.txt)
 file(WRITE ${PREVIEW_LICENCES}
-     "zvk-preview carries these fonts and this library inside it; their licences follow.\n\n"
-     "Liberation Sans (the stand-in for the game's font 0 and 4):\n\n")
-foreach(copyright fonts-liberation2 fonts-dancingscript nlohmann-json3-dev)
-    file(READ /usr/share/doc/${copyright}/copyright text)
-    if(copyright STREQUAL "fonts-dancingscript")
-        file(APPEND ${PREVIEW_LICENCES} "\n\nDancing Script (the stand-in for the game's font 1):\n\n")
-    elseif(copyright STREQUAL "nlohmann-json3-dev")
-        file(APPEND ${PREVIEW_LICENCES} "\n\nJSON for Modern C++ (reading traces):\n\n")
-    endif()
-    file(APPEND ${PREVIEW_LICENCES} "${text}")
+     "zvk-preview carries these fonts and this library inside it; their licences follow.")
+foreach(carried "fonts-liberation2:Liberation Sans (the stand-in for the game's font 0 and 4)"
+                "fonts-dancingscript:Dancing Script (the stand-in for the game's font 1)"
+                "nlohmann-json3-dev:JSON for Modern C++ (reading traces)")
+    string(REGEX MATCH "^([^:]+):(.*)$" carried "${carried}")
+    file(READ /usr/share/doc/${CMAKE_MATCH_1}/copyright text)
+    file(APPEND ${PREVIEW_LICENCES} "\n\n${CMAKE_MATCH_2}:\n\n${text}")
 endforeach()
 
-# The program runs the plugin's own frame update for the Custom skin, in the simulated
-# world. Natively that is the zvk_sim library; for Windows the same code is built here
-# without the library entry (which would start the plugin at program start) and with the
-# world linked in, not imported from a DLL.
+# The program runs the plugin's own frame update for the Custom skin, in the simulated world
+# linked in (zvk_sim), not imported from the stand-in host's DLL; the plugin's code carries
+# no library entry, so nothing of it starts with the program.
 set(ZVK_PREVIEW_BUILDS TRUE)
-if(WIN32)
-    add_library(preview_world STATIC ${WORLD_SOURCES})
-    target_include_directories(preview_world PUBLIC src ${CMAKE_SOURCE_DIR})
-    target_link_libraries(preview_world PUBLIC ole32) # the system's image decoder
-    set(PREVIEW_PLUGIN_SOURCES ${PLUGIN_SOURCES} sim/native_platform.cpp src/platform/ini.cpp)
-    list(REMOVE_ITEM PREVIEW_PLUGIN_SOURCES src/main/dll_main.cpp src/main/script_main.cpp
-                                            src/gauge/png_check.cpp)
-    add_library(preview_plugin STATIC ${PREVIEW_PLUGIN_SOURCES})
-    target_compile_definitions(preview_plugin PUBLIC ZVK_HOST_DEFINES)
-    target_include_directories(preview_plugin PUBLIC src ${CMAKE_SOURCE_DIR} ${ZVK_GENERATED})
-    target_link_libraries(preview_plugin PUBLIC preview_world)
-    set(PREVIEW_PLUGIN preview_plugin)
-else()
-    set(PREVIEW_PLUGIN zvk_sim)
-endif()
 # The gauge's pictures by the plugin's own code, and the watch on a skin folder.
 add_library(preview_gauge STATIC ${PREVIEW_DIR}/plugin_frames.cpp
                                  ${PREVIEW_DIR}/gauge_pictures.cpp ${PREVIEW_DIR}/skin_watch.cpp)
-target_link_libraries(preview_gauge PUBLIC preview_render ${PREVIEW_PLUGIN})
+target_link_libraries(preview_gauge PUBLIC preview_render zvk_sim)
 add_executable(zvk-preview ${PREVIEW_DIR}/main.cpp)
 target_link_libraries(zvk-preview PRIVATE preview_gauge)
 if(WIN32)
-    target_link_options(zvk-preview PRIVATE ${STATIC_RUNTIME})
+    # The plugin's code is compiled with its symbols, for the plugin's file of them; a skin
+    # author's program carries none.
+    target_link_options(zvk-preview PRIVATE -Wl,--strip-debug)
 endif()
 
 # ---- Tests ---------------------------------------------------------------------------------
@@ -131,7 +106,6 @@ set_tests_properties(preview.custom_missing_folder PROPERTIES
                      PASS_REGULAR_EXPRESSION "no-such-folder\" is no folder")
 # A skin author's loop: --watch draws the picture again after each save of a skin file, and
 # --watch-limit ends it.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 if(WIN32)
     set(PREVIEW_WATCH_WINE --wine ${CMAKE_CURRENT_BINARY_DIR}/wine-run.sh)
 endif()

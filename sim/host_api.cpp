@@ -1,6 +1,5 @@
 // The host's eight functions, answered by the world. The stand-in ScriptHookV.dll exports
 // these under the host's decorated names (ScriptHookV.def); the native tests link them.
-#define ZVK_HOST_DEFINES
 #include "host/host.h"
 #include "sim/world.h"
 

@@ -50,13 +50,3 @@ void scriptMain() {
         scriptWait(0);
     }
 }
-
-// Every global these load-time steps touch is plain data or constant-initialised; the steps
-// that do work at load run here, from one object, so their order does not depend on the
-// linker's order of files.
-// Natively the tests call onLibraryLoad themselves, each in a folder of its own.
-#if defined(_WIN32)
-static struct LibraryLoad {
-    LibraryLoad() { onLibraryLoad(); }
-} libraryLoad;
-#endif

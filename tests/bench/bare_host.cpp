@@ -1,8 +1,5 @@
 #include "bare_host.h"
 
-#if !defined(ZVK_HOST_DEFINES) // the Windows frame bench defines it for every file
-#define ZVK_HOST_DEFINES
-#endif
 #include "host/host.h"
 #include "host/natives.h"
 
