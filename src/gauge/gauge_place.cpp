@@ -1,10 +1,8 @@
 #include "gauge/gauge_place.h"
 
 #include "host/natives.h"
+#include "log/log_notes.h"
 #include "settings/settings.h"
-
-#include <cmath>
-#include <cstdio>
 
 GaugePlace gaugePlace = {0.85f, 0.85f};
 
@@ -15,13 +13,6 @@ float zoneSize = 1.0f;
 bool asked = false; // since the start
 uint32_t lastAsk = 0;
 bool badTold = false;
-char note[gaugePlaceNoteSize];
-bool notePending = false;
-
-void tell(const char* format, double value) {
-    std::snprintf(note, sizeof note, format, value);
-    notePending = true;
-}
 
 void askZoneSize(uint32_t now) {
     const bool first = !asked;
@@ -33,11 +24,14 @@ void askZoneSize(uint32_t now) {
     // The first answer of a start is the start log's line; a later one only when it is no
     // size, once.
     if (first && !bad)
-        tell("screen: safe zone %.3f: the gauge's place is mapped into it (safe_zone=1)", answer);
+        addNote(NoteFrom::GaugePlace,
+                "screen: safe zone %.3f: the gauge's place is mapped into it (safe_zone=1)",
+                static_cast<double>(answer));
     else if (bad && !badTold)
-        tell("screen: the game answered %g for its safe zone, no size from 0.8 to 1.0: the gauge "
-             "is placed as at 1.0, the screen's edges (safe_zone=1)",
-             answer);
+        addNote(NoteFrom::GaugePlace,
+                "screen: the game answered %g for its safe zone, no size from 0.8 to 1.0: the "
+                "gauge is placed as at 1.0, the screen's edges (safe_zone=1)",
+                static_cast<double>(answer));
     badTold = badTold || bad;
 }
 } // namespace
@@ -67,13 +61,6 @@ float gaugeShiftY() { return gaugePlace.y - Settings.posy; }
 
 void resetGaugePlace() {
     zoneSize = 1.0f;
-    asked = badTold = notePending = false;
+    asked = badTold = false;
     gaugePlace = {Settings.posx, Settings.posy};
-}
-
-bool takeGaugePlaceNote(char (&out)[gaugePlaceNoteSize]) {
-    if (!notePending) return false;
-    notePending = false;
-    std::snprintf(out, sizeof out, "%s", note);
-    return true;
 }

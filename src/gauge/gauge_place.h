@@ -16,7 +16,8 @@ struct GaugePlace {
 extern GaugePlace gaugePlace;
 
 // With safe_zone=1, asks the game's safe-zone size on the first full pass of a start and
-// then once a second; sets gaugePlace from posx and posy either way.
+// then once a second; sets gaugePlace from posx and posy either way. The log hears the first
+// answer of a start, and once a start an answer that is no size (log/log_notes.h).
 void updateGaugePlace(uint32_t now);
 // The size as the gauge takes the game's answer: a number from 0.8 to 1.0 as it is, anything
 // else (not a number, or no setting the game has) as 1.0, the screen's edges.
@@ -31,7 +32,3 @@ float gaugeShiftY();
 
 // Script start: the next full pass asks again, and its line is told anew.
 void resetGaugePlace();
-// The line the first ask of a start has for the log, and once a start one for an answer
-// that is no size; false when there is none. `out` holds up to 159 characters.
-constexpr unsigned gaugePlaceNoteSize = 160;
-bool takeGaugePlaceNote(char (&out)[gaugePlaceNoteSize]);

@@ -1,5 +1,7 @@
 #include "host/draw_list.h"
 
+#include "log/log_notes.h"
+
 #include <cstring>
 
 namespace {
@@ -16,15 +18,24 @@ struct ListedDraw {
 
 ListedDraw entries[drawListEntries];
 int used;
-bool full;       // this pass issued something that did not fit
-bool overflowed; // a pass overflowed since the note was last taken
-bool noted;      // ... and the log has named it this start
-bool replaying;  // the replay's own draws are not listed again
+bool full;      // this pass issued something that did not fit
+bool noted;     // the log has named an overflow this start
+bool replaying; // the replay's own draws are not listed again
+
+void overflow() {
+    full = true;
+    if (noted) return;
+    noted = true;
+    addNote(NoteFrom::DrawList,
+            "draw list: this frame drew more than its %d rectangles and texts (or a text of %zu "
+            "characters or more): the frames between updates show only the first ones",
+            drawListEntries, drawListTextSize);
+}
 
 ListedDraw* nextEntry() {
     if (replaying || full) return nullptr;
     if (used == drawListEntries) {
-        full = overflowed = true;
+        overflow();
         return nullptr;
     }
     return &entries[used];
@@ -56,7 +67,7 @@ void listText(const char* text, const TextLook& look, float x, float y) {
     if (!e) return;
     const size_t length = std::strlen(text);
     if (length >= drawListTextSize) { // cut, it would no longer be the same text
-        full = overflowed = true;
+        overflow();
         return;
     }
     e->text = true;
@@ -81,10 +92,4 @@ void replayDrawList() {
 
 int drawListSize() { return used; }
 
-bool takeDrawListOverflow() {
-    if (!overflowed || noted) return false;
-    noted = true;
-    return true;
-}
-
-void restartDrawListNote() { overflowed = noted = false; }
+void restartDrawListNote() { noted = false; }

@@ -24,9 +24,8 @@ void clearDrawList();
 // Issues the listed draws again, with the same arguments in the same order; adds nothing.
 void replayDrawList();
 int drawListSize();
-// True once after a full pass issued more than the list holds; false again until the next
-// such pass after restartDrawListNote, so the log names it once a start.
-bool takeDrawListOverflow();
+// A full pass that issues more than the list holds tells the log (log/log_notes.h), once a
+// start: restartDrawListNote lets the next such pass tell it again.
 void restartDrawListNote();
 
 // For draw.cpp: the entries as they are issued.

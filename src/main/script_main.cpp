@@ -4,6 +4,7 @@
 #include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
 #include "host/host.h"
+#include "log/log_notes.h"
 #include "main/frame_update.h"
 #include "main/settings_reload.h"
 #include "main/start_log.h"
@@ -39,6 +40,7 @@ void scriptMain() {
     startVehicleReadout(gameVersion);
     logScriptStart(gameVersion);
     restartFrameSchedule();
+    restartNotes();
     // Resumed on every game frame: the game shows a text or a rectangle only in the frame
     // that asks for it, so the frames between two full passes draw the last one's again.
     // update_hertz is read on every frame, so a rate changed in the menu applies at once.

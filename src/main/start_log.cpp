@@ -1,18 +1,15 @@
 #include "main/start_log.h"
 
 #include "gauge/gauge_objects.h"
-#include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
-#include "host/draw_list.h"
 #include "host/host.h"
 #include "host/natives.h"
+#include "log/log_notes.h"
 #include "menu/menu_controls.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "settings/settings_check.h"
 #include "settings/settings_watch.h"
-#include "telemetry/memory_check.h"
-#include "telemetry/memory_faults.h"
 #include "telemetry/vehicle_memory.h"
 #include "telemetry/vehicle_readout.h"
 
@@ -332,24 +329,7 @@ void logSettingsGone() {
 
 void logNotes() {
     std::string out;
-    const std::string write = takeFailedWrite();
-    if (!write.empty())
-        line(out,
-             "warning: could not write %s to ZVKgauge.ini (read-only, open in another program, "
-             "or in a protected folder?): the menu's changes do not stick",
-             write.c_str());
-    char note[memoryNoteSize];
-    while (takeMemoryNote(note)) line(out, "%s", note);
-    char readout[readoutNoteSize];
-    while (takeReadoutNote(readout)) line(out, "%s", readout);
-    char check[checkNoteSize];
-    while (takeCheckNote(check)) line(out, "%s", check);
-    char place[gaugePlaceNoteSize];
-    if (takeGaugePlaceNote(place)) line(out, "%s", place);
-    if (takeDrawListOverflow())
-        line(out,
-             "draw list: this frame drew more than its %d rectangles and texts (or a text of "
-             "%zu characters or more): the frames between updates show only the first ones",
-             drawListEntries, drawListTextSize);
+    char note[noteSize];
+    while (takeNote(note)) line(out, "%s", note);
     if (!out.empty()) appendToFile(logPath, out, false); // nothing to write on most frames
 }

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "log/log_notes.h"
 #include "platform/platform.h"
 #include "settings/settings_watch.h"
 
@@ -11,7 +12,6 @@ SettingsEditEffects settingsEditEffects = nullptr;
 
 // Only the first failure of a start is told: a held key fails once a frame.
 static bool writeFailedThisStart = false;
-static std::string failedWrite;
 
 static int readKey(const char* key, int defaultValue) {
     return static_cast<int>(profileReadInt(settingsSection, key, defaultValue, settingsPath));
@@ -103,17 +103,10 @@ static T* settingOf(const SettingField<T> (&fields)[N], const char* key) {
 int* intSetting(const char* key) { return settingOf(intSettingFields, key); }
 float* floatSetting(const char* key) { return settingOf(floatSettingFields, key); }
 
-std::string takeFailedWrite() {
-    std::string told;
-    told.swap(failedWrite);
-    return told;
-}
-
 // The file-backed fields need no reset here: loadSettings, which runs before the first
 // frame, sets every one of them, to the key's default where the file has none.
 void resetMemoryOnlySettings() {
     writeFailedThisStart = false;
-    failedWrite.clear();
     Settings.hideSpeedo = 0;
     resetSettingsWatch();
 }
@@ -132,9 +125,13 @@ void writeSetting(const char* key, uint32_t value) {
     const bool known = settingsFileKnown();
     const bool written = profileWriteString(settingsSection, key, text, settingsPath);
     if (known) rememberSettingsStamp();
+    // A failed write snaps the menu's value back, so a player needs to hear why.
     if (!written && !writeFailedThisStart) {
         writeFailedThisStart = true;
-        failedWrite = std::string(key) + "=" + text;
+        addNote(NoteFrom::SettingsWrite,
+                "warning: could not write %s=%s to ZVKgauge.ini (read-only, open in another "
+                "program, or in a protected folder?): the menu's changes do not stick",
+                key, text);
     }
 }
 

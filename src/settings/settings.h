@@ -194,11 +194,8 @@ void resetMemoryOnlySettings();
 // The integer stored under one key, unsigned as the profile reader gives it, or the default
 // when the file or the key is missing.
 uint32_t readSetting(const char* key, int missingDefault);
-// Writes one key as its decimal text, without reading the file back.
+// Writes one key as its decimal text, without reading the file back. The first write of a
+// start that fails (a read-only or locked ZVKgauge.ini, a protected folder) is told in the log.
 void writeSetting(const char* key, uint32_t value);
-// The first write of this script start that failed ("key=value"; a read-only or locked
-// ZVKgauge.ini, a protected folder), handed out once for the log; "" otherwise. A failed
-// write snaps the menu's value back, so a player needs to hear why.
-std::string takeFailedWrite();
 // Writes one key as its decimal text and reads the whole file back.
 void saveSetting(const char* key, uint32_t value);

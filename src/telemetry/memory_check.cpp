@@ -1,13 +1,12 @@
 #include "telemetry/memory_check.h"
 
+#include "log/log_notes.h"
+
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 constexpr uint32_t stepCapMs = 100;
 constexpr uint32_t drivenEnoughMs = 10000;
-constexpr int noteCapacity = 2; // the two fields, or the one line for no pattern
 
 // One field's check: the driving time it was read in, until a read looked right or the log
 // spoke. A single stray value in range ends it as well as a right one would: a field that
@@ -26,14 +25,8 @@ struct CheckState {
     bool havePrevious = false;
     uint32_t previous = 0;
     FieldCheck rpm, gear, noPattern;
-    char lines[noteCapacity][checkNoteSize] = {};
-    int lineCount = 0;
 };
 CheckState check;
-
-char* newNote() {
-    return check.lineCount < noteCapacity ? check.lines[check.lineCount++] : nullptr;
-}
 
 // Adds a pass's time; true once, on the pass that takes the total past the mark.
 bool drivenPastTheMark(FieldCheck& field, uint32_t stepMs) {
@@ -47,22 +40,18 @@ bool drivenPastTheMark(FieldCheck& field, uint32_t stepMs) {
 const char* nativesAdvice() { return check.start.buildHasNatives ? " or vehicle_readout=2" : ""; }
 
 void noteField(const char* readings, uintptr_t offset, const char* range, const char* key) {
-    if (char* text = newNote())
-        std::snprintf(text, checkNoteSize,
-                      "vehicle memory: in 10 s of driving no %s read at 0x%llX looked like %s "
-                      "(%s); this build may keep them elsewhere: %s sets the offset%s",
-                      readings, static_cast<unsigned long long>(offset), readings, range, key,
-                      nativesAdvice());
+    addNote(NoteFrom::MemoryCheck,
+            "vehicle memory: in 10 s of driving no %s read at 0x%llX looked like %s (%s); this "
+            "build may keep them elsewhere: %s sets the offset%s",
+            readings, static_cast<unsigned long long>(offset), readings, range, key,
+            nativesAdvice());
 }
 
 void noteNoPattern() {
-    if (char* text = newNote())
-        std::snprintf(text, checkNoteSize,
-                      "vehicle memory: in 10 s of driving nothing was read: the pattern was not "
-                      "found, so no reads are made and rpm_offset and gear_offset change "
-                      "nothing%s",
-                      check.start.buildHasNatives ? "; vehicle_readout=2 asks the game instead"
-                                                  : "");
+    addNote(NoteFrom::MemoryCheck,
+            "vehicle memory: in 10 s of driving nothing was read: the pattern was not found, so "
+            "no reads are made and rpm_offset and gear_offset change nothing%s",
+            check.start.buildHasNatives ? "; vehicle_readout=2 asks the game instead" : "");
 }
 
 bool revolutionsLike(float rpm) { return rpm >= 0.2f && rpm <= 1.0f; } // NaN fails both
@@ -108,12 +97,4 @@ void checkMemoryPass(const MemoryCheckPass& pass) {
     if (pass.gearRead)
         checkField(check.gear, pass.gearOffset, gearLike(pass.gear), stepMs, "gears", "1 to 15",
                    "gear_offset");
-}
-
-bool takeCheckNote(char (&out)[checkNoteSize]) {
-    if (check.lineCount == 0) return false;
-    std::memcpy(out, check.lines[0], sizeof out);
-    std::memmove(check.lines[0], check.lines[1], sizeof check.lines[0] * (noteCapacity - 1));
-    --check.lineCount;
-    return true;
 }

@@ -1,9 +1,9 @@
 #include "telemetry/memory_faults.h"
 
+#include "log/log_notes.h"
 #include "platform/platform.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 constexpr uint32_t pauseMs = 1000;
@@ -32,10 +32,6 @@ MemoryFaultState faults;
 
 FieldFaults& of(VehicleField field) { return faults.fields[static_cast<int>(field)]; }
 
-// Lines for the log, waiting for the frame update.
-char notes[memoryNoteCount][memoryNoteSize];
-int noteCount = 0;
-
 void pause() {
     faults.paused = true;
     faults.pausedAt = tickCount();
@@ -61,12 +57,10 @@ void noteStop(VehicleField field, const char* where) {
     if (f.logged) return;
     f.logged = true;
     const char* name = fieldNames[static_cast<int>(field)];
-    char text[memoryNoteSize];
-    std::snprintf(text, sizeof text,
-                  "vehicle memory: the %s%s; %s reads stop until %s changes, the pool moves or "
-                  "the script restarts",
-                  name, where, name, offsetKeys[static_cast<int>(field)]);
-    addMemoryNote(text);
+    addNote(NoteFrom::Memory,
+            "vehicle memory: the %s%s; %s reads stop until %s changes, the pool moves or the "
+            "script restarts",
+            name, where, name, offsetKeys[static_cast<int>(field)]);
 }
 
 // A failure of the walk stopped one field or both. Both at once is a broken pool, the common
@@ -77,13 +71,11 @@ void noteWalkStop(const bool (&stopping)[fieldCount], uintptr_t pool, uintptr_t 
     if (stopping[0] && stopping[1]) {
         if (faults.fields[0].logged && faults.fields[1].logged) return;
         faults.fields[0].logged = faults.fields[1].logged = true;
-        char text[memoryNoteSize];
-        std::snprintf(text, sizeof text,
-                      "vehicle memory: the walk through the pool at 0x%llX failed %d reads in a "
-                      "row, the last at 0x%llX; revolutions and gear reads stop until the pool "
-                      "moves or the script restarts",
-                      at(pool), failuresToStop, at(address));
-        addMemoryNote(text);
+        addNote(NoteFrom::Memory,
+                "vehicle memory: the walk through the pool at 0x%llX failed %d reads in a row, "
+                "the last at 0x%llX; revolutions and gear reads stop until the pool moves or the "
+                "script restarts",
+                at(pool), failuresToStop, at(address));
         return;
     }
     std::snprintf(where, sizeof where, " failed %d reads in a row, the last in the walk at 0x%llX",
@@ -92,20 +84,6 @@ void noteWalkStop(const bool (&stopping)[fieldCount], uintptr_t pool, uintptr_t 
         if (stopping[i]) noteStop(static_cast<VehicleField>(i), where);
 }
 } // namespace
-
-bool addMemoryNote(const char* text) {
-    if (noteCount == memoryNoteCount) return false;
-    std::snprintf(notes[noteCount++], memoryNoteSize, "%s", text);
-    return true;
-}
-
-bool takeMemoryNote(char (&out)[memoryNoteSize]) {
-    if (noteCount == 0) return false;
-    std::memcpy(out, notes[0], sizeof out);
-    std::memmove(notes[0], notes[1], sizeof notes[0] * (memoryNoteCount - 1));
-    --noteCount;
-    return true;
-}
 
 bool gameReadsAllowed() {
     if (!faults.paused) return true;
@@ -137,12 +115,10 @@ void noteFailedRead(uintptr_t pool, uintptr_t address) {
     if (pool == 0) {
         if (faults.loggedVariable) return;
         faults.loggedVariable = true;
-        char text[memoryNoteSize];
-        std::snprintf(text, sizeof text,
-                      "memory: the pool's variable at 0x%llX cannot be read: reads of game "
-                      "memory pause a second after each try",
-                      static_cast<unsigned long long>(address));
-        addMemoryNote(text);
+        addNote(NoteFrom::Memory,
+                "memory: the pool's variable at 0x%llX cannot be read: reads of game memory "
+                "pause a second after each try",
+                static_cast<unsigned long long>(address));
         return;
     }
     usePool(pool);
@@ -164,7 +140,4 @@ void noteFailedRead(VehicleField field, uintptr_t pool, uintptr_t offset) {
 
 void noteFieldRead(VehicleField field) { of(field).failures = 0; }
 
-void resetMemoryFaults() {
-    faults = MemoryFaultState{};
-    noteCount = 0;
-}
+void resetMemoryFaults() { faults = MemoryFaultState{}; }

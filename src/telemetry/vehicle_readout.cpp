@@ -1,6 +1,7 @@
 #include "telemetry/vehicle_readout.h"
 
 #include "host/natives.h"
+#include "log/log_notes.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "state/hud_state.h"
@@ -8,8 +9,6 @@
 #include "telemetry/vehicle_memory.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 ReadoutSource vehicleReadout = ReadoutSource::Memory;
 ReadoutStart vehicleReadoutStart;
@@ -68,7 +67,6 @@ void setVehicleReadout(ReadoutSource source) { vehicleReadout = source; }
 namespace {
 constexpr int gearValuesNoted = 16;
 constexpr uint32_t lowestRpmEveryMs = 60000;
-constexpr int noteCapacity = 4;
 
 struct NativeFrame {
     bool rpmAsked = false, gearAsked = false;
@@ -84,26 +82,19 @@ struct NativeNotes {
     bool rpmNoted = false;  // lowestNoted holds what the log last said
     float lowestNoted = 0.0f;
     uint32_t notedAt = 0;
-    char lines[noteCapacity][readoutNoteSize] = {};
-    int lineCount = 0;
 };
 
 NativeFrame nativeFrame;
 NativeNotes notes;
-
-char* newNote() {
-    return notes.lineCount < noteCapacity ? notes.lines[notes.lineCount++] : nullptr;
-}
 
 void noteGear(int gear) {
     for (int i = 0; i < notes.gearCount; ++i)
         if (notes.gears[i] == gear) return;
     if (notes.gearCount == gearValuesNoted) return;
     notes.gears[notes.gearCount++] = gear;
-    if (char* text = newNote())
-        std::snprintf(text, readoutNoteSize,
-                      "vehicle: the gear native answered %d for the first time this start%s", gear,
-                      notes.gearCount == gearValuesNoted ? " (the last of 16 values noted)" : "");
+    addNote(NoteFrom::Readout,
+            "vehicle: the gear native answered %d for the first time this start%s", gear,
+            notes.gearCount == gearValuesNoted ? " (the last of 16 values noted)" : "");
 }
 
 // At most once a minute, and only while the lowest reading still falls.
@@ -114,26 +105,17 @@ void noteLowestRpm(float rpm) {
     if (notes.rpmNoted && !(notes.lowestRpm < notes.lowestNoted)) return;
     const uint32_t now = tickCount();
     if (notes.rpmNoted && now - notes.notedAt < lowestRpmEveryMs) return;
-    char* text = newNote();
-    if (!text) return;
+    if (!addNote(NoteFrom::Readout,
+                 "vehicle: the lowest revolutions the native answered with the engine running: "
+                 "%.3f%s",
+                 static_cast<double>(notes.lowestRpm),
+                 notes.lowestRpm < 0.2f ? " (the needle rests below 0.2)" : ""))
+        return; // told on a later pass
     notes.rpmNoted = true;
     notes.lowestNoted = notes.lowestRpm;
     notes.notedAt = now;
-    std::snprintf(text, readoutNoteSize,
-                  "vehicle: the lowest revolutions the native answered with the engine running: "
-                  "%.3f%s",
-                  static_cast<double>(notes.lowestRpm),
-                  notes.lowestRpm < 0.2f ? " (the needle rests below 0.2)" : "");
 }
 } // namespace
-
-bool takeReadoutNote(char (&out)[readoutNoteSize]) {
-    if (notes.lineCount == 0) return false;
-    std::memcpy(out, notes.lines[0], sizeof out);
-    std::memmove(notes.lines[0], notes.lines[1], sizeof notes.lines[0] * (noteCapacity - 1));
-    --notes.lineCount;
-    return true;
-}
 
 // ---- Each frame ------------------------------------------------------------------------------
 

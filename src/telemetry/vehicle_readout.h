@@ -73,8 +73,5 @@ void startVehicleFrame();
 // Ends a frame: on the natives path, notes what the player is asked to report (each new
 // raw gear value, a new lowest revolutions reading while the engine runs); on the memory
 // path, lets the check of the offsets see the pass (memory_check.h).
+// The natives' answers go to the log's queue (log/log_notes.h), at most two a pass.
 void finishVehicleFrame(bool engineRunning);
-
-// The next line for the log that the natives' answers call for; false when there is none.
-constexpr size_t readoutNoteSize = 160;
-bool takeReadoutNote(char (&out)[readoutNoteSize]);

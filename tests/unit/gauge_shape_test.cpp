@@ -9,6 +9,7 @@
 #include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
 #include "host/sprites.h"
+#include "log/log_notes.h"
 #include "main/frame_update.h"
 #include "menu/menu.h"
 #include "settings/settings.h"
@@ -376,8 +377,8 @@ TEST_F(GaugeShapeTest, TheSafeZoneLogsItsFirstSizeAndAnAnswerThatIsNoSizeOnce) {
         for (float answer : c.answers) {
             simWorld().safeZone = answer;
             updateGaugePlace(now);
-            char note[gaugePlaceNoteSize];
-            while (takeGaugePlaceNote(note)) told.push_back(note);
+            char note[noteSize];
+            while (takeNote(note)) told.push_back(note);
             now += 1000;
         }
         EXPECT_EQ(told, c.lines) << c.what;

@@ -4,6 +4,7 @@
 #include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
 #include "host/draw_list.h"
+#include "log/log_notes.h"
 #include "main/frame_update.h"
 #include "main/script_main.h"
 #include "menu/menu.h"
@@ -82,6 +83,7 @@ void resetPluginStateForTest() {
     resetMenuPad();
     restartFrameSchedule(); // the next pass is full
     clearDrawList();
+    restartNotes();
     rootMenu.selectedIndex = 0;
     PerfTimer = PerfTimerState{};
     resetPastTimes();
