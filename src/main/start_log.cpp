@@ -203,15 +203,76 @@ static void settingWarnings(std::string& out) {
              "key",
              Settings.pad_menu_hold, Settings.pad_menu_press);
     for (const char* key : settingsKeys) {
-        if (std::string_view(key) == "rpm_offset" || std::string_view(key) == "gear_offset")
-            continue;
-        const std::string text = profileReadString(settingsSection, key, settingsPath);
-        const std::string warning = settingWarning(key, text, readSetting(key, 0));
+        SettingText text;
+        profileReadString(settingsSection, key, "", text.text, sizeof text.text, settingsPath);
+        const std::string warning = settingWarning(key, text.view(), readSetting(key));
         if (!warning.empty()) line(out, "%s", warning.c_str());
     }
-    const std::string press = padPressWarning(readSetting("pad_menu_hold", padHoldDefault),
-                                              readSetting("pad_menu_press", padPressDefault));
+    const std::string press =
+        padPressWarning(readSetting("pad_menu_hold"), readSetting("pad_menu_press"));
     if (!press.empty()) line(out, "%s", press.c_str());
+}
+
+// The settings lines: each value where the table's log column places it.
+namespace {
+struct LogPlace {
+    int line, place; // 0: not shown
+    const char* format;
+};
+constexpr LogPlace logged(int line, int place, const char* format) { return {line, place, format}; }
+constexpr LogPlace notLogged = {0, 0, nullptr};
+
+struct LoggedValue {
+    LogPlace at;
+    enum { Int, Float, Text } kind;
+    int i;
+    double f;
+    const char* text;
+};
+LoggedValue valueOf(LogPlace at, int v) { return {at, LoggedValue::Int, v, 0.0, nullptr}; }
+LoggedValue valueOf(LogPlace at, float v) {
+    return {at, LoggedValue::Float, 0, static_cast<double>(v), nullptr};
+}
+[[maybe_unused]] LoggedValue valueOf(LogPlace at, const SettingText& v) {
+    return {at, LoggedValue::Text, 0, 0.0, v.text};
+}
+
+// Each line's start, and what stands between two of its values.
+constexpr struct {
+    const char* start;
+    const char* between;
+} settingsLines[] = {
+    {"  ", " "}, {"  ", " "}, {"  ", " "}, {"  shows on: ", " "}, {"  menu keys: ", ", "}};
+} // namespace
+
+static void settingValues(std::string& out) {
+    const SettingsRecord& s = Settings;
+    const LoggedValue values[] = {
+#define ZVK_SETTING(key, type, atLoad, missing, reads, check, log) valueOf(log, s.key),
+#include "settings/settings_table.h"
+#undef ZVK_SETTING
+    };
+    int number = 0;
+    for (const auto& shape : settingsLines) {
+        ++number;
+        std::string text = shape.start;
+        for (int place = 1;; ++place) {
+            const LoggedValue* v = nullptr;
+            for (const LoggedValue& candidate : values)
+                if (candidate.at.line == number && candidate.at.place == place) v = &candidate;
+            if (!v) break;
+            char value[64];
+            switch (v->kind) {
+            case LoggedValue::Int: std::snprintf(value, sizeof value, v->at.format, v->i); break;
+            case LoggedValue::Float: std::snprintf(value, sizeof value, v->at.format, v->f); break;
+            case LoggedValue::Text:
+                std::snprintf(value, sizeof value, v->at.format, v->text);
+                break;
+            }
+            text += (place > 1 ? shape.between : "") + std::string(value);
+        }
+        line(out, "%s", text.c_str());
+    }
 }
 
 static void settingsRead(std::string& out) {
@@ -222,22 +283,7 @@ static void settingsRead(std::string& out) {
         line(out, "settings: ZVKgauge.ini is a folder, not a file: every setting at its default");
     else
         line(out, "settings: no ZVKgauge.ini in the game folder: every setting at its default");
-    line(out, "  hide_hud_key=%d load_skin_id=%d speed_units=%d font=%d update_hertz=%d",
-         s.hide_hud_key, s.load_skin_id, s.speed_units, s.font, s.update_hertz);
-    line(out, "  scale=%.3f posx=%.4f posy=%.4f transparency=%.2f", s.scale, s.posx, s.posy,
-         s.transparency_percent);
-    line(out,
-         "  night_light=%d max_red_speed=%d counter_mileage=%d first_view=%d "
-         "wait_for_car_name=%d",
-         s.enable_night_light, s.enable_max_red_speed, s.counter_mileage, s.enable_first_view,
-         s.wait_for_car_name);
-    line(out,
-         "  shows on: bicycle=%d bike=%d boat=%d car=%d heli=%d plane=%d quadbike=%d "
-         "train=%d submersible=%d",
-         s.enable_bicycle, s.enable_bike, s.enable_boat, s.enable_car, s.enable_heli,
-         s.enable_plane, s.enable_quadbike, s.enable_train, s.enable_submersible);
-    line(out, "  menu keys: up %d, down %d, select %d, back %d, left %d, right %d", s.menu_up_key,
-         s.menu_down_key, s.menu_select_key, s.menu_back_key, s.menu_left_key, s.menu_right_key);
+    settingValues(out);
     const int navigation[] = {s.menu_up_key,   s.menu_down_key, s.menu_select_key,
                               s.menu_back_key, s.menu_left_key, s.menu_right_key};
     for (int vk : navigation)

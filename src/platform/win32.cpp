@@ -19,10 +19,12 @@ uint32_t profileReadInt(const char* section, const char* key, int defaultValue, 
     return GetPrivateProfileIntA(section, key, defaultValue, path);
 }
 
-std::string profileReadString(const char* section, const char* key, const char* path) {
-    char buffer[64];
-    DWORD n = GetPrivateProfileStringA(section, key, "", buffer, sizeof buffer, path);
-    return std::string(buffer, n < sizeof buffer ? n : sizeof buffer - 1);
+size_t profileReadString(const char* section, const char* key, const char* missing, char* out,
+                         size_t size, const char* path) {
+    const DWORD n =
+        GetPrivateProfileStringA(section, key, missing, out, static_cast<DWORD>(size), path);
+    out[n < size ? n : size - 1] = '\0';
+    return n < size ? n : size - 1;
 }
 
 bool profileWriteString(const char* section, const char* key, const char* value, const char* path) {

@@ -40,7 +40,7 @@ void resetSettingsWatch() {
     pending = false;
     goneTold = false;
     for (size_t i = 0; i < startOnlyKeyCount; ++i) {
-        const uint32_t value = readSetting(startOnlyKeys[i], 0);
+        const uint32_t value = readSetting(startOnlyKeys[i]);
         startOnlyValues[i] = {value, value};
     }
 }
@@ -74,7 +74,7 @@ SettingsFileCheck checkSettingsFile() {
 }
 
 StartOnlyChange startOnlyKeyChange(size_t index, uint32_t& value) {
-    value = readSetting(startOnlyKeys[index], 0);
+    value = readSetting(startOnlyKeys[index]);
     StartOnlyValue& v = startOnlyValues[index];
     if (value == v.last) return StartOnlyChange::Same;
     v.last = value;

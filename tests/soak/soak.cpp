@@ -916,7 +916,7 @@ void startGame() {
     if (*version && w.versionResource.size() < versionResourceBlock(1, 0, 0, 0).size())
         version = ""; // cut short: the plugin cannot tell
     w.readoutNatives =
-        simGameHasReadoutNatives(version, w.gameBuild) || readSetting("vehicle_readout", 0) == 2;
+        simGameHasReadoutNatives(version, w.gameBuild) || readSetting("vehicle_readout") == 2;
 }
 
 // Runs the script from its start until the wait hook ends it; answers how it ended.
