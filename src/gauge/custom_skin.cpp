@@ -10,22 +10,20 @@
 static const char* const missingFilesHint =
     "~g~Custom skin can be found in 'custom_ZVKgauge' folder";
 
-TextPlace drawCustomSkin() {
-    const CustomSkin& skin = customSkin;
+TextPlace drawCustomSkin(const GaugeTextures& t) {
     const SettingsRecord& s = Settings;
     const GaugePlace p = gaugePlace;
     updateHealthLevel();
     // By the files, not by the ids: the first texture the host made may have id 0.
-    if (!skin.backgroundLoaded && !skin.skeletonLoaded && !skin.needleLoaded)
+    if (!t[Layer::Background].loaded && !t[Layer::Skeleton].loaded && !t[Layer::Needle].loaded)
         drawHudText(missingFilesHint, p.x, p.y - s.scale * 0.19f, 0.4f, 255, 255, 255);
     updateNeedle(vantorRest, vantorSlope, vantorOffset);
     readScreenAspect();
     // No backing boxes: the player's background shows behind the readouts.
     drawVantorGearText();
-    drawVantorLayers({skin.background, skin.backgroundLoaded},
-                     {skin.backgroundNight, skin.backgroundNightLoaded},
-                     {skin.skeleton, skin.skeletonLoaded}, {skin.needle, skin.needleLoaded},
-                     {skin.health[healthLevel], skin.healthLoaded[healthLevel]});
+    drawVantorLayers(ifLoaded(t[Layer::Background]), ifLoaded(t[Layer::BackgroundNight]),
+                     ifLoaded(t[Layer::Skeleton]), ifLoaded(t[Layer::Needle]),
+                     ifLoaded(t[healthLayer(healthLevel)]));
     drawVantorSpeedText();
     drawVantorUnitLabel();
     return vantorMileagePlace();

@@ -8,9 +8,8 @@
 
 // The gear and the digits carry a fixed part in their size (+ 0.2), so at a small scale
 // they shrink less than the dial.
-TextPlace drawModernSkin() {
+TextPlace drawModernSkin(const GaugeTextures& t) {
     static const char* const labels[] = {"~o~MPH", "~o~KMH", "~o~m/s"};
-    const ModernSkin& skin = modernSkin;
     const SettingsRecord& s = Settings;
     const GaugePlace p = gaugePlace;
     updateNeedle(10.5f, 0.00921659f, 0.4f);
@@ -18,8 +17,8 @@ TextPlace drawModernSkin() {
     char gear[gearLabelSize];
     drawHudText(gearLabel(gear, "~o~"), p.x, s.scale * 0.06f + (p.y - 0.024f),
                 s.scale * 0.7f + 0.2f, 250, 20, 100);
-    drawGaugeLayer(skin.needle, levelNeedle, needleRotation);
-    drawGaugeLayer(skin.dial, levelFace, 0.0f);
+    drawGaugeLayer(t[Layer::Needle].texture, levelNeedle, needleRotation);
+    drawGaugeLayer(t[Layer::Dial].texture, levelFace, 0.0f);
     const float lift = s.scale * 0.005f - 0.005f;
     drawHudText(HudState.speedText.c_str(), p.x, lift + (p.y - 0.0435f), s.scale * 1.2f + 0.2f, 255,
                 255, 255);

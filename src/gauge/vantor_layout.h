@@ -3,6 +3,7 @@
 // Vantor skin's own.
 #pragma once
 
+#include "gauge/gauge_objects.h"
 #include "gauge/readouts.h"
 
 // Needle constants of the Vantor scale (0 to 9 over about 220 degrees).
@@ -19,7 +20,10 @@ struct GaugeLayer {
     int texture;
     bool loaded;
 };
-constexpr GaugeLayer shown(int texture) { return {texture, true}; }
+constexpr GaugeLayer shown(const GaugeTextures::Image& image) { return {image.texture, true}; }
+constexpr GaugeLayer ifLoaded(const GaugeTextures::Image& image) {
+    return {image.texture, image.loaded};
+}
 
 // Background (the night one when night applies and it loaded), scale face, needle, health
 // bar, in this order, on their levels; a layer that did not load is not drawn.

@@ -57,8 +57,7 @@ void drawVantorLayers(GaugeLayer background, GaugeLayer backgroundNight, GaugeLa
     drawLayer(health, levelHealth, 0.0f);
 }
 
-TextPlace drawVantorSkin() {
-    const VantorSkin& skin = vantorSkin;
+TextPlace drawVantorSkin(const GaugeTextures& t) {
     const SettingsRecord& s = Settings;
     const GaugePlace p = gaugePlace;
     updateHealthLevel();
@@ -68,8 +67,10 @@ TextPlace drawVantorSkin() {
     drawBackingRect(p.x, p.y - 0.05f - (s.scale * 0.055f - 0.055f), s.scale * 0.023f * k,
                     s.scale * 0.035f);
     drawVantorGearText();
-    drawVantorLayers(shown(skin.background), shown(skin.backgroundNight), shown(skin.skeleton),
-                     shown(skin.needle), shown(skin.health[healthLevel]));
+    // Every built-in layer is drawn, whatever its write and load did.
+    drawVantorLayers(shown(t[Layer::Background]), shown(t[Layer::BackgroundNight]),
+                     shown(t[Layer::Skeleton]), shown(t[Layer::Needle]),
+                     shown(t[healthLayer(healthLevel)]));
     drawBackingRect(p.x, p.y, s.scale * 0.065f * k, s.scale * 0.059f);
     drawVantorSpeedText();
     drawVantorUnitLabel();

@@ -1,7 +1,7 @@
 #include "main/frame_update.h"
 
 #include "gauge/gauge_place.h"
-#include "gauge/skins.h"
+#include "gauge/skin_table.h"
 #include "host/draw_list.h"
 #include "host/natives.h"
 #include "host/sprites.h"
@@ -57,12 +57,14 @@ static void runTimers() {
 // helicopter tests were asked by the kind rules. Returns where the drawn gauge keeps its
 // mileage text; with no gauge, the old fixed place.
 static TextPlace drawGauge() {
-    if (HudState.isPlane || HudState.isHelicopter) return drawAirspeedGauge();
-
+    if (HudState.isPlane || HudState.isHelicopter) {
+        const SkinEntry& dial = aircraftDial();
+        return dial.draw(texturesOf(dial));
+    }
     float rpm = readVehicleRpm().value;                     // 0 when it could not be read
     HudState.rpm = rpm >= 0.2f && rpm <= 1.0f ? rpm : 0.0f; // NaN fails both tests
-    SkinDraw draw = skinForId(Settings.load_skin_id);
-    return draw ? draw() : fixedMileagePlace();
+    const SkinEntry* skin = skinForId(Settings.load_skin_id);
+    return skin ? skin->draw(texturesOf(*skin)) : fixedMileagePlace();
 }
 
 namespace {

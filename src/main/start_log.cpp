@@ -2,6 +2,7 @@
 
 #include "gauge/gauge_objects.h"
 #include "gauge/readouts.h"
+#include "gauge/skin_table.h"
 #include "host/host.h"
 #include "host/natives.h"
 #include "log/log_notes.h"
@@ -15,6 +16,7 @@
 
 #include "zvk_version.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -93,78 +95,89 @@ static void memory(std::string& out, int gameVersion) {
 }
 
 static void textures(std::string& out) {
-    const VantorSkin& v = vantorSkin;
-    const int ids[16] = {
-        v.background,      v.skeleton,        v.health[0],        v.health[1],
-        v.health[2],       v.health[3],       v.health[4],        v.needle,
-        v.backgroundNight, mirelSkin.dialMph, mirelSkin.needle,   mirelSkin.dialMetric,
-        modernSkin.dial,   modernSkin.needle, airspeedGauge.dial, airspeedGauge.needle};
-    for (int row = 0; row < 4; ++row) {
-        const int* r = ids + row * 4;
-        line(out, "textures %d-%d: %d %d %d %d%s", row * 4 + 1, row * 4 + 4, r[0], r[1], r[2], r[3],
-             row == 0 ? " (0: the image did not load)" : "");
+    // The built-in images' textures, four to a line.
+    int ids[builtInImageCount];
+    size_t n = 0;
+    for (const SkinEntry& skin : skinTable)
+        for (const SkinImage& image : imagesOf(skin))
+            if (image.resource) ids[n++] = texturesOf(skin)[image.layer].texture;
+    for (size_t first = 0; first < n; first += 4) {
+        const size_t last = std::min(first + 4, n);
+        std::string row;
+        for (size_t i = first; i < last; ++i) {
+            char id[16];
+            std::snprintf(id, sizeof id, " %d", ids[i]);
+            row += id;
+        }
+        line(out, "textures %zu-%zu:%s%s", first + 1, last, row.c_str(),
+             first == 0 ? " (0: the image did not load)" : "");
     }
     // What the textures handed to the host take of the graphics card's memory: 4 bytes a
     // pixel, uncompressed, as a texture made from a PNG is, from each image's own header;
     // so a skin author sees what a larger image costs. MB are 10^6 bytes.
     int builtIns = 0, customs = 0;
     uint64_t builtInBytes = 0, customBytes = 0;
-    for (int i = 0; i < builtInImageCount; ++i)
-        if (builtInWrites[i] != ImageWrite::Refused) {
-            ++builtIns;
-            builtInBytes += builtInChecks[i].textureBytes;
-        }
-    for (const ImageVerdict& v : customSkin.files)
-        if (v.check == PngCheck::Sound) {
-            ++customs;
-            customBytes += v.textureBytes;
+    for (const SkinEntry& skin : skinTable)
+        for (const SkinImage& image : imagesOf(skin)) {
+            const GaugeTextures::Image& t = texturesOf(skin)[image.layer];
+            if (image.resource && t.write != ImageWrite::Refused) {
+                ++builtIns;
+                builtInBytes += t.verdict.textureBytes;
+            } else if (!image.resource && t.verdict.check == PngCheck::Sound) {
+                ++customs;
+                customBytes += t.verdict.textureBytes;
+            }
         }
     line(out,
          "textures: %d built-in image%s, %.1f MB of video memory; Custom skin: %d image%s, %.1f MB",
          builtIns, builtIns == 1 ? "" : "s", static_cast<double>(builtInBytes) / 1e6, customs,
          customs == 1 ? "" : "s", static_cast<double>(customBytes) / 1e6);
-    for (int i = 0; i < builtInImageCount; ++i) {
-        if (builtInWrites[i] == ImageWrite::Written) continue;
-        const ImageVerdict& v = builtInChecks[i];
-        if (builtInWrites[i] == ImageWrite::KeptSound)
-            line(out,
-                 "warning: custom_ZVKgauge\\ZVKgauge_rc%d.temp could not be written (a read-only "
-                 "folder or a full disk?): the whole image there from an earlier start is used",
-                 i + 1);
-        else if (v.check == PngCheck::Undecodable || v.check == PngCheck::NoDecoder)
-            line(out,
-                 "warning: custom_ZVKgauge\\ZVKgauge_rc%d.temp could not be written (a read-only "
-                 "folder or a full disk?) and the file there was not decoded (%s, error 0x%08X): "
-                 "not loaded (texture 0)",
-                 i + 1, pngCheckReason(v.check), v.decoderError);
-        else
-            line(out,
-                 "warning: custom_ZVKgauge\\ZVKgauge_rc%d.temp could not be written (a read-only "
-                 "folder or a full disk?) and the file there is not a whole image (%s): not "
-                 "loaded (texture 0)",
-                 i + 1, pngCheckReason(v.check));
-    }
+    for (const SkinEntry& skin : skinTable)
+        for (const SkinImage& image : imagesOf(skin)) {
+            const GaugeTextures::Image& t = texturesOf(skin)[image.layer];
+            if (!image.resource || t.write == ImageWrite::Written) continue;
+            const ImageVerdict& v = t.verdict;
+            if (t.write == ImageWrite::KeptSound)
+                line(out,
+                     "warning: custom_ZVKgauge\\%s could not be written (a read-only folder or a "
+                     "full disk?): the whole image there from an earlier start is used",
+                     image.file);
+            else if (v.check == PngCheck::Undecodable || v.check == PngCheck::NoDecoder)
+                line(out,
+                     "warning: custom_ZVKgauge\\%s could not be written (a read-only folder or a "
+                     "full disk?) and the file there was not decoded (%s, error 0x%08X): not "
+                     "loaded (texture 0)",
+                     image.file, pngCheckReason(v.check), v.decoderError);
+            else
+                line(out,
+                     "warning: custom_ZVKgauge\\%s could not be written (a read-only folder or a "
+                     "full disk?) and the file there is not a whole image (%s): not loaded "
+                     "(texture 0)",
+                     image.file, pngCheckReason(v.check));
+        }
 }
 
 // Each of the Custom skin's files: found, missing, or refused and why, with the way out where
 // the player can take one. Without the system's decoder nothing is loaded, and the log says
 // so once.
 static void customFiles(std::string& out) {
-    for (const ImageVerdict& v : customSkin.files)
-        if (v.check == PngCheck::NoDecoder) {
+    const SkinEntry& skin = customSkin();
+    const GaugeTextures& t = texturesOf(skin); // as the skin's start found its files
+    for (const SkinImage& image : imagesOf(skin))
+        if (t[image.layer].verdict.check == PngCheck::NoDecoder) {
             line(out,
                  "custom skin: the system's image decoder (WIC) could not be started (error "
                  "0x%08X): no Custom image is loaded, since the game ends on an image it cannot "
                  "decode",
-                 v.decoderError);
+                 t[image.layer].verdict.decoderError);
             break;
         }
-    for (int file = 0; file < customSkinFileCount; ++file) {
-        const ImageVerdict& v = customSkin.files[file]; // as the skin's start found it
-        const char* name = customSkinFiles[file];
+    for (const SkinImage& image : imagesOf(skin)) {
+        const ImageVerdict& v = t[image.layer].verdict;
+        const char* name = image.file;
         switch (v.check) {
         case PngCheck::Sound:
-            line(out, "custom skin: %s found, texture %d", name, customSkinField(customSkin, file));
+            line(out, "custom skin: %s found, texture %d", name, t[image.layer].texture);
             break;
         case PngCheck::Missing: line(out, "custom skin: %s missing", name); break;
         case PngCheck::Undecodable:
@@ -205,7 +218,7 @@ static void settingWarnings(std::string& out) {
     for (const char* key : settingsKeys) {
         SettingText text;
         profileReadString(settingsSection, key, "", text.text, sizeof text.text, settingsPath);
-        const std::string warning = settingWarning(key, text.view(), readSetting(key));
+        const std::string warning = settingWarning(key, text.view(), readSetting(key), skinCount);
         if (!warning.empty()) line(out, "%s", warning.c_str());
     }
     const std::string press =
@@ -269,7 +282,8 @@ static void settingValues(std::string& out) {
                 std::snprintf(value, sizeof value, v->at.format, v->text);
                 break;
             }
-            text += (place > 1 ? shape.between : "") + std::string(value);
+            if (place > 1) text += shape.between;
+            text += value;
         }
         line(out, "%s", text.c_str());
     }
@@ -313,16 +327,17 @@ static void screen(std::string& out) {
 void logLibraryLoad(int imagesWritten) {
     std::string out;
     header(out, "library loaded", getGameVersion());
-    if (imagesWritten == builtInImageCount)
+    const int all = static_cast<int>(builtInImageCount);
+    if (imagesWritten == all)
         line(out,
              "images: the %d built-in images written to custom_ZVKgauge; their textures are "
              "made when the script starts",
-             builtInImageCount);
+             all);
     else
         line(out,
              "images: %d of the %d built-in images written to custom_ZVKgauge (a read-only folder "
              "or a full disk?); their textures are made when the script starts",
-             imagesWritten, builtInImageCount);
+             imagesWritten, all);
     appendToFile(logPath, out, true);
 }
 

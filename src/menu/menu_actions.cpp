@@ -1,5 +1,6 @@
 #include "menu/menu_actions.h"
 
+#include "gauge/skin_table.h"
 #include "menu/menu_model.h"
 #include "settings/settings.h"
 #include "timing/mileage.h"
@@ -8,6 +9,11 @@
 #include <cstring>
 
 void chooseSkin(int skinId) { saveSetting("load_skin_id", static_cast<uint32_t>(skinId)); }
+
+void chooseSkinOf(MenuItem* item) {
+    for (const SkinEntry& skin : skinTable)
+        if (skin.id >= 1 && item->label == skin.label) chooseSkin(skin.id);
+}
 
 // Both unit entries reset the timer's speeds even when the unit is already chosen.
 void chooseKmph() {

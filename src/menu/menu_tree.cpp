@@ -1,5 +1,6 @@
 #include "menu/menu_tree.h"
 
+#include "gauge/skin_table.h"
 #include "menu/menu_actions.h"
 #include "menu/menu_model.h"
 #include "settings/settings.h"
@@ -85,10 +86,8 @@ void buildMenuTree() {
     MenuItem& visuals = submenu(root, "Visuals/Graphic settings");
     MenuItem& display = submenu(root, "Display Speedo in...");
 
-    action(skins, "ZVK:Vantor", [](MenuItem*) { chooseSkin(1); });
-    action(skins, "ZVK:Mirel", [](MenuItem*) { chooseSkin(2); });
-    action(skins, "Modern", [](MenuItem*) { chooseSkin(3); });
-    action(skins, "Custom", [](MenuItem*) { chooseSkin(4); });
+    for (const SkinEntry& skin : skinTable)
+        if (skin.id >= 1) action(skins, skin.label, chooseSkinOf);
 
     action(units, "kmph", [](MenuItem*) { chooseKmph(); });
     action(units, "mph", [](MenuItem*) { chooseMph(); });

@@ -29,79 +29,87 @@ bool readsWhole(std::string_view text) {
 
 namespace {
 
+// What a rule knows beside the value: the key's way of reading, and the skins there are.
+struct CheckFacts {
+    SettingRead read;
+    int skinCount;
+};
 // A rule for a value that misbehaves: false when the stored value is fine, otherwise true
-// with what the plugin does with it in `out`. It gets the key's row's way of reading.
-using Effect = bool (*)(uint32_t stored, SettingRead read, char* out, size_t size);
+// with what the plugin does with it in `out`.
+using Effect = bool (*)(uint32_t stored, const CheckFacts& facts, char* out, size_t size);
 
 bool says(char* out, size_t size, const char* what) {
     std::snprintf(out, size, "%s", what);
     return true;
 }
 
-bool scaleEffect(uint32_t v, SettingRead read, char* out, size_t size) {
+bool scaleEffect(uint32_t v, const CheckFacts& facts, char* out, size_t size) {
     // 2010 is one menu step past 2000, where the menu's steps wrap: the menu never writes it.
     if (v == 0) return says(out, size, "a gauge of size 0: nothing visible");
     if (v <= 2010) return false;
     std::snprintf(out, size,
                   "a gauge %.3f times its size, larger than the menu can make it (2.000)",
-                  static_cast<double>(static_cast<float>(v) * read.factor));
+                  static_cast<double>(static_cast<float>(v) * facts.read.factor));
     return true;
 }
 
-bool positionEffect(uint32_t v, SettingRead, char* out, size_t size) {
+bool positionEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
     if (v <= 10010) return false; // PosX as the menu writes it, at most one step past 1.0
     return says(out, size, "the gauge's centre is off the screen");
 }
 
-bool transparencyEffect(uint32_t v, SettingRead read, char* out, size_t size) {
+bool transparencyEffect(uint32_t v, const CheckFacts& facts, char* out, size_t size) {
     if (v == 0) return says(out, size, "the gauge is drawn fully transparent");
     if (v <= 100) return false;
     std::snprintf(out, size, "an opacity of %.2f: alpha out of range, sent to the game as it is",
-                  static_cast<double>(static_cast<float>(v) * read.factor));
+                  static_cast<double>(static_cast<float>(v) * facts.read.factor));
     return true;
 }
 
-bool skinEffect(uint32_t v, SettingRead, char* out, size_t size) {
-    return (v < 1 || v > 4) && says(out, size, "no gauge drawn (1 to 4 name the skins)");
+bool skinEffect(uint32_t v, const CheckFacts& facts, char* out, size_t size) {
+    if (v >= 1 && v <= static_cast<uint32_t>(facts.skinCount)) return false;
+    std::snprintf(out, size, "no gauge drawn (1 to %d name the skins)", facts.skinCount);
+    return true;
 }
 
-bool unitEffect(uint32_t v, SettingRead, char* out, size_t size) {
+bool unitEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
     return v > 2 && says(out, size,
                          "an unknown unit: no unit label, the mileage in miles, and the speed at "
                          "the previous unit's factor (0 at the first start, so it shows 0)");
 }
 
-bool hertzEffect(uint32_t v, SettingRead read, char* out, size_t size) {
+bool hertzEffect(uint32_t v, const CheckFacts& facts, char* out, size_t size) {
     const int signedValue = static_cast<int>(v);
-    if (signedValue >= read.low && signedValue <= read.high) return false;
-    std::snprintf(out, size, "clamped to %d", signedValue < read.low ? read.low : read.high);
+    if (signedValue >= facts.read.low && signedValue <= facts.read.high) return false;
+    std::snprintf(out, size, "clamped to %d",
+                  signedValue < facts.read.low ? facts.read.low : facts.read.high);
     return true;
 }
 
-bool fontEffect(uint32_t v, SettingRead, char* out, size_t size) {
+bool fontEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
     return v != 0 && v != 1 && v != 2 && v != 4 && v != 7 &&
            says(out, size, "an unknown font (the game's are 0, 1, 2, 4 and 7)");
 }
 
-bool keyEffect(uint32_t v, SettingRead, char* out, size_t size) {
+bool keyEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
     return v > 254 && says(out, size, "no key has that code: the menu cannot open");
 }
 
-bool readoutEffect(uint32_t v, SettingRead, char* out, size_t size) {
+bool readoutEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
     return v > 2 && says(out, size,
                          "an unknown source: chosen by the game's build (0 by the build, 1 "
                          "vehicle memory, 2 the game's natives)");
 }
 
-bool padMenuEffect(uint32_t v, SettingRead, char* out, size_t size) {
+bool padMenuEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
     return v > 1 && says(out, size, "the pad opens the menu (1 on, 0 off)");
 }
 
-bool padHoldEffect(uint32_t v, SettingRead, char* out, size_t size) {
+bool padHoldEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
     return v > 360 && says(out, size, "no control has that index (0 to 360): RB (206) is held");
 }
 
-bool safeZoneEffect(uint32_t v, SettingRead, char* out, size_t size) {
+bool safeZoneEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
     return v > 1 && says(out, size,
                          "read as 0: the gauge's place is a fraction of the whole screen (1 maps "
                          "it into the game's safe zone)");
@@ -109,7 +117,7 @@ bool safeZoneEffect(uint32_t v, SettingRead, char* out, size_t size) {
 
 // The menu's navigation keys fall back to the keypad on 0 as on a code no key has; the
 // menu's own key at 0 has a line of its own.
-bool navigationKeyEffect(uint32_t v, SettingRead, char* out, size_t size) {
+bool navigationKeyEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
     if (v >= 1 && v <= 254) return false;
     std::snprintf(out, size, "%s: the keypad's key stays",
                   v == 0 ? "0 names no key" : "no key has that code");
@@ -166,7 +174,8 @@ static void meaning(SettingRead read, uint32_t v, char* out, size_t size) {
         out[0] = 0;
 }
 
-std::string settingWarning(std::string_view key, std::string_view text, uint32_t value) {
+std::string settingWarning(std::string_view key, std::string_view text, uint32_t value,
+                           int skinCount) {
     if (text.empty()) return std::string(); // missing or blank: the default, as documented
     const Rule* rule = ruleOf(key);
     const SettingRead read = rule ? rule->read : SettingRead{};
@@ -174,7 +183,8 @@ std::string settingWarning(std::string_view key, std::string_view text, uint32_t
     if (rule && (rule->check.ownLines || read.kind == SettingRead::Text)) return std::string();
     char effect[200] = "";
     const bool misbehaves =
-        rule && rule->check.effect && rule->check.effect(value, read, effect, sizeof effect);
+        rule && rule->check.effect &&
+        rule->check.effect(value, CheckFacts{read, skinCount}, effect, sizeof effect);
     const bool whole = readsWhole(text);
     if (whole && !misbehaves) return std::string();
 

@@ -107,14 +107,7 @@ class GaugeShapeTest : public WorldTest {
         game.write(0x7D4, 0.5f, 3, 0x7A0);
         simWorld().speed = 10.0f;
         hudOpacity = 0.8f;
-        CustomSkin custom{201, 209, 202, 208, {203, 204, 205, 206, 207}};
-        for (int file = 0; file < customSkinFileCount; ++file)
-            customSkinLoaded(custom, file) = true;
-        customSkin = custom;
-        vantorSkin = {101, 109, 102, 108, {103, 104, 105, 106, 107}};
-        mirelSkin = {110, 112, 111};
-        modernSkin = {113, 114};
-        airspeedGauge = {115, 116};
+        numberEveryGauge();
     }
 
     // A pass's own draws, without the last case's sprites taken off (as at a start).
@@ -275,8 +268,8 @@ TEST_F(GaugeShapeTest, TheSafeZoneMovesEveryGaugeDrawByTheShiftOfItsPlace) {
         {"no skin, the mileage alone", 5, KindCar, true},
     };
     for (const auto& g : gauges) {
-        for (int file = 0; file < customSkinFileCount; ++file)
-            customSkinLoaded(customSkin, file) = g.customFiles;
+        for (GaugeTextures::Image& image : texturesNamed("custom").layers)
+            image.loaded = g.customFiles;
         simWorld().kinds = g.kinds;
         auto run = [&](int safeZone, bool menu) {
             writeFile("ZVKgauge.ini",

@@ -3,6 +3,7 @@
 #include "gauge/gauge_objects.h"
 #include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
+#include "gauge/skin_table.h"
 #include "host/draw_list.h"
 #include "log/log_notes.h"
 #include "main/frame_update.h"
@@ -98,11 +99,26 @@ void resetPluginStateForTest() {
     resetMemoryFaults();
     startFrameReads();
     resetVehicleReadout();
-    vantorSkin = VantorSkin{};
-    mirelSkin = MirelSkin{};
-    modernSkin = ModernSkin{};
-    customSkin = CustomSkin{};
-    airspeedGauge = AirspeedGauge{};
+    for (const SkinEntry& skin : skinTable) texturesOf(skin) = GaugeTextures{};
+}
+
+GaugeTextures& texturesNamed(const char* name) { return texturesOf(*skinNamed(name)); }
+
+void numberTextures(const char* name, int first) {
+    const SkinEntry& skin = *skinNamed(name);
+    int id = first;
+    for (const SkinImage& image : imagesOf(skin)) {
+        texturesOf(skin)[image.layer].texture = id++;
+        texturesOf(skin)[image.layer].loaded = true;
+    }
+}
+
+void numberEveryGauge() {
+    numberTextures("vantor", 101);
+    numberTextures("mirel", 110);
+    numberTextures("modern", 113);
+    numberTextures("custom", 201);
+    numberTextures("aircraft", 115);
 }
 
 void resetSettingsForTest() {

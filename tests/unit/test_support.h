@@ -2,6 +2,7 @@
 // folder for each test, so settings and image files land on real disk and go away again.
 #pragma once
 
+#include "gauge/gauge_objects.h"
 #include "sim/world.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,16 @@ void resetPluginStateForTest();
 // the next frame.
 void runScriptFrames(int frames, const std::function<void()>& afterFrame = {},
                      uint32_t clockStep = 28);
+
+// The textures of the gauge the skin table names `name` ("vantor" .. "aircraft").
+GaugeTextures& texturesNamed(const char* name);
+// Gives each image of that gauge the texture id `first` + its place in the table's list, every
+// one loaded: each layer names its picture.
+void numberTextures(const char* name, int first);
+// Every gauge so: Vantor's background 101, scale 102, health bar 103 to 107, needle 108, night
+// background 109; Mirel's mph dial 110, needle 111, metric dial 112; Modern's dial 113, needle
+// 114; the Custom skin's as Vantor's from 201; the aircraft dial 115 and its needle 116.
+void numberEveryGauge();
 
 // This frame's texts, in draw order.
 std::vector<std::string> frameTexts();

@@ -27,6 +27,8 @@ import sys
 import tempfile
 import zlib
 
+import plugin_tables
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 RESOURCES = os.path.join(ROOT, "resources")
 DOCS = os.path.join(ROOT, "docs")
@@ -641,32 +643,48 @@ def strip(cells, out, cell=360, labels=None):
 # 3840 wide (and up to scale 1.7 at 2560) for 2.4 MB an image, where 1416 cost 8 MB.
 ART = 768
 
-# The embedded images: resource id, file under resources/, pixel size, drawing.
+# The embedded images, each for a gauge and layer of the plugin's skin table
+# (src/gauge/skin_table.h), which gives its resource id: gauge, layer, file under resources/,
+# pixel size, drawing.
 IMAGES = [
-    (101, "vantor_background.png", ART, lambda: vantor_background(VANTOR)),
-    (102, "vantor_skeleton.png", ART, lambda: vantor_skeleton(VANTOR)),
-    (103, "vantor_health_0.png", ART, lambda: health_bar(VANTOR, 0)),
-    (104, "vantor_health_1.png", ART, lambda: health_bar(VANTOR, 1)),
-    (105, "vantor_health_2.png", ART, lambda: health_bar(VANTOR, 2)),
-    (106, "vantor_health_3.png", ART, lambda: health_bar(VANTOR, 3)),
-    (107, "vantor_health_4.png", ART, lambda: health_bar(VANTOR, 4)),
-    (108, "vantor_needle.png", ART, lambda: vantor_needle(VANTOR)),
-    (109, "vantor_background_night.png", ART, lambda: vantor_background(VANTOR, night=True)),
-    (110, "mirel_dial_mph.png", ART, lambda: mirel_dial("MPH")),
-    (111, "mirel_needle.png", ART, mirel_needle),
-    (112, "mirel_dial_metric.png", ART, lambda: mirel_dial("KM/H")),
-    (113, "modern_dial.png", ART, modern_dial),
-    (114, "modern_needle.png", ART, modern_needle),
-    (115, "airspeed_dial.png", 600, airspeed_dial),
-    (116, "airspeed_needle.png", 600, airspeed_needle),
+    ("vantor", "Background", "vantor_background.png", ART, lambda: vantor_background(VANTOR)),
+    ("vantor", "Skeleton", "vantor_skeleton.png", ART, lambda: vantor_skeleton(VANTOR)),
+] + [("vantor", f"Health{n}", f"vantor_health_{n}.png", ART, (lambda n=n: lambda: health_bar(VANTOR, n))())
+     for n in range(5)] + [
+    ("vantor", "Needle", "vantor_needle.png", ART, lambda: vantor_needle(VANTOR)),
+    ("vantor", "BackgroundNight", "vantor_background_night.png", ART,
+     lambda: vantor_background(VANTOR, night=True)),
+    ("mirel", "DialMph", "mirel_dial_mph.png", ART, lambda: mirel_dial("MPH")),
+    ("mirel", "Needle", "mirel_needle.png", ART, mirel_needle),
+    ("mirel", "DialMetric", "mirel_dial_metric.png", ART, lambda: mirel_dial("KM/H")),
+    ("modern", "Dial", "modern_dial.png", ART, modern_dial),
+    ("modern", "Needle", "modern_needle.png", ART, modern_needle),
+    ("aircraft", "Dial", "airspeed_dial.png", 600, airspeed_dial),
+    ("aircraft", "Needle", "airspeed_needle.png", 600, airspeed_needle),
 ]
 
+# The starter kit, by the layer each of the Custom skin's files makes.
 KIT_IMAGES = [
-    ("custom_background.png", lambda: vantor_background(KIT_PALETTE)),
-    ("custom_background_night.png", lambda: vantor_background(KIT_PALETTE, night=True)),
-    ("custom_skeleton.png", lambda: vantor_skeleton(KIT_PALETTE)),
-    ("custom_needle.png", lambda: vantor_needle(KIT_PALETTE)),
-] + [(f"custom_health_{n}.png", (lambda n=n: lambda: health_bar(KIT_PALETTE, n))()) for n in range(5)]
+    ("Background", lambda: vantor_background(KIT_PALETTE)),
+    ("BackgroundNight", lambda: vantor_background(KIT_PALETTE, night=True)),
+    ("Skeleton", lambda: vantor_skeleton(KIT_PALETTE)),
+    ("Needle", lambda: vantor_needle(KIT_PALETTE)),
+] + [(f"Health{n}", (lambda n=n: lambda: health_bar(KIT_PALETTE, n))()) for n in range(5)]
+
+
+def resource_ids():
+    """Each image's resource id by its gauge and layer, from the skin table; every built-in
+    image of the table must be one that this file draws."""
+    ids = {(s.name, i.layer): i.resource for s in plugin_tables.skins() for i in s.images if i.resource}
+    drawn = {(gauge, layer) for gauge, layer, _, _, _ in IMAGES}
+    if set(ids) != drawn:
+        sys.exit(f"generate.py: the skin table's images and IMAGES differ: {sorted(set(ids) ^ drawn)}")
+    return ids
+
+
+def kit_files():
+    """The Custom skin's file for each layer, from the skin table."""
+    return {i.layer: i.file for s in plugin_tables.skins() for i in s.images if not i.resource}
 
 
 def review(tmp):
@@ -989,14 +1007,15 @@ def main():
             sys.exit(f"generate.py: {tool} missing; run scripts/setup.sh")
     os.makedirs(RESOURCES, exist_ok=True)
     os.makedirs(KIT, exist_ok=True)
-    for _, name, size, draw in IMAGES:
+    ids = resource_ids()
+    for _, _, name, size, draw in IMAGES:
         render(draw(), size, os.path.join(RESOURCES, name))
-    for name, draw in KIT_IMAGES:
-        render(draw(), ART, os.path.join(KIT, name))
+    for layer, draw in KIT_IMAGES:
+        render(draw(), ART, os.path.join(KIT, kit_files()[layer]))
     with open(os.path.join(RESOURCES, "ZVKgauge.rc"), "w") as f:
         f.write("// The gauge images, embedded under type PNG. Written by tools/art/generate.py.\n")
-        for rid, name, _, _ in IMAGES:
-            f.write(f'{rid} PNG "{name}"\n')
+        for gauge, layer, name, _, _ in IMAGES:
+            f.write(f'{ids[gauge, layer]} PNG "{name}"\n')
     write_guide()
     with tempfile.TemporaryDirectory() as tmp:
         review(tmp)
