@@ -95,8 +95,8 @@ ZVK_SETTING(menu_right_key,       int,   numpad6, numpad6, menuKey(), effect(nav
 // -1, which no file value gives, tells a missing key from a refused one.
 ZVK_SETTING(rpm_offset,           int,   -1,    -1,   asRead(), ownLines, notLogged)
 ZVK_SETTING(gear_offset,          int,   -1,    -1,   asRead(), ownLines, notLogged)
-// Nonzero: the gauge keeps its 16:9 shape and size on every screen (aspectFactor,
-// gauge/readouts.h). 0: its widths follow the screen's, as they used to.
+// Nonzero: the gauge keeps its 16:9 shape and size on every screen (its aspect factor,
+// gauge/gauge_state.h). 0: its widths follow the screen's, as they used to.
 ZVK_SETTING(aspect_correction,    int,   1,     1,    asRead(), noEffect, notLogged)
 // Where the revolutions and the gear come from (telemetry/vehicle_readout.h): 0 (and any
 // unknown value) by the game's build, 1 vehicle memory, 2 the game's natives.
