@@ -7,6 +7,7 @@
 #include "platform/ini.h"
 #include "sim/world.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -42,11 +43,16 @@ uint32_t profileReadInt(const char* section, const char* key, int defaultValue, 
     return iniReadInt(text, section, key, defaultValue);
 }
 
-std::string profileReadString(const char* section, const char* key, const char* path) {
+size_t profileReadString(const char* section, const char* key, const char* missing, char* out,
+                         size_t size, const char* path) {
     std::string text;
-    if (!readWholeFile(localPath(path), text)) return std::string();
-    IniValue v = iniFindValue(text, section, key);
-    return v.found ? std::string(v.text.substr(0, 63)) : std::string();
+    const IniValue v = readWholeFile(localPath(path), text) ? iniFindValue(text, section, key)
+                                                            : IniValue{false, {}};
+    const std::string_view found = v.found ? v.text : std::string_view(missing);
+    const size_t n = std::min(found.size(), size - 1);
+    std::memcpy(out, found.data(), n);
+    out[n] = '\0';
+    return n;
 }
 
 // A write the world makes fail (writeFault, failWritesTo), as a read-only file would.

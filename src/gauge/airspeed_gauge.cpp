@@ -5,11 +5,10 @@
 
 // One full turn per 110 m/s, straight from the speed: no smoothing, no rest, no limit.
 // needleValue stays where the last skin left it.
-TextPlace drawAirspeedGauge() {
-    const AirspeedGauge& gauge = airspeedGauge;
-    needleRotation = HudState.speed * 0.009090909f;
+TextPlace drawAirspeedGauge(const GaugeTextures& t) {
+    needleRotation = HudState.speed * airspeedTurnPerMetrePerSecond;
     readScreenAspect();
-    drawGaugeLayer(gauge.dial, levelFace, 0.0f);
-    drawGaugeLayer(gauge.needle, levelNeedle, needleRotation);
-    return mileagePlace(0.08f);
+    drawGaugeLayer(t[Layer::Dial].texture, levelFace, 0.0f);
+    drawGaugeLayer(t[Layer::Needle].texture, levelNeedle, needleRotation);
+    return placeOf(airspeedMileage);
 }

@@ -1,5 +1,7 @@
 #include "gauge/image_checks.h"
 
+#include "gauge/skin_table.h"
+
 ImageVerdict judgeImage(ImageChecks& checks, const unsigned char* data, size_t size) {
     ImageVerdict v;
     v.check = checkPngFile(data, size);
@@ -30,8 +32,8 @@ void finishImageChecks(ImageChecks& checks) {
 
 uint64_t builtInTextureBytes() {
     uint64_t total = 0;
-    for (int id = firstBuiltInImage; id < firstBuiltInImage + builtInImageCount; ++id) {
-        const ResourceBytes image = embeddedResource(id);
+    for (const SkinImage& builtIn : builtInImages) {
+        const ResourceBytes image = embeddedResource(builtIn.resource);
         total += pngTextureBytes(static_cast<const unsigned char*>(image.data), image.size);
     }
     return total;

@@ -35,8 +35,6 @@ struct ImageChecks {
 ImageVerdict judgeImage(ImageChecks& checks, const unsigned char* data, size_t size);
 void finishImageChecks(ImageChecks& checks);
 
-// The built-in images travel inside the plugin as PNG resources 101 to 116.
-constexpr int firstBuiltInImage = 101;
-constexpr int builtInImageCount = 16;
-// What their textures cost as shipped: width x height x 4 of each embedded image.
+// What the built-in images' textures cost as shipped (gauge/skin_table.h): width x height x 4
+// of each embedded image.
 uint64_t builtInTextureBytes();

@@ -1,10 +1,14 @@
-// What the skins share: how one texture layer of the gauge is placed, the needle that
-// follows the engine, the health bar's step, the gear indicator and the dark rectangles
-// that back a text. Each skin adds only its constants and the order of its calls.
+// What the skins share: how one texture layer of the gauge is placed, where a text or a box
+// of the layout goes (gauge/gauge_layout.h), the needle that follows the engine, the health
+// bar's step, the gear indicator and the dark rectangles that back a text. Each skin adds
+// only its layout and the order of its calls.
 //
-//   updateNeedle(10.8f, 0.006993007f, 0.618f);        // then
-//   drawGaugeLayer(vantorSkin.needle, levelNeedle, needleRotation);
+//   updateNeedle(vantorNeedle);                        // then
+//   drawGaugeLayer(textures[Layer::Needle].texture, levelNeedle, needleRotation);
+//   drawLayoutText(text, vantorSpeed, 255, 255, 255);
 #pragma once
+
+#include "gauge/gauge_layout.h"
 
 #include <string>
 
@@ -12,19 +16,13 @@
 // order in which the layers are issued.
 constexpr int levelBackground = 9996, levelFace = 9997, levelHealth = 9998, levelNeedle = 9999;
 
-extern float screenAspect; // read again by every gauge draw, before its first layer
-// The gauge's widths on this screen, (16/9) / screenAspect: a layer's size and every
-// horizontal offset and width of its texts and boxes are multiplied by it, so the gauge
-// keeps in pixels the shape and size it has on a 16:9 screen of the same height, and each
-// text stays in its hole in the art. 1 on 16:9, with aspect_correction=0, and for an
-// aspect that is no screen's.
-extern float aspectFactor;
+extern float screenAspect;   // read again by every gauge draw, before its first layer
 extern float needleValue;    // smoothed revolutions x 100, shared by the skins; 0 at start
 extern float needleRotation; // turns, clockwise; 0 points the needle as drawn (up)
 extern int healthLevel;      // 0 .. 4, the health bar's step; 4 at every script start
 
-// Asks the game for the screen's aspect ratio and keeps it in screenAspect, with the
-// aspectFactor it gives.
+// Asks the game for the screen's aspect ratio and keeps it in screenAspect, with the aspect
+// factor it gives (gauge_state.h).
 void readScreenAspect();
 // Whether the game's answer can be a screen's aspect: a finite number from 0.5 to 8.
 bool aspectOfAScreen(float aspect);
@@ -32,24 +30,28 @@ bool aspectOfAScreen(float aspect);
 // or the aspect is no screen's.
 float aspectFactorFor(float aspect, int correction);
 
-// One layer at the gauge's place (gauge/gauge_place.h), scale x 0.17 x aspectFactor wide,
+// One layer at the gauge's place (gauge/gauge_place.h), scale x gaugeSize x the aspect factor wide,
 // pivot at the image centre, alpha hudOpacity.
 void drawGaugeLayer(int texture, int level, float rotation);
 
-// Where a gauge puts the mileage counter's text: centred on its place x, y + offset x scale
-// for its top, at 0.5 x scale. Each gauge returns its own place from its draw, so the
-// text follows the gauge wherever the player moves or scales it.
+// Where a text goes: its centre, its top and its size. Each gauge returns its mileage text's
+// from its draw, so the text follows the gauge wherever the player moves or scales it.
 struct TextPlace {
     float x, y, size;
 };
-TextPlace mileagePlace(float offset);
+// A text of the layout at the gauge's place and scale on this screen.
+TextPlace placeOf(const TextSpot& text);
+// drawHudText of `text` there.
+void drawLayoutText(const char* text, const TextSpot& spot, int r, int g, int b);
+// A box of the layout there, backing a text (drawBackingRect).
+void drawLayoutBox(const BoxSpot& box);
 // Where the text goes when no gauge is drawn this frame: under the gauge's default place,
 // moved with the gauge into the safe zone (gauge/gauge_place.h).
 TextPlace fixedMileagePlace();
 
-// Smooths needleValue towards the revolutions and maps it to needleRotation; the needle
-// rests at `rest` while the engine is off or the reading is 0.
-void updateNeedle(float rest, float slope, float offset);
+// Smooths needleValue towards the revolutions and maps it to needleRotation with the skin's
+// turn; the needle rests while the engine is off or the reading is 0.
+void updateNeedle(const NeedleTurn& turn);
 
 // The health bar's step from the vehicle's two health values.
 void updateHealthLevel();

@@ -3,10 +3,8 @@
 // Vantor skin's own.
 #pragma once
 
+#include "gauge/gauge_objects.h"
 #include "gauge/readouts.h"
-
-// Needle constants of the Vantor scale (0 to 9 over about 220 degrees).
-constexpr float vantorRest = 10.8f, vantorSlope = 0.006993007f, vantorOffset = 0.618f;
 
 void drawVantorGearText();      // "~r~" and the gear, in the top box
 void drawVantorSpeedText();     // the speed text, in the centre box
@@ -19,7 +17,10 @@ struct GaugeLayer {
     int texture;
     bool loaded;
 };
-constexpr GaugeLayer shown(int texture) { return {texture, true}; }
+constexpr GaugeLayer shown(const GaugeTextures::Image& image) { return {image.texture, true}; }
+constexpr GaugeLayer ifLoaded(const GaugeTextures::Image& image) {
+    return {image.texture, image.loaded};
+}
 
 // Background (the night one when night applies and it loaded), scale face, needle, health
 // bar, in this order, on their levels; a layer that did not load is not drawn.

@@ -24,10 +24,8 @@ void clearDrawList();
 // Issues the listed draws again, with the same arguments in the same order; adds nothing.
 void replayDrawList();
 int drawListSize();
-// True once after a full pass issued more than the list holds; false again until the next
-// such pass after restartDrawListNote, so the log names it once a start.
-bool takeDrawListOverflow();
-void restartDrawListNote();
+// A full pass that issues more than the list holds tells the log (log/log_notes.h), once a
+// start (host/host_state.h).
 
 // For draw.cpp: the entries as they are issued.
 void listRect(float x, float y, float width, float height, int r, int g, int b, int a);

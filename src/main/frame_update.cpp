@@ -1,7 +1,7 @@
 #include "main/frame_update.h"
 
 #include "gauge/gauge_place.h"
-#include "gauge/skins.h"
+#include "gauge/skin_table.h"
 #include "host/draw_list.h"
 #include "host/natives.h"
 #include "host/sprites.h"
@@ -57,18 +57,24 @@ static void runTimers() {
 // helicopter tests were asked by the kind rules. Returns where the drawn gauge keeps its
 // mileage text; with no gauge, the old fixed place.
 static TextPlace drawGauge() {
-    if (HudState.isPlane || HudState.isHelicopter) return drawAirspeedGauge();
-
+    if (HudState.isPlane || HudState.isHelicopter) {
+        const SkinEntry& dial = aircraftDial();
+        return dial.draw(texturesOf(dial));
+    }
     float rpm = readVehicleRpm().value;                     // 0 when it could not be read
     HudState.rpm = rpm >= 0.2f && rpm <= 1.0f ? rpm : 0.0f; // NaN fails both tests
-    SkinDraw draw = skinForId(Settings.load_skin_id);
-    return draw ? draw() : fixedMileagePlace();
+    const SkinEntry* skin = skinForId(Settings.load_skin_id);
+    return skin ? skin->draw(texturesOf(*skin)) : fixedMileagePlace();
 }
 
 namespace {
-uint32_t lastFullPass;
-uint32_t sinceLastFullPass; // 0 on the first full pass of a start
-bool fullPassMade;          // since the start
+// The main room's state: when the full passes came.
+struct FrameSchedule {
+    uint32_t lastFullPass = 0;
+    uint32_t sinceLastFullPass = 0; // 0 on the first full pass of a start
+    bool fullPassMade = false;      // since the start
+};
+constinit FrameSchedule schedule;
 } // namespace
 
 // The game stands still while its pause menu is open, so that time counts nothing towards a
@@ -77,7 +83,8 @@ bool fullPassMade;          // since the start
 // other hidden time counts, the car moving meanwhile.
 static void holdRunClockWhileStill() {
     constexpr uint32_t longestGapMs = 1000;
-    if (HudState.pauseMenu || sinceLastFullPass > longestGapMs) holdRunClock(sinceLastFullPass);
+    if (HudState.pauseMenu || schedule.sinceLastFullPass > longestGapMs)
+        holdRunClock(schedule.sinceLastFullPass);
 }
 
 // The steps of one pass; it ends early where the gauge may not show.
@@ -130,15 +137,11 @@ bool fullPassDue() {
     const uint32_t now = tickCount();
     // Unsigned, so the clock's wrap is harmless; loadSettings holds update_hertz to 0..28.
     const uint32_t period = static_cast<uint32_t>(28 - Settings.update_hertz);
-    if (fullPassMade && now - lastFullPass < period) return false;
-    sinceLastFullPass = fullPassMade ? now - lastFullPass : 0;
-    fullPassMade = true;
-    lastFullPass = now;
+    if (schedule.fullPassMade && now - schedule.lastFullPass < period) return false;
+    schedule.sinceLastFullPass = schedule.fullPassMade ? now - schedule.lastFullPass : 0;
+    schedule.fullPassMade = true;
+    schedule.lastFullPass = now;
     return true;
 }
 
-void restartFrameSchedule() {
-    fullPassMade = false;
-    restartDrawListNote();
-    restartSprites();
-}
+void restartFrameSchedule() { schedule = FrameSchedule{}; }

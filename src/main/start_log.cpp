@@ -1,23 +1,23 @@
 #include "main/start_log.h"
 
 #include "gauge/gauge_objects.h"
-#include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
-#include "host/draw_list.h"
+#include "gauge/skin_table.h"
 #include "host/host.h"
 #include "host/natives.h"
+#include "log/log_notes.h"
 #include "menu/menu_controls.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "settings/settings_check.h"
 #include "settings/settings_watch.h"
-#include "telemetry/memory_check.h"
-#include "telemetry/memory_faults.h"
+#include "telemetry/telemetry_state.h"
 #include "telemetry/vehicle_memory.h"
 #include "telemetry/vehicle_readout.h"
 
 #include "zvk_version.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -54,7 +54,7 @@ static const char* offsetSource(int stored) {
 // Where the revolutions and the gear come from, and why; the warning first where the player
 // forced the natives on a game the rule does not know to have them.
 static void vehicle(std::string& out) {
-    const ReadoutStart& s = vehicleReadoutStart;
+    const ReadoutStart& s = telemetryState.readoutStart;
     if (s.choice.reason == ReadoutReason::KeyNatives && !s.choice.buildHasNatives)
         line(out, "warning: vehicle_readout=2 on a game not known to be build 3095 or later (811 "
                   "or later on the newer edition): the script host stops an older game at the "
@@ -89,85 +89,96 @@ static void memory(std::string& out, int gameVersion) {
              image.size);
     } else {
         line(out, "memory: pattern found at game+0x%zX, the vehicle pool's variable at game+0x%zX",
-             static_cast<size_t>(entityPoolInstruction - image.base),
+             static_cast<size_t>(telemetryState.entityPoolInstruction - image.base),
              static_cast<size_t>(entityPoolPattern.address - image.base));
     }
     offsets(out, gameVersion);
 }
 
 static void textures(std::string& out) {
-    const VantorSkin& v = vantorSkin;
-    const int ids[16] = {
-        v.background,      v.skeleton,        v.health[0],        v.health[1],
-        v.health[2],       v.health[3],       v.health[4],        v.needle,
-        v.backgroundNight, mirelSkin.dialMph, mirelSkin.needle,   mirelSkin.dialMetric,
-        modernSkin.dial,   modernSkin.needle, airspeedGauge.dial, airspeedGauge.needle};
-    for (int row = 0; row < 4; ++row) {
-        const int* r = ids + row * 4;
-        line(out, "textures %d-%d: %d %d %d %d%s", row * 4 + 1, row * 4 + 4, r[0], r[1], r[2], r[3],
-             row == 0 ? " (0: the image did not load)" : "");
+    // The built-in images' textures, four to a line.
+    int ids[builtInImageCount];
+    size_t n = 0;
+    for (const SkinEntry& skin : skinTable)
+        for (const SkinImage& image : imagesOf(skin))
+            if (image.resource) ids[n++] = texturesOf(skin)[image.layer].texture;
+    for (size_t first = 0; first < n; first += 4) {
+        const size_t last = std::min(first + 4, n);
+        std::string row;
+        for (size_t i = first; i < last; ++i) {
+            char id[16];
+            std::snprintf(id, sizeof id, " %d", ids[i]);
+            row += id;
+        }
+        line(out, "textures %zu-%zu:%s%s", first + 1, last, row.c_str(),
+             first == 0 ? " (0: the image did not load)" : "");
     }
     // What the textures handed to the host take of the graphics card's memory: 4 bytes a
     // pixel, uncompressed, as a texture made from a PNG is, from each image's own header;
     // so a skin author sees what a larger image costs. MB are 10^6 bytes.
     int builtIns = 0, customs = 0;
     uint64_t builtInBytes = 0, customBytes = 0;
-    for (int i = 0; i < builtInImageCount; ++i)
-        if (builtInWrites[i] != ImageWrite::Refused) {
-            ++builtIns;
-            builtInBytes += builtInChecks[i].textureBytes;
-        }
-    for (const ImageVerdict& v : customSkin.files)
-        if (v.check == PngCheck::Sound) {
-            ++customs;
-            customBytes += v.textureBytes;
+    for (const SkinEntry& skin : skinTable)
+        for (const SkinImage& image : imagesOf(skin)) {
+            const GaugeTextures::Image& t = texturesOf(skin)[image.layer];
+            if (image.resource && t.write != ImageWrite::Refused) {
+                ++builtIns;
+                builtInBytes += t.verdict.textureBytes;
+            } else if (!image.resource && t.verdict.check == PngCheck::Sound) {
+                ++customs;
+                customBytes += t.verdict.textureBytes;
+            }
         }
     line(out,
          "textures: %d built-in image%s, %.1f MB of video memory; Custom skin: %d image%s, %.1f MB",
          builtIns, builtIns == 1 ? "" : "s", static_cast<double>(builtInBytes) / 1e6, customs,
          customs == 1 ? "" : "s", static_cast<double>(customBytes) / 1e6);
-    for (int i = 0; i < builtInImageCount; ++i) {
-        if (builtInWrites[i] == ImageWrite::Written) continue;
-        const ImageVerdict& v = builtInChecks[i];
-        if (builtInWrites[i] == ImageWrite::KeptSound)
-            line(out,
-                 "warning: custom_ZVKgauge\\ZVKgauge_rc%d.temp could not be written (a read-only "
-                 "folder or a full disk?): the whole image there from an earlier start is used",
-                 i + 1);
-        else if (v.check == PngCheck::Undecodable || v.check == PngCheck::NoDecoder)
-            line(out,
-                 "warning: custom_ZVKgauge\\ZVKgauge_rc%d.temp could not be written (a read-only "
-                 "folder or a full disk?) and the file there was not decoded (%s, error 0x%08X): "
-                 "not loaded (texture 0)",
-                 i + 1, pngCheckReason(v.check), v.decoderError);
-        else
-            line(out,
-                 "warning: custom_ZVKgauge\\ZVKgauge_rc%d.temp could not be written (a read-only "
-                 "folder or a full disk?) and the file there is not a whole image (%s): not "
-                 "loaded (texture 0)",
-                 i + 1, pngCheckReason(v.check));
-    }
+    for (const SkinEntry& skin : skinTable)
+        for (const SkinImage& image : imagesOf(skin)) {
+            const GaugeTextures::Image& t = texturesOf(skin)[image.layer];
+            if (!image.resource || t.write == ImageWrite::Written) continue;
+            const ImageVerdict& v = t.verdict;
+            if (t.write == ImageWrite::KeptSound)
+                line(out,
+                     "warning: custom_ZVKgauge\\%s could not be written (a read-only folder or a "
+                     "full disk?): the whole image there from an earlier start is used",
+                     image.file);
+            else if (v.check == PngCheck::Undecodable || v.check == PngCheck::NoDecoder)
+                line(out,
+                     "warning: custom_ZVKgauge\\%s could not be written (a read-only folder or a "
+                     "full disk?) and the file there was not decoded (%s, error 0x%08X): not "
+                     "loaded (texture 0)",
+                     image.file, pngCheckReason(v.check), v.decoderError);
+            else
+                line(out,
+                     "warning: custom_ZVKgauge\\%s could not be written (a read-only folder or a "
+                     "full disk?) and the file there is not a whole image (%s): not loaded "
+                     "(texture 0)",
+                     image.file, pngCheckReason(v.check));
+        }
 }
 
 // Each of the Custom skin's files: found, missing, or refused and why, with the way out where
 // the player can take one. Without the system's decoder nothing is loaded, and the log says
 // so once.
 static void customFiles(std::string& out) {
-    for (const ImageVerdict& v : customSkin.files)
-        if (v.check == PngCheck::NoDecoder) {
+    const SkinEntry& skin = customSkin();
+    const GaugeTextures& t = texturesOf(skin); // as the skin's start found its files
+    for (const SkinImage& image : imagesOf(skin))
+        if (t[image.layer].verdict.check == PngCheck::NoDecoder) {
             line(out,
                  "custom skin: the system's image decoder (WIC) could not be started (error "
                  "0x%08X): no Custom image is loaded, since the game ends on an image it cannot "
                  "decode",
-                 v.decoderError);
+                 t[image.layer].verdict.decoderError);
             break;
         }
-    for (int file = 0; file < customSkinFileCount; ++file) {
-        const ImageVerdict& v = customSkin.files[file]; // as the skin's start found it
-        const char* name = customSkinFiles[file];
+    for (const SkinImage& image : imagesOf(skin)) {
+        const ImageVerdict& v = t[image.layer].verdict;
+        const char* name = image.file;
         switch (v.check) {
         case PngCheck::Sound:
-            line(out, "custom skin: %s found, texture %d", name, customSkinField(customSkin, file));
+            line(out, "custom skin: %s found, texture %d", name, t[image.layer].texture);
             break;
         case PngCheck::Missing: line(out, "custom skin: %s missing", name); break;
         case PngCheck::Undecodable:
@@ -206,15 +217,77 @@ static void settingWarnings(std::string& out) {
              "key",
              Settings.pad_menu_hold, Settings.pad_menu_press);
     for (const char* key : settingsKeys) {
-        if (std::string_view(key) == "rpm_offset" || std::string_view(key) == "gear_offset")
-            continue;
-        const std::string text = profileReadString(settingsSection, key, settingsPath);
-        const std::string warning = settingWarning(key, text, readSetting(key, 0));
+        SettingText text;
+        profileReadString(settingsSection, key, "", text.text, sizeof text.text, settingsPath);
+        const std::string warning = settingWarning(key, text.view(), readSetting(key), skinCount);
         if (!warning.empty()) line(out, "%s", warning.c_str());
     }
-    const std::string press = padPressWarning(readSetting("pad_menu_hold", padHoldDefault),
-                                              readSetting("pad_menu_press", padPressDefault));
+    const std::string press =
+        padPressWarning(readSetting("pad_menu_hold"), readSetting("pad_menu_press"));
     if (!press.empty()) line(out, "%s", press.c_str());
+}
+
+// The settings lines: each value where the table's log column places it.
+namespace {
+struct LogPlace {
+    int line, place; // 0: not shown
+    const char* format;
+};
+constexpr LogPlace logged(int line, int place, const char* format) { return {line, place, format}; }
+constexpr LogPlace notLogged = {0, 0, nullptr};
+
+struct LoggedValue {
+    LogPlace at;
+    enum { Int, Float, Text } kind;
+    int i;
+    double f;
+    const char* text;
+};
+LoggedValue valueOf(LogPlace at, int v) { return {at, LoggedValue::Int, v, 0.0, nullptr}; }
+LoggedValue valueOf(LogPlace at, float v) {
+    return {at, LoggedValue::Float, 0, static_cast<double>(v), nullptr};
+}
+[[maybe_unused]] LoggedValue valueOf(LogPlace at, const SettingText& v) {
+    return {at, LoggedValue::Text, 0, 0.0, v.text};
+}
+
+// Each line's start, and what stands between two of its values.
+constexpr struct {
+    const char* start;
+    const char* between;
+} settingsLines[] = {
+    {"  ", " "}, {"  ", " "}, {"  ", " "}, {"  shows on: ", " "}, {"  menu keys: ", ", "}};
+} // namespace
+
+static void settingValues(std::string& out) {
+    const SettingsRecord& s = Settings;
+    const LoggedValue values[] = {
+#define ZVK_SETTING(key, type, atLoad, missing, reads, check, log) valueOf(log, s.key),
+#include "settings/settings_table.h"
+#undef ZVK_SETTING
+    };
+    int number = 0;
+    for (const auto& shape : settingsLines) {
+        ++number;
+        std::string text = shape.start;
+        for (int place = 1;; ++place) {
+            const LoggedValue* v = nullptr;
+            for (const LoggedValue& candidate : values)
+                if (candidate.at.line == number && candidate.at.place == place) v = &candidate;
+            if (!v) break;
+            char value[64];
+            switch (v->kind) {
+            case LoggedValue::Int: std::snprintf(value, sizeof value, v->at.format, v->i); break;
+            case LoggedValue::Float: std::snprintf(value, sizeof value, v->at.format, v->f); break;
+            case LoggedValue::Text:
+                std::snprintf(value, sizeof value, v->at.format, v->text);
+                break;
+            }
+            if (place > 1) text += shape.between;
+            text += value;
+        }
+        line(out, "%s", text.c_str());
+    }
 }
 
 static void settingsRead(std::string& out) {
@@ -225,22 +298,7 @@ static void settingsRead(std::string& out) {
         line(out, "settings: ZVKgauge.ini is a folder, not a file: every setting at its default");
     else
         line(out, "settings: no ZVKgauge.ini in the game folder: every setting at its default");
-    line(out, "  hide_hud_key=%d load_skin_id=%d speed_units=%d font=%d update_hertz=%d",
-         s.hide_hud_key, s.load_skin_id, s.speed_units, s.font, s.update_hertz);
-    line(out, "  scale=%.3f posx=%.4f posy=%.4f transparency=%.2f", s.scale, s.posx, s.posy,
-         s.transparency_percent);
-    line(out,
-         "  night_light=%d max_red_speed=%d counter_mileage=%d first_view=%d "
-         "wait_for_car_name=%d",
-         s.enable_night_light, s.enable_max_red_speed, s.counter_mileage, s.enable_first_view,
-         s.wait_for_car_name);
-    line(out,
-         "  shows on: bicycle=%d bike=%d boat=%d car=%d heli=%d plane=%d quadbike=%d "
-         "train=%d submersible=%d",
-         s.enable_bicycle, s.enable_bike, s.enable_boat, s.enable_car, s.enable_heli,
-         s.enable_plane, s.enable_quadbike, s.enable_train, s.enable_submersible);
-    line(out, "  menu keys: up %d, down %d, select %d, back %d, left %d, right %d", s.menu_up_key,
-         s.menu_down_key, s.menu_select_key, s.menu_back_key, s.menu_left_key, s.menu_right_key);
+    settingValues(out);
     const int navigation[] = {s.menu_up_key,   s.menu_down_key, s.menu_select_key,
                               s.menu_back_key, s.menu_left_key, s.menu_right_key};
     for (int vk : navigation)
@@ -270,16 +328,17 @@ static void screen(std::string& out) {
 void logLibraryLoad(int imagesWritten) {
     std::string out;
     header(out, "library loaded", getGameVersion());
-    if (imagesWritten == builtInImageCount)
+    const int all = static_cast<int>(builtInImageCount);
+    if (imagesWritten == all)
         line(out,
              "images: the %d built-in images written to custom_ZVKgauge; their textures are "
              "made when the script starts",
-             builtInImageCount);
+             all);
     else
         line(out,
              "images: %d of the %d built-in images written to custom_ZVKgauge (a read-only folder "
              "or a full disk?); their textures are made when the script starts",
-             imagesWritten, builtInImageCount);
+             imagesWritten, all);
     appendToFile(logPath, out, true);
 }
 
@@ -289,7 +348,7 @@ void logScriptStart(int gameVersion) {
     settingsRead(out);
     screen(out);
     vehicle(out);
-    if (vehicleReadout == ReadoutSource::Memory) {
+    if (telemetryState.readout == ReadoutSource::Memory) {
         memory(out, gameVersion);
         line(out, "memory: reads guarded by %s", guardedReadName());
     } else {
@@ -306,7 +365,7 @@ void logSettingsReloaded(const SettingsRecord& before) {
     settingWarnings(out);
     // The offsets apply at once, unlike the choices made once per start; the natives' path
     // reads no offsets at all.
-    if (vehicleReadout == ReadoutSource::Memory &&
+    if (telemetryState.readout == ReadoutSource::Memory &&
         (Settings.rpm_offset != before.rpm_offset || Settings.gear_offset != before.gear_offset))
         offsets(out, getGameVersion());
     uint32_t value = 0;
@@ -332,24 +391,7 @@ void logSettingsGone() {
 
 void logNotes() {
     std::string out;
-    const std::string write = takeFailedWrite();
-    if (!write.empty())
-        line(out,
-             "warning: could not write %s to ZVKgauge.ini (read-only, open in another program, "
-             "or in a protected folder?): the menu's changes do not stick",
-             write.c_str());
-    char note[memoryNoteSize];
-    while (takeMemoryNote(note)) line(out, "%s", note);
-    char readout[readoutNoteSize];
-    while (takeReadoutNote(readout)) line(out, "%s", readout);
-    char check[checkNoteSize];
-    while (takeCheckNote(check)) line(out, "%s", check);
-    char place[gaugePlaceNoteSize];
-    if (takeGaugePlaceNote(place)) line(out, "%s", place);
-    if (takeDrawListOverflow())
-        line(out,
-             "draw list: this frame drew more than its %d rectangles and texts (or a text of "
-             "%zu characters or more): the frames between updates show only the first ones",
-             drawListEntries, drawListTextSize);
+    char note[noteSize];
+    while (takeNote(note)) line(out, "%s", note);
     if (!out.empty()) appendToFile(logPath, out, false); // nothing to write on most frames
 }

@@ -13,7 +13,8 @@ void logScriptStart(int gameVersion);
 // keys that wait for the next start or are back to the value in use.
 void logSettingsReloaded(const SettingsRecord& before);
 void logSettingsGone(); // missing while watched: the settings in use stay
-// What a frame learnt that the player needs to hear, each at most once a start: the first
-// failed settings write, the game-memory reads that paused or stopped, and offsets that
-// do not look right after some driving.
+// The end of each full pass: what it learnt that the player needs to hear, from the log's
+// queue (log/log_notes.h), each line at most once a start: the first failed settings write,
+// the game-memory reads that paused or stopped, the natives' answers, offsets that do not look
+// right after some driving, the safe zone's size and a frame too large to draw again.
 void logNotes();

@@ -1,5 +1,6 @@
 #include "menu/menu_actions.h"
 
+#include "gauge/skin_table.h"
 #include "menu/menu_model.h"
 #include "settings/settings.h"
 #include "timing/mileage.h"
@@ -8,6 +9,11 @@
 #include <cstring>
 
 void chooseSkin(int skinId) { saveSetting("load_skin_id", static_cast<uint32_t>(skinId)); }
+
+void chooseSkinOf(MenuItem* item) {
+    for (const SkinEntry& skin : skinTable)
+        if (skin.id >= 1 && item->label == skin.label) chooseSkin(skin.id);
+}
 
 // Both unit entries reset the timer's speeds even when the unit is already chosen.
 void chooseKmph() {
@@ -39,21 +45,20 @@ uint32_t fileStep(uint32_t stored, bool increase, uint32_t upper) {
     return stored <= 50 ? 0 : stored - 20;
 }
 
-// Each key's default and the stored value at which a step up starts again from 0. PosY
-// runs on to 100000, ten times past the screen's foot, where PosX stops at 10000, its right
-// edge: so the menu has always stepped, and a stored file may hold such a value.
+// The stored value at which a step up starts again from 0. PosY runs on to 100000, ten times
+// past the screen's foot, where PosX stops at 10000, its right edge: so the menu has always
+// stepped, and a stored file may hold such a value.
 static const struct {
     const char* setting;
-    int missingDefault;
     uint32_t upper;
-} fileSteps[] = {{"scale", 1000, 2000}, {"posx", 8500, 10000}, {"posy", 8500, 100000}};
+} fileSteps[] = {{"scale", 2000}, {"posx", 10000}, {"posy", 100000}};
 
 static void stepStored(const char* key, bool increase) {
     for (const auto& f : fileSteps) {
         if (std::strcmp(f.setting, key) != 0) continue;
         // The file, not memory, is the source of the step. A missing key reads as the
         // value it loads as, not as some other number that would make the gauge jump.
-        const uint32_t stored = readSetting(key, f.missingDefault);
+        const uint32_t stored = readSetting(key);
         saveSetting(key, fileStep(stored, increase, f.upper));
     }
 }
@@ -68,11 +73,12 @@ void stepAccuracy(int delta) {
     saveSetting("update_hertz", static_cast<uint32_t>(hertz));
 }
 
-// 28 for update_hertz, not the 0 a missing key reads as; one reload after the four writes.
+// The defaults of scale, posy and posx, but 28 for update_hertz, not the 0 a missing key
+// reads as; one reload after the four writes.
 void saveDefaultPlacement() {
-    writeSetting("scale", 1000);
-    writeSetting("posy", 8500);
-    writeSetting("posx", 8500);
+    writeSetting("scale", settingDefault("scale"));
+    writeSetting("posy", settingDefault("posy"));
+    writeSetting("posx", settingDefault("posx"));
     writeSetting("update_hertz", 28);
     loadSettings();
 }

@@ -13,6 +13,8 @@ struct MenuItem;
 // ---- Saved to the file ---------------------------------------------------------------
 
 void chooseSkin(int skinId);
+// A Skins entry: the skin of the table that the item's label names.
+void chooseSkinOf(MenuItem* item);
 void chooseKmph(); // Start 0 and Stop 100, then the unit
 void chooseMph();  // the unit, then Start 0 and Stop 60
 void chooseMetresPerSecond();

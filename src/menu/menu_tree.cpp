@@ -1,30 +1,25 @@
 #include "menu/menu_tree.h"
 
+#include "gauge/skin_table.h"
 #include "menu/menu_actions.h"
 #include "menu/menu_model.h"
+#include "menu/menu_state.h"
 #include "settings/settings.h"
 #include "timing/past_times.h"
 #include "timing/perf_timer.h"
 
-// The trees an earlier script start built. Items are never freed; keeping the old trees
-// listed here also shows leak checkers that they are kept on purpose.
 namespace {
-struct RetiredTree {
-    MenuItem* children[menuSlots];
-    RetiredTree* next;
-};
-RetiredTree* retiredTrees = nullptr;
 
 void retireTree() {
     bool empty = true;
     for (MenuItem* c : rootMenu.children) empty = empty && !c;
     if (empty) return;
-    RetiredTree* old = new RetiredTree{{}, retiredTrees};
+    RetiredTree* old = new RetiredTree{{}, menuState.retiredTrees};
     for (int i = 0; i < menuSlots; ++i) {
         old->children[i] = rootMenu.children[i];
         rootMenu.children[i] = nullptr;
     }
-    retiredTrees = old;
+    menuState.retiredTrees = old;
 }
 
 MenuItem* add(MenuItem& menu, MenuItem* item) {
@@ -85,10 +80,8 @@ void buildMenuTree() {
     MenuItem& visuals = submenu(root, "Visuals/Graphic settings");
     MenuItem& display = submenu(root, "Display Speedo in...");
 
-    action(skins, "ZVK:Vantor", [](MenuItem*) { chooseSkin(1); });
-    action(skins, "ZVK:Mirel", [](MenuItem*) { chooseSkin(2); });
-    action(skins, "Modern", [](MenuItem*) { chooseSkin(3); });
-    action(skins, "Custom", [](MenuItem*) { chooseSkin(4); });
+    for (const SkinEntry& skin : skinTable)
+        if (skin.id >= 1) action(skins, skin.label, chooseSkinOf);
 
     action(units, "kmph", [](MenuItem*) { chooseKmph(); });
     action(units, "mph", [](MenuItem*) { chooseMph(); });

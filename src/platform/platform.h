@@ -14,9 +14,11 @@
 // is missing or the value is blank.
 uint32_t profileReadInt(const char* section, const char* key, int defaultValue, const char* path);
 // GetPrivateProfileStringA: the key's text with the blanks around it and one pair of
-// matching outer quotes removed, at most 63 characters; "" when the file, the section or
-// the key is missing.
-std::string profileReadString(const char* section, const char* key, const char* path);
+// matching outer quotes removed, into the caller's `out` of `size` bytes (at least 1): at most
+// size - 1 characters, the rest cut off, and always ended with a NUL. `missing` when the file,
+// the section or the key is missing; a blank value is "". Returns the characters written.
+size_t profileReadString(const char* section, const char* key, const char* missing, char* out,
+                         size_t size, const char* path);
 // WritePrivateProfileStringA: sets key=value, creating what is missing. False on failure.
 bool profileWriteString(const char* section, const char* key, const char* value, const char* path);
 

@@ -19,10 +19,12 @@ uint32_t profileReadInt(const char* section, const char* key, int defaultValue, 
     return GetPrivateProfileIntA(section, key, defaultValue, path);
 }
 
-std::string profileReadString(const char* section, const char* key, const char* path) {
-    char buffer[64];
-    DWORD n = GetPrivateProfileStringA(section, key, "", buffer, sizeof buffer, path);
-    return std::string(buffer, n < sizeof buffer ? n : sizeof buffer - 1);
+size_t profileReadString(const char* section, const char* key, const char* missing, char* out,
+                         size_t size, const char* path) {
+    const DWORD n =
+        GetPrivateProfileStringA(section, key, missing, out, static_cast<DWORD>(size), path);
+    out[n < size ? n : size - 1] = '\0';
+    return n < size ? n : size - 1;
 }
 
 bool profileWriteString(const char* section, const char* key, const char* value, const char* path) {
@@ -68,8 +70,15 @@ extern "C" const uintptr_t zvkGuardedLoads[];
 extern "C" const uintptr_t zvkGuardedLoadsEnd[];
 extern "C" const uintptr_t zvkGuardedRecovery;
 
-static bool faultTable; // the guarded copy, not ReadProcessMemory
-static void* recoveryHandler;
+// The platform room's state: how game memory is read, from the library's attach (or a start
+// that reads memory) to its detach (or a start that reads none).
+namespace {
+struct GuardState {
+    bool faultTable = false; // the guarded copy, not ReadProcessMemory
+    void* recoveryHandler = nullptr;
+};
+constinit GuardState guard;
+} // namespace
 
 bool runningUnderWine() {
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
@@ -111,24 +120,24 @@ static LONG CALLBACK recoverGuardedLoad(EXCEPTION_POINTERS* info) {
 }
 
 void attachGuardedReads(bool underWine) {
-    faultTable = underWine;
+    guard.faultTable = underWine;
     // First in the list: a crash logger's handler must not see our own expected faults.
-    if (faultTable && !recoveryHandler)
-        recoveryHandler = AddVectoredExceptionHandler(1, recoverGuardedLoad);
+    if (guard.faultTable && !guard.recoveryHandler)
+        guard.recoveryHandler = AddVectoredExceptionHandler(1, recoverGuardedLoad);
 }
 
 void detachGuardedReads() {
-    if (recoveryHandler) RemoveVectoredExceptionHandler(recoveryHandler);
-    recoveryHandler = nullptr;
-    faultTable = false;
+    if (guard.recoveryHandler) RemoveVectoredExceptionHandler(guard.recoveryHandler);
+    guard.recoveryHandler = nullptr;
+    guard.faultTable = false;
 }
 
 const char* guardedReadName() {
-    return faultTable ? "the fault table (Wine or Proton)" : "ReadProcessMemory";
+    return guard.faultTable ? "the fault table (Wine or Proton)" : "ReadProcessMemory";
 }
 
 bool readGameMemory(uintptr_t address, void* out, size_t size) {
-    if (faultTable) return zvkGuardedCopy(address, out, size);
+    if (guard.faultTable) return zvkGuardedCopy(address, out, size);
     SIZE_T got = 0;
     return ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(address), out, size,
                              &got) &&

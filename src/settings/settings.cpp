@@ -1,32 +1,53 @@
 #include "settings/settings.h"
 
+#include "log/log_notes.h"
 #include "platform/platform.h"
+#include "settings/settings_state.h"
 #include "settings/settings_watch.h"
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 SettingsRecord Settings;
-SettingsEditEffects settingsEditEffects = nullptr;
+constinit SettingsState settingsState;
 
-// Only the first failure of a start is told: a held key fails once a frame.
-static bool writeFailedThisStart = false;
-static std::string failedWrite;
+// ---- Reading the file --------------------------------------------------------------------
 
-static int readKey(const char* key, int defaultValue) {
-    return static_cast<int>(profileReadInt(settingsSection, key, defaultValue, settingsPath));
+// Each field from the profile reader's unsigned value, as its row says.
+static void readInto(const SettingsRecord& s, int& field, const char* key, int missing,
+                     SettingRead read) {
+    const uint32_t stored = profileReadInt(settingsSection, key, missing, settingsPath);
+    switch (read.kind) {
+    case SettingRead::Clamped: {
+        const int v = static_cast<int>(stored);
+        field = v < read.low ? read.low : v > read.high ? read.high : v;
+        return;
+    }
+    case SettingRead::MenuKey:
+        field = stored >= 1 && stored <= 254 ? static_cast<int>(stored) : missing;
+        return;
+    case SettingRead::PadHold: field = padHoldFor(stored); return;
+    case SettingRead::PadPress: field = padPressFor(stored, s.pad_menu_hold); return;
+    case SettingRead::OnlyOne: field = static_cast<int>(stored) == 1 ? 1 : 0; return;
+    default: field = static_cast<int>(stored); return;
+    }
 }
 
 // The profile reader hands back an unsigned value; the scaled fields take it as such.
-static float readScaled(const char* key, int defaultValue, float factor) {
-    return static_cast<float>(profileReadInt(settingsSection, key, defaultValue, settingsPath)) *
-           factor;
+static void readInto(const SettingsRecord&, float& field, const char* key, int missing,
+                     SettingRead read) {
+    field = static_cast<float>(profileReadInt(settingsSection, key, missing, settingsPath)) *
+            read.factor;
 }
 
-// A navigation key the file names, or the keypad's code for a missing or unusable value.
-static int readMenuKey(const char* key, int keypadCode) {
-    uint32_t code = profileReadInt(settingsSection, key, keypadCode, settingsPath);
-    return code >= 1 && code <= 254 ? static_cast<int>(code) : keypadCode;
+[[maybe_unused]] static void readInto(const SettingsRecord&, SettingText& field, const char* key,
+                                      const char* missing, SettingRead) {
+    readSettingText(key, missing, field);
+}
+
+void readSettingText(const char* key, const char* missing, SettingText& out) {
+    profileReadString(settingsSection, key, missing, out.text, sizeof out.text, settingsPath);
 }
 
 void loadSettings() {
@@ -34,53 +55,10 @@ void loadSettings() {
     const bool edited = takeSettingsStamp();
     const SettingsRecord before = Settings;
     SettingsRecord& s = Settings;
-    s.speed_units = readKey("speed_units", 1);
-    s.enable_first_view = readKey("enable_first_view", 0);
-    s.wait_for_car_name = readKey("wait_for_car_name", 0);
-    s.transparency_percent = readScaled("transparency_percent", 80, 0.01f);
-    s.hide_hud_key = readKey("hide_hud_key", 0);
-    s.posx = readScaled("posx", 8500, 0.0001f);
-    s.posy = readScaled("posy", 8500, 0.0001f);
-    s.scale = readScaled("scale", 1000, 0.001f);
-    s.enable_night_light = readKey("enable_night_light", 1);
-    s.load_skin_id = readKey("load_skin_id", 1);
-    s.enable_max_red_speed = readKey("enable_max_red_speed", 1);
-    s.update_hertz = readKey("update_hertz", 0);
-    s.counter_mileage = readKey("counter_mileage", 0);
-    s.font = readKey("font", 0);
-    s.enable_bicycle = readKey("enable_bicycle", 1);
-    s.enable_bike = readKey("enable_bike", 1);
-    s.enable_boat = readKey("enable_boat", 1);
-    s.enable_car = readKey("enable_car", 1);
-    s.enable_heli = readKey("enable_heli", 1);
-    s.enable_plane = readKey("enable_plane", 1);
-    s.enable_quadbike = readKey("enable_quadbike", 1);
-    s.enable_train = readKey("enable_train", 1);
-    s.enable_submersible = readKey("enable_submersible", 1);
-    s.menu_up_key = readMenuKey("menu_up_key", numpad8);
-    s.menu_down_key = readMenuKey("menu_down_key", numpad2);
-    s.menu_select_key = readMenuKey("menu_select_key", numpad5);
-    s.menu_back_key = readMenuKey("menu_back_key", numpad0);
-    s.menu_left_key = readMenuKey("menu_left_key", numpad4);
-    s.menu_right_key = readMenuKey("menu_right_key", numpad6);
-    // Read with a default no file value gives, so that the log can tell a missing key from
-    // a refused one.
-    s.rpm_offset = readKey("rpm_offset", -1);
-    s.gear_offset = readKey("gear_offset", -1);
-    s.aspect_correction = readKey("aspect_correction", 1);
-    s.vehicle_readout = readKey("vehicle_readout", 0);
-    // On when the key is missing, so a gamepad opens the menu out of the box.
-    s.pad_menu = readKey("pad_menu", 1);
-    s.pad_menu_hold =
-        padHoldFor(profileReadInt(settingsSection, "pad_menu_hold", padHoldDefault, settingsPath));
-    s.pad_menu_press = padPressFor(
-        profileReadInt(settingsSection, "pad_menu_press", padPressDefault, settingsPath),
-        s.pad_menu_hold);
-    // Only 1 turns it on: a mistyped value keeps the gauge where it always was.
-    s.safe_zone = readKey("safe_zone", 0) == 1 ? 1 : 0;
-
-    if (s.update_hertz > 28) s.update_hertz = 28;
-    if (s.update_hertz < 0) s.update_hertz = 0;
+#define ZVK_SETTING(key, type, atLoad, missing, reads, ...)                                        \
+    readInto(s, s.key, #key, missing, reads);
+#include "settings/settings_table.h"
+#undef ZVK_SETTING
 
     // An unknown unit keeps the factor of the previous load.
     switch (s.speed_units) {
@@ -90,36 +68,55 @@ void loadSettings() {
     default: break;
     }
 
-    if (edited && settingsEditEffects) settingsEditEffects(before);
+    if (edited && settingsState.editEffects) settingsState.editEffects(before);
 }
 
-template <typename T, size_t N>
-static T* settingOf(const SettingField<T> (&fields)[N], const char* key) {
-    for (const SettingField<T>& f : fields)
-        if (std::strcmp(f.key, key) == 0) return &(Settings.*f.field);
+// ---- Each key's field and default ----------------------------------------------------------
+
+template <typename T, typename U> static T* fieldIf(U& field) {
+    if constexpr (std::is_same_v<T, U>)
+        return &field;
+    else
+        return nullptr;
+}
+
+int* intSetting(const char* key) {
+#define ZVK_SETTING(k, ...)                                                                        \
+    if (std::strcmp(key, #k) == 0) return fieldIf<int>(Settings.k);
+#include "settings/settings_table.h"
+#undef ZVK_SETTING
     return nullptr;
 }
 
-int* intSetting(const char* key) { return settingOf(intSettingFields, key); }
-float* floatSetting(const char* key) { return settingOf(floatSettingFields, key); }
+float* floatSetting(const char* key) {
+#define ZVK_SETTING(k, ...)                                                                        \
+    if (std::strcmp(key, #k) == 0) return fieldIf<float>(Settings.k);
+#include "settings/settings_table.h"
+#undef ZVK_SETTING
+    return nullptr;
+}
 
-std::string takeFailedWrite() {
-    std::string told;
-    told.swap(failedWrite);
-    return told;
+static int numberOr0(int missing) { return missing; }
+[[maybe_unused]] static int numberOr0(const char*) { return 0; }
+
+int settingDefault(const char* key) {
+#define ZVK_SETTING(k, type, atLoad, missing, ...)                                                 \
+    if (std::strcmp(key, #k) == 0) return numberOr0(missing);
+#include "settings/settings_table.h"
+#undef ZVK_SETTING
+    return 0;
+}
+
+uint32_t readSetting(const char* key) {
+    return profileReadInt(settingsSection, key, settingDefault(key), settingsPath);
 }
 
 // The file-backed fields need no reset here: loadSettings, which runs before the first
 // frame, sets every one of them, to the key's default where the file has none.
 void resetMemoryOnlySettings() {
-    writeFailedThisStart = false;
-    failedWrite.clear();
+    settingsState.writeFailedThisStart = false;
     Settings.hideSpeedo = 0;
     resetSettingsWatch();
-}
-
-uint32_t readSetting(const char* key, int missingDefault) {
-    return profileReadInt(settingsSection, key, missingDefault, settingsPath);
 }
 
 void writeSetting(const char* key, uint32_t value) {
@@ -132,9 +129,13 @@ void writeSetting(const char* key, uint32_t value) {
     const bool known = settingsFileKnown();
     const bool written = profileWriteString(settingsSection, key, text, settingsPath);
     if (known) rememberSettingsStamp();
-    if (!written && !writeFailedThisStart) {
-        writeFailedThisStart = true;
-        failedWrite = std::string(key) + "=" + text;
+    // A failed write snaps the menu's value back, so a player needs to hear why.
+    if (!written && !settingsState.writeFailedThisStart) {
+        settingsState.writeFailedThisStart = true;
+        addNote(NoteFrom::SettingsWrite,
+                "warning: could not write %s=%s to ZVKgauge.ini (read-only, open in another "
+                "program, or in a protected folder?): the menu's changes do not stick",
+                key, text);
     }
 }
 

@@ -1,67 +1,17 @@
 // The settings record and its INI file ".\ZVKgauge.ini", section "ZVKgauge".
 //
-// loadSettings() reads all 23 keys, then the optional menu navigation keys, memory
-// offsets and aspect correction, into Settings,
-// clamps update_hertz to 0..28 and derives speedFactor. saveSetting() writes one key and
-// reloads, so memory always equals the file.
+// Every key is one row of settings_table.h: its field, its default, how it reads, what the
+// start log checks and shows of it. loadSettings() reads every key into Settings and derives
+// speedFactor; saveSetting() writes one key and reloads, so memory always equals the file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 // The menu's navigation keys when the file names none: the numeric keypad.
 constexpr int numpad8 = 0x68, numpad2 = 0x62, numpad5 = 0x65, numpad0 = 0x60, numpad4 = 0x64,
               numpad6 = 0x66;
-
-// The values before the first load; only hideSpeedo and, for an unknown unit, speedFactor
-// are ever seen, since the file is read before the first frame.
-struct SettingsRecord {
-    int speed_units = 0;
-    int enable_first_view = 0;
-    int wait_for_car_name = 0;
-    float transparency_percent = 0.0f; // fade target, 0.8 for a stored 80
-    int hide_hud_key = 0;
-    float posx = 0.85f, posy = 0.85f; // gauge centre, screen fractions
-    float scale = 1.0f;
-    int enable_night_light = 0;
-    int load_skin_id = 0;
-    int enable_max_red_speed = 0;
-    int update_hertz = 0;
-    int counter_mileage = 0;
-    int font = 0;
-    int enable_bicycle = 1, enable_bike = 1, enable_boat = 1, enable_car = 1, enable_heli = 1,
-        enable_plane = 1, enable_quadbike = 1, enable_train = 1, enable_submersible = 1;
-
-    // Virtual-key codes of the menu's navigation, for keyboards without a keypad. A file
-    // value of 1..254 is taken; a missing key or any other value keeps the keypad's code.
-    int menu_up_key = numpad8, menu_down_key = numpad2, menu_select_key = numpad5,
-        menu_back_key = numpad0, menu_left_key = numpad4, menu_right_key = numpad6;
-
-    // Field offsets in vehicle memory that a player can set after a game update; see
-    // offsetOverride. -1: the key is missing.
-    int rpm_offset = -1, gear_offset = -1;
-
-    // Nonzero (the default): the gauge keeps its 16:9 shape and size on every screen
-    // (aspectFactor, gauge/readouts.h). 0: its widths follow the screen's, as they used to.
-    int aspect_correction = 1;
-
-    // Where the revolutions and the gear come from (telemetry/vehicle_readout.h): 0 (and any
-    // unknown value) by the game's build, 1 vehicle memory, 2 the game's natives.
-    int vehicle_readout = 0;
-
-    // The menu from a gamepad, as frontend control indices: with the hold button down, the
-    // press button opens and closes it. pad_menu 0 is off; anything else is on.
-    int pad_menu = 1, pad_menu_hold = 206, pad_menu_press = 188;
-
-    // 1: the gauge's place maps into the game's safe zone, as the game's own HUD keeps
-    // inside it (gauge/gauge_place.h). 0, a missing key and any other value: posx and posy
-    // are fractions of the whole screen.
-    int safe_zone = 0;
-
-    int hideSpeedo = 0;       // memory only: the menu's "Hide speedo"
-    float speedFactor = 0.0f; // metres per second to the display unit
-};
 
 // The pad's buttons as loadSettings takes them from the file's values: a hold outside the
 // controls' indices is RB, and a press outside them or equal to the hold is dpad up (dpad
@@ -75,6 +25,55 @@ constexpr int padPressFor(uint32_t stored, int hold) {
     return hold == padPressDefault ? 187 : padPressDefault;
 }
 
+// A setting that is a text: what the file holds, blanks and one pair of outer quotes
+// removed, cut to settingTextSize - 1 characters (the profile reader's limit for the buffer).
+constexpr size_t settingTextSize = 64;
+struct SettingText {
+    char text[settingTextSize];
+    std::string_view view() const { return text; }
+};
+
+// How a stored value becomes its field: the "reads" column of settings_table.h.
+struct SettingRead {
+    enum Kind {
+        AsRead,   // the profile reader's unsigned value, as an int
+        Scaled,   // that value as a float, times `factor`
+        Clamped,  // as read, held to low .. high
+        MenuKey,  // a virtual-key code 1 .. 254, or else the key's default
+        PadHold,  // padHoldFor
+        PadPress, // padPressFor, against the hold button read before it
+        OnlyOne,  // 1 when the file says 1, else 0
+        Text,     // a SettingText
+    };
+    Kind kind = AsRead;
+    float factor = 1.0f;
+    const char* meaning = nullptr; // Scaled: what the value means, printf's format of the field
+    int low = 0, high = 0;
+};
+constexpr SettingRead asRead() { return {}; }
+constexpr SettingRead scaled(float factor, const char* meaning) {
+    return {SettingRead::Scaled, factor, meaning};
+}
+constexpr SettingRead clamped(int low, int high) {
+    return {SettingRead::Clamped, 1.0f, nullptr, low, high};
+}
+constexpr SettingRead menuKey() { return {SettingRead::MenuKey}; }
+constexpr SettingRead padHold() { return {SettingRead::PadHold}; }
+constexpr SettingRead padPress() { return {SettingRead::PadPress}; }
+constexpr SettingRead onlyOne() { return {SettingRead::OnlyOne}; }
+constexpr SettingRead asText() { return {SettingRead::Text}; }
+
+// One field per key of the file, at the value it has from library load until the first read,
+// then the two that only memory holds.
+struct SettingsRecord {
+#define ZVK_SETTING(key, type, atLoad, ...) type key{atLoad};
+#include "settings/settings_table.h"
+#undef ZVK_SETTING
+
+    int hideSpeedo = 0;       // memory only: the menu's "Hide speedo"
+    float speedFactor = 0.0f; // metres per second to the display unit
+};
+
 // The offset a stored rpm_offset or gear_offset value names, or 0 to keep the build table:
 // only 1 to 0x3FFF can be a field of the vehicle.
 constexpr int offsetOverride(int stored) { return stored >= 1 && stored <= 0x3FFF ? stored : 0; }
@@ -85,46 +84,12 @@ extern SettingsRecord Settings;
 
 constexpr const char* settingsPath = ".\\ZVKgauge.ini";
 
-// Every key loadSettings reads, in its order: the 23 of the settings file, then the
-// optional navigation keys, memory offsets, aspect correction, the readout's source, the
-// pad's menu buttons and the safe zone.
-constexpr const char* settingsKeys[] = {"speed_units",
-                                        "enable_first_view",
-                                        "wait_for_car_name",
-                                        "transparency_percent",
-                                        "hide_hud_key",
-                                        "posx",
-                                        "posy",
-                                        "scale",
-                                        "enable_night_light",
-                                        "load_skin_id",
-                                        "enable_max_red_speed",
-                                        "update_hertz",
-                                        "counter_mileage",
-                                        "font",
-                                        "enable_bicycle",
-                                        "enable_bike",
-                                        "enable_boat",
-                                        "enable_car",
-                                        "enable_heli",
-                                        "enable_plane",
-                                        "enable_quadbike",
-                                        "enable_train",
-                                        "enable_submersible",
-                                        "menu_up_key",
-                                        "menu_down_key",
-                                        "menu_select_key",
-                                        "menu_back_key",
-                                        "menu_left_key",
-                                        "menu_right_key",
-                                        "rpm_offset",
-                                        "gear_offset",
-                                        "aspect_correction",
-                                        "vehicle_readout",
-                                        "pad_menu",
-                                        "pad_menu_hold",
-                                        "pad_menu_press",
-                                        "safe_zone"};
+// Every key loadSettings reads, in its order.
+constexpr const char* settingsKeys[] = {
+#define ZVK_SETTING(key, ...) #key,
+#include "settings/settings_table.h"
+#undef ZVK_SETTING
+};
 constexpr size_t settingsKeyCount = sizeof settingsKeys / sizeof settingsKeys[0];
 constexpr const char* settingsSection = "ZVKgauge";
 
@@ -132,58 +97,10 @@ void loadSettings();
 // What a hand edit of the file sets off beyond the settings it changes (the log's lines, the
 // mileage sample's drop), given the settings before the read that took it in. loadSettings
 // runs it whenever its read takes in an edit, so the edit applies whole, once, whichever
-// read finds it first: the watch's, a menu save's, the timer's arming. Set by the script's
-// start; null runs nothing.
+// read finds it first: the watch's, a menu save's, the timer's arming. The script's start
+// sets it (settings_state.h); null runs nothing.
 using SettingsEditEffects = void (*)(const SettingsRecord& before);
-extern SettingsEditEffects settingsEditEffects;
 
-// The field each key of the file loads into: the int fields (flags, numbers, key codes,
-// offsets) and the scaled float fields. A menu entry names its setting once, by its key.
-template <typename T> struct SettingField {
-    const char* key;
-    T SettingsRecord::*field;
-};
-inline constexpr SettingField<int> intSettingFields[] = {
-    {"speed_units", &SettingsRecord::speed_units},
-    {"enable_first_view", &SettingsRecord::enable_first_view},
-    {"wait_for_car_name", &SettingsRecord::wait_for_car_name},
-    {"hide_hud_key", &SettingsRecord::hide_hud_key},
-    {"enable_night_light", &SettingsRecord::enable_night_light},
-    {"load_skin_id", &SettingsRecord::load_skin_id},
-    {"enable_max_red_speed", &SettingsRecord::enable_max_red_speed},
-    {"update_hertz", &SettingsRecord::update_hertz},
-    {"counter_mileage", &SettingsRecord::counter_mileage},
-    {"font", &SettingsRecord::font},
-    {"enable_bicycle", &SettingsRecord::enable_bicycle},
-    {"enable_bike", &SettingsRecord::enable_bike},
-    {"enable_boat", &SettingsRecord::enable_boat},
-    {"enable_car", &SettingsRecord::enable_car},
-    {"enable_heli", &SettingsRecord::enable_heli},
-    {"enable_plane", &SettingsRecord::enable_plane},
-    {"enable_quadbike", &SettingsRecord::enable_quadbike},
-    {"enable_train", &SettingsRecord::enable_train},
-    {"enable_submersible", &SettingsRecord::enable_submersible},
-    {"menu_up_key", &SettingsRecord::menu_up_key},
-    {"menu_down_key", &SettingsRecord::menu_down_key},
-    {"menu_select_key", &SettingsRecord::menu_select_key},
-    {"menu_back_key", &SettingsRecord::menu_back_key},
-    {"menu_left_key", &SettingsRecord::menu_left_key},
-    {"menu_right_key", &SettingsRecord::menu_right_key},
-    {"rpm_offset", &SettingsRecord::rpm_offset},
-    {"gear_offset", &SettingsRecord::gear_offset},
-    {"aspect_correction", &SettingsRecord::aspect_correction},
-    {"vehicle_readout", &SettingsRecord::vehicle_readout},
-    {"pad_menu", &SettingsRecord::pad_menu},
-    {"pad_menu_hold", &SettingsRecord::pad_menu_hold},
-    {"pad_menu_press", &SettingsRecord::pad_menu_press},
-    {"safe_zone", &SettingsRecord::safe_zone},
-};
-inline constexpr SettingField<float> floatSettingFields[] = {
-    {"transparency_percent", &SettingsRecord::transparency_percent},
-    {"posx", &SettingsRecord::posx},
-    {"posy", &SettingsRecord::posy},
-    {"scale", &SettingsRecord::scale},
-};
 // The field in Settings that `key` loads into; nullptr for another key.
 int* intSetting(const char* key);
 float* floatSetting(const char* key);
@@ -191,14 +108,16 @@ float* floatSetting(const char* key);
 // yet, and the watch of the file from afresh. Every other field is the file's, read right
 // after.
 void resetMemoryOnlySettings();
-// The integer stored under one key, unsigned as the profile reader gives it, or the default
-// when the file or the key is missing.
-uint32_t readSetting(const char* key, int missingDefault);
-// Writes one key as its decimal text, without reading the file back.
+// What a missing number key reads as (its default in the table); 0 for another key.
+int settingDefault(const char* key);
+// The integer stored under one key, unsigned as the profile reader gives it, or the key's
+// default when the file or the key is missing.
+uint32_t readSetting(const char* key);
+// A text setting read as loadSettings reads it: the file's text, or `missing` when the file or
+// the key is missing.
+void readSettingText(const char* key, const char* missing, SettingText& out);
+// Writes one key as its decimal text, without reading the file back. The first write of a
+// start that fails (a read-only or locked ZVKgauge.ini, a protected folder) is told in the log.
 void writeSetting(const char* key, uint32_t value);
-// The first write of this script start that failed ("key=value"; a read-only or locked
-// ZVKgauge.ini, a protected folder), handed out once for the log; "" otherwise. A failed
-// write snaps the menu's value back, so a player needs to hear why.
-std::string takeFailedWrite();
 // Writes one key as its decimal text and reads the whole file back.
 void saveSetting(const char* key, uint32_t value);

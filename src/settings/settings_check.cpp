@@ -29,93 +29,105 @@ bool readsWhole(std::string_view text) {
 
 namespace {
 
-// One rule: when a value misbehaves, and what the plugin does with it. `effect` returns
-// false when the value is fine; it writes what happens where that depends on the value, and
-// otherwise `fixed` says it.
-struct Rule {
-    const char* key;
-    bool (*effect)(uint32_t value, char* out, size_t size);
-    const char* fixed;
+// What a rule knows beside the value: the key's way of reading, and the skins there are.
+struct CheckFacts {
+    SettingRead read;
+    int skinCount;
 };
+// A rule for a value that misbehaves: false when the stored value is fine, otherwise true
+// with what the plugin does with it in `out`.
+using Effect = bool (*)(uint32_t stored, const CheckFacts& facts, char* out, size_t size);
 
-bool scaleEffect(uint32_t v, char* out, size_t size) {
+bool says(char* out, size_t size, const char* what) {
+    std::snprintf(out, size, "%s", what);
+    return true;
+}
+
+bool scaleEffect(uint32_t v, const CheckFacts& facts, char* out, size_t size) {
     // 2010 is one menu step past 2000, where the menu's steps wrap: the menu never writes it.
-    if (v == 0) return std::snprintf(out, size, "a gauge of size 0: nothing visible") > 0;
+    if (v == 0) return says(out, size, "a gauge of size 0: nothing visible");
     if (v <= 2010) return false;
     std::snprintf(out, size,
                   "a gauge %.3f times its size, larger than the menu can make it (2.000)",
-                  static_cast<double>(static_cast<float>(v) * 0.001f));
+                  static_cast<double>(static_cast<float>(v) * facts.read.factor));
     return true;
 }
 
-bool positionEffect(uint32_t v, char* out, size_t size) {
+bool positionEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
     if (v <= 10010) return false; // PosX as the menu writes it, at most one step past 1.0
-    return std::snprintf(out, size, "the gauge's centre is off the screen") > 0;
+    return says(out, size, "the gauge's centre is off the screen");
 }
 
-bool transparencyEffect(uint32_t v, char* out, size_t size) {
-    if (v == 0) return std::snprintf(out, size, "the gauge is drawn fully transparent") > 0;
+bool transparencyEffect(uint32_t v, const CheckFacts& facts, char* out, size_t size) {
+    if (v == 0) return says(out, size, "the gauge is drawn fully transparent");
     if (v <= 100) return false;
     std::snprintf(out, size, "an opacity of %.2f: alpha out of range, sent to the game as it is",
-                  static_cast<double>(static_cast<float>(v) * 0.01f));
+                  static_cast<double>(static_cast<float>(v) * facts.read.factor));
     return true;
 }
 
-bool skinEffect(uint32_t v, char*, size_t) { return v < 1 || v > 4; }
-bool unitEffect(uint32_t v, char*, size_t) { return v > 2; }
+bool skinEffect(uint32_t v, const CheckFacts& facts, char* out, size_t size) {
+    if (v >= 1 && v <= static_cast<uint32_t>(facts.skinCount)) return false;
+    std::snprintf(out, size, "no gauge drawn (1 to %d name the skins)", facts.skinCount);
+    return true;
+}
 
-bool hertzEffect(uint32_t v, char* out, size_t size) {
+bool hertzEffect(uint32_t v, const CheckFacts& facts, char* out, size_t size) {
     const int signedValue = static_cast<int>(v);
-    if (signedValue >= 0 && signedValue <= 28) return false;
-    std::snprintf(out, size, "clamped to %d", signedValue < 0 ? 0 : 28);
+    if (signedValue >= facts.read.low && signedValue <= facts.read.high) return false;
+    std::snprintf(out, size, "clamped to %d",
+                  signedValue < facts.read.low ? facts.read.low : facts.read.high);
     return true;
 }
 
-bool fontEffect(uint32_t v, char*, size_t) {
-    return v != 0 && v != 1 && v != 2 && v != 4 && v != 7;
+bool fontEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
+    return v != 0 && v != 1 && v != 2 && v != 4 && v != 7 &&
+           says(out, size, "an unknown font (the game's are 0, 1, 2, 4 and 7)");
 }
-bool keyEffect(uint32_t v, char*, size_t) { return v > 254; }
-bool readoutEffect(uint32_t v, char*, size_t) { return v > 2; }
-bool padMenuEffect(uint32_t v, char*, size_t) { return v > 1; }
-bool padHoldEffect(uint32_t v, char*, size_t) { return v > 360; }
-bool safeZoneEffect(uint32_t v, char*, size_t) { return v > 1; }
 
 // The menu's navigation keys fall back to the keypad on 0 as on a code no key has; the
 // menu's own key at 0 has a line of its own.
-bool navigationKeyEffect(uint32_t v, char* out, size_t size) {
+bool navigationKeyEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
     if (v >= 1 && v <= 254) return false;
     std::snprintf(out, size, "%s: the keypad's key stays",
                   v == 0 ? "0 names no key" : "no key has that code");
     return true;
 }
 
-const Rule rules[] = {
-    {"scale", scaleEffect, nullptr},
-    {"posx", positionEffect, nullptr},
-    {"posy", positionEffect, nullptr},
-    {"transparency_percent", transparencyEffect, nullptr},
-    {"load_skin_id", skinEffect, "no gauge drawn (1 to 4 name the skins)"},
-    {"speed_units", unitEffect,
-     "an unknown unit: no unit label, the mileage in miles, and the speed at the previous "
-     "unit's factor (0 at the first start, so it shows 0)"},
-    {"update_hertz", hertzEffect, nullptr},
-    {"font", fontEffect, "an unknown font (the game's are 0, 1, 2, 4 and 7)"},
-    {"hide_hud_key", keyEffect, "no key has that code: the menu cannot open"},
-    {"menu_up_key", navigationKeyEffect, nullptr},
-    {"menu_down_key", navigationKeyEffect, nullptr},
-    {"menu_select_key", navigationKeyEffect, nullptr},
-    {"menu_back_key", navigationKeyEffect, nullptr},
-    {"menu_left_key", navigationKeyEffect, nullptr},
-    {"menu_right_key", navigationKeyEffect, nullptr},
-    {"pad_menu", padMenuEffect, "the pad opens the menu (1 on, 0 off)"},
-    {"pad_menu_hold", padHoldEffect, "no control has that index (0 to 360): RB (206) is held"},
-    {"vehicle_readout", readoutEffect,
-     "an unknown source: chosen by the game's build (0 by the build, 1 vehicle memory, 2 the "
-     "game's natives)"},
-    {"safe_zone", safeZoneEffect,
-     "read as 0: the gauge's place is a fraction of the whole screen (1 maps it into the "
-     "game's safe zone)"},
+// The table's check column: a rule, a largest value and what a larger one does, none, or
+// lines of the key's own elsewhere in the log.
+struct Check {
+    Effect effect;
+    bool ownLines;
+    uint32_t most = 0;
+    const char* above = nullptr;
 };
+constexpr Check effect(Effect rule) { return {rule, false}; }
+constexpr Check over(uint32_t most, const char* what) { return {nullptr, false, most, what}; }
+constexpr Check noEffect = {nullptr, false};
+constexpr Check ownLines = {nullptr, true};
+
+bool misbehaves(const Check& check, uint32_t v, const CheckFacts& facts, char* out, size_t size) {
+    if (check.effect) return check.effect(v, facts, out, size);
+    return check.above && v > check.most && says(out, size, check.above);
+}
+
+struct Rule {
+    const char* key;
+    SettingRead read;
+    Check check;
+};
+const Rule rules[] = {
+#define ZVK_SETTING(key, type, atLoad, missing, reads, check, log) {#key, reads, check},
+#include "settings/settings_table.h"
+#undef ZVK_SETTING
+};
+
+const Rule* ruleOf(std::string_view key) {
+    for (const Rule& rule : rules)
+        if (key == rule.key) return &rule;
+    return nullptr;
+}
 
 } // namespace
 
@@ -130,42 +142,39 @@ std::string padPressWarning(uint32_t hold, uint32_t press) {
     return line;
 }
 
-// What a value read means, for the keys stored scaled or signed: "" for the others.
-static void meaning(std::string_view key, uint32_t v, char* out, size_t size) {
-    const float f = static_cast<float>(v);
-    if (key == "scale")
-        std::snprintf(out, size, " (scale %.3f)", static_cast<double>(f * 0.001f));
-    else if (key == "posx" || key == "posy")
-        std::snprintf(out, size, " (%.4f of the screen)", static_cast<double>(f * 0.0001f));
-    else if (key == "transparency_percent")
-        std::snprintf(out, size, " (opacity %.2f)", static_cast<double>(f * 0.01f));
-    else if (key == "update_hertz" && static_cast<int>(v) < 0)
+// What a value read means, for the keys stored scaled or clamped: "" for the others.
+static void meaning(SettingRead read, uint32_t v, char* out, size_t size) {
+    if (read.kind == SettingRead::Scaled)
+        std::snprintf(out, size, read.meaning,
+                      static_cast<double>(static_cast<float>(v) * read.factor));
+    else if (read.kind == SettingRead::Clamped && static_cast<int>(v) < 0)
         std::snprintf(out, size, " (%d)", static_cast<int>(v));
     else
         out[0] = 0;
 }
 
-std::string settingWarning(std::string_view key, std::string_view text, uint32_t value) {
+std::string settingWarning(std::string_view key, std::string_view text, uint32_t value,
+                           int skinCount) {
     if (text.empty()) return std::string(); // missing or blank: the default, as documented
+    const Rule* rule = ruleOf(key);
+    const SettingRead read = rule ? rule->read : SettingRead{};
+    // The offsets' lines are the memory's; a text is no number.
+    if (rule && (rule->check.ownLines || read.kind == SettingRead::Text)) return std::string();
     char effect[200] = "";
-    bool misbehaves = false;
-    for (const Rule& rule : rules)
-        if (key == rule.key) {
-            misbehaves = rule.effect(value, effect, sizeof effect);
-            if (misbehaves && rule.fixed) std::snprintf(effect, sizeof effect, "%s", rule.fixed);
-        }
+    const bool misbehaving =
+        rule && misbehaves(rule->check, value, CheckFacts{read, skinCount}, effect, sizeof effect);
     const bool whole = readsWhole(text);
-    if (whole && !misbehaves) return std::string();
+    if (whole && !misbehaving) return std::string();
 
-    char read[48];
-    meaning(key, value, read, sizeof read);
+    char means[48];
+    meaning(read, value, means, sizeof means);
     char line[400];
     const std::string quoted(text.substr(0, 40));
     std::snprintf(line, sizeof line, "warning: %.*s=\"%s%s\" %s %u%s: %s",
                   static_cast<int>(key.size()), key.data(), quoted.c_str(),
                   text.size() > 40 ? "..." : "",
-                  whole ? "reads as" : "is not a whole number: it reads as", value, read,
-                  misbehaves ? effect : "used as read");
+                  whole ? "reads as" : "is not a whole number: it reads as", value, means,
+                  misbehaving ? effect : "used as read");
     return line;
 }
 

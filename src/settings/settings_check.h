@@ -4,7 +4,7 @@
 // unit or font, a key code no key has). The value itself is always used as read, since
 // stored files rely on that; the log is where the player learns why.
 //
-//   std::string w = settingWarning("scale", "-5", 4294967291u);
+//   std::string w = settingWarning("scale", "-5", 4294967291u, skinCount);
 //   // "scale=\"-5\" reads as 4294967291: the gauge 4294967.5 times its size, larger than ..."
 #pragma once
 
@@ -19,8 +19,11 @@ bool readsWhole(std::string_view text);
 
 // The warning for `key` holding `text` (as the file holds it, trimmed and unquoted; empty
 // when the key is missing or blank) that read as `value`; "" when there is nothing to say.
-// The menu's own key (hide_hud_key=0) and the memory offsets have lines of their own.
-std::string settingWarning(std::string_view key, std::string_view text, uint32_t value);
+// load_skin_id names a skin from 1 to `skinCount` (the skin table, gauge/skin_table.h, lies
+// above this room). The menu's own key (hide_hud_key=0) and the memory offsets have lines of
+// their own.
+std::string settingWarning(std::string_view key, std::string_view text, uint32_t value,
+                           int skinCount);
 
 // The press button's fallback depends on the hold button, so it is a rule across the two
 // keys: the warning for the values read (a missing key reads as its default), or "".

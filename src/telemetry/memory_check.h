@@ -16,7 +16,9 @@
 //
 //   startMemoryCheck({patternFound, buildHasNatives});   // a memory start
 //   checkMemoryPass({tickCount(), driving, rpmRead, rpm, rpmAt, gearRead, gear, gearAt});
-//   while (takeCheckNote(line)) ...                       // the frame's log
+//
+// Its lines go to the log's queue (log/log_notes.h): at most two a pass, and two a start for
+// each offset read.
 #pragma once
 
 #include <cstddef>
@@ -47,8 +49,3 @@ void startMemoryCheck(const MemoryCheckStart& start);
 // At a start on the natives path, and for the tests: no check runs, nothing is pending.
 void stopMemoryCheck();
 void checkMemoryPass(const MemoryCheckPass& pass);
-
-// The next line for the log; false when there is none. At most two a pass, and two a start
-// for each offset read.
-constexpr size_t checkNoteSize = 224;
-bool takeCheckNote(char (&out)[checkNoteSize]);

@@ -11,7 +11,8 @@
 //   the script starts again. Once both stopped the walk stops too: only the pool variable is
 //   still read, a frame at a time, to see it change.
 // - A pool variable that cannot itself be read has no pool to blame: only the pause applies.
-// The log says so once per script start and offset, naming what stopped and where.
+// The log says so once per script start and offset, naming what stopped and where: at most
+// one line a pass (after a failure every read pauses), four a start and offset.
 #pragma once
 
 #include <cstddef>
@@ -39,11 +40,3 @@ void noteFailedRead(VehicleField field, uintptr_t pool, uintptr_t offset);
 void noteFieldRead(VehicleField field);
 // At every scan of the game's image, so at every script start: nothing has failed yet.
 void resetMemoryFaults();
-// The next line for the log that the failures call for, copied into `out`; false when there
-// is none. The frame update writes them: the log is the top's. The queue holds
-// memoryNoteCount lines; the failures here write at most four of them a start and offset.
-constexpr size_t memoryNoteSize = 224; // a line of the log holds 255
-constexpr int memoryNoteCount = 8;
-bool takeMemoryNote(char (&out)[memoryNoteSize]);
-// Queues a line of the same kind from elsewhere in telemetry; dropped when the queue is full.
-bool addMemoryNote(const char* text);

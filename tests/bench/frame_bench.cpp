@@ -21,7 +21,7 @@
 #include "bare_host.h"
 #include "bench_game.h"
 
-#include "gauge/gauge_objects.h"
+#include "gauge/skin_table.h"
 #include "host/draw_list.h"
 #include "main/frame_update.h"
 #include "menu/menu.h"
@@ -81,7 +81,10 @@ int main() {
 
     // No settings file here: the defaults, skin 1, menu key 0 (closed).
     loadSettings();
-    vantorSkin = VantorSkin{1, 9, 2, 8, {3, 4, 5, 6, 7}};
+    // Texture ids 1 to 9 for the Vantor gauge's layers, in the order they would be made.
+    int id = 1;
+    for (const SkinImage& image : imagesOf(*skinForId(1)))
+        texturesOf(*skinForId(1))[image.layer].texture = id++;
     for (int i = 0; i < 100; ++i) updateFrame(); // faded in, needle settled
     if (HudState.rpm != 0.6f) {
         std::fprintf(stderr, "bench: the frame did not read the planted vehicle\n");
@@ -196,7 +199,7 @@ int main() {
     showPastTimes = 1;
     for (float seconds : {5.04f, 4.2f, 61.0f, 12.5f}) recordRun(seconds, 0.0f, 100.0f);
     Settings.load_skin_id = 4;
-    customSkin = CustomSkin{};
+    texturesOf(customSkin()) = GaugeTextures{};
     for (int i = 0; i < 50; ++i) updateFrame();
     allocations = 0;
     counting = true;

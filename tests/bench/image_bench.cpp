@@ -10,6 +10,7 @@
 //
 //   image_bench REPOSITORY
 #include "gauge/image_checks.h"
+#include "gauge/skin_table.h"
 #include "tests/wine/wine_check.h"
 
 #include <algorithm>
@@ -60,12 +61,13 @@ int main(int argc, char** argv) {
     }
     ImageChecks checks;
     // The decoder opened once, before the clock starts, as a start opens it once for all.
-    const ResourceBytes first = embeddedResource(firstBuiltInImage);
+    const ResourceBytes first = embeddedResource(builtInImages.images[0].resource);
     judgeImage(checks, static_cast<const unsigned char*>(first.data), first.size);
     std::printf("the built-in images as shipped: size, texture, judged (check and decode)\n");
     uint32_t largest = 0;
     std::vector<double> largestMs;
-    for (int id = firstBuiltInImage; id < firstBuiltInImage + builtInImageCount; ++id) {
+    for (const SkinImage& builtIn : builtInImages) {
+        const int id = builtIn.resource;
         const ResourceBytes image = embeddedResource(id);
         const auto* png = static_cast<const unsigned char*>(image.data);
         const Size s = sizeOf(png, image.size);
@@ -77,10 +79,8 @@ int main(int argc, char** argv) {
     }
     uint64_t kit = 0;
     int kitImages = 0;
-    for (const char* name :
-         {"custom_background.png", "custom_background_night.png", "custom_skeleton.png",
-          "custom_needle.png", "custom_health_0.png", "custom_health_1.png", "custom_health_2.png",
-          "custom_health_3.png", "custom_health_4.png"}) {
+    for (const SkinImage& image : playerImageFiles) {
+        const char* name = image.file;
         std::ifstream in(windowsPath(std::string(argv[1]) + "/docs/custom-skin/" + name),
                          std::ios::binary);
         const std::string png(std::istreambuf_iterator<char>(in), {});

@@ -36,8 +36,9 @@ int main() {
     std::error_code ec;
     fs::remove_all(work, ec);
     fs::create_directories(work / "skin");
-    for (const char* name : customSkinFiles)
-        fs::copy_file(fs::path(ZVK_SOURCE_DIR) / "docs/custom-skin" / name, work / "skin" / name);
+    for (const SkinImage& image : imagesOf(customSkin()))
+        fs::copy_file(fs::path(ZVK_SOURCE_DIR) / "docs/custom-skin" / image.file,
+                      work / "skin" / image.file);
     std::ifstream in(work / "skin" / "custom_needle.png", std::ios::binary);
     const std::string needle(std::istreambuf_iterator<char>(in), {});
 

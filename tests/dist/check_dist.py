@@ -31,6 +31,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "dist"))
 from make_dist import commit_time  # noqa: E402  the packer's own idea of the commit's time
 sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
 import generate  # noqa: E402  the guide's two variants
+import plugin_tables  # noqa: E402  the skin table: the built-in images' files, the kit's
 sys.path.insert(0, os.path.join(ROOT, "tests", "docs"))
 import check_links  # noqa: E402
 HOST_IMPORTS = {
@@ -51,9 +52,7 @@ GUIDE = "custom-skin/README.md"
 # Words of a checkout that mean nothing to a player holding the zip.
 CHECKOUT_WORDS = re.compile(r"\bmake (?:test|dist|demo|preview|art|plugin|bench|fuzz|soak|setup|clean)\b"
                             r"|\b(?:tools|docs|build|src)/|\.py\b|\bcmake\b|\bgit\b")
-KIT = ["custom_background.png", "custom_background_night.png", "custom_health_0.png",
-       "custom_health_1.png", "custom_health_2.png", "custom_health_3.png",
-       "custom_health_4.png", "custom_needle.png", "custom_skeleton.png"]
+KIT = plugin_tables.player_files()
 
 
 def build(args, out):
@@ -172,8 +171,13 @@ def main():
     uninstall = parts.get("UNINSTALL", "")
     for what in ["ZVKgauge.asi", "ZVKgauge.ini", "ZVKgauge.log", "custom_ZVKgauge"]:
         check(what in uninstall, f"README.txt's UNINSTALL says what to do with {what}")
-    check("ZVKgauge_rc16.temp" in readme and "rewritten at" in readme,
-          "README.txt says what the sixteen .temp files are")
+    # The files the plugin writes, by the skin table: the first and the last of the numbers.
+    numbers = sorted(int(re.fullmatch(r"ZVKgauge_rc(\d+)\.temp", i.file).group(1))
+                     for i in plugin_tables.built_in_images())
+    files = f"ZVKgauge_rc{numbers[0]}.temp to ZVKgauge_rc{numbers[-1]}.temp"
+    check(numbers == list(range(1, len(numbers) + 1)) and files in " ".join(readme.split())
+          and "rewritten at" in readme,
+          f"README.txt says what the {len(numbers)} .temp files are ({files})")
 
     guide = z.read(GUIDE).decode()
     in_zip = set(names) | {name.rsplit("/", 1)[0] for name in names if "/" in name}

@@ -27,6 +27,16 @@ static uint32_t ours(const std::string& path, const char* key, int def) {
     return iniReadInt(readFile(path), "ZVKgauge", key, def);
 }
 
+// The text the plugin's reader gives natively (sim/native_platform.cpp): the value as the
+// INI reader finds it, cut to the buffer, or the default.
+static std::string oursText(const std::string& path, const char* key, const char* def,
+                            size_t size) {
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return def;
+    const std::string text = readFile(path);
+    const IniValue v = iniFindValue(text, "ZVKgauge", key);
+    return std::string(v.found ? v.text : std::string_view(def)).substr(0, size - 1);
+}
+
 int main(int argc, char** argv) {
     std::string dir = argc > 1 ? argv[1] : "ini-differential";
     for (char& c : dir)
@@ -53,6 +63,17 @@ int main(int argc, char** argv) {
             check(windows == mine, what);
         else if (windows != c.expected)
             std::printf("note: Wine departs, as known: %s\n", what.c_str());
+
+        // The same key read as a text, into the buffer a text setting has.
+        char text[64];
+        GetPrivateProfileStringA("ZVKgauge", c.key, "(missing)", text, sizeof text, path.c_str());
+        const std::string myText = oursText(path, c.key, "(missing)", sizeof text);
+        const std::string textWhat =
+            std::string("read text ") + c.name + ": ours \"" + myText + "\", Wine \"" + text + "\"";
+        if (!c.wineDiffers)
+            check(myText == text, textWhat);
+        else if (myText != text)
+            std::printf("note: Wine departs, as known: %s\n", textWhat.c_str());
     }
 
     for (const IniWriteCase& c : iniWriteCases) {

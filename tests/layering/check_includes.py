@@ -13,7 +13,7 @@ import re
 import sys
 import tempfile
 
-ORDER = ["main", "menu", "timing", "gauge", "telemetry", "host", "state", "settings", "platform"]
+ORDER = ["main", "menu", "timing", "gauge", "telemetry", "host", "state", "settings", "log", "platform"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.M)
 
 

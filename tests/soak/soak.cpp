@@ -19,7 +19,7 @@
 // were recorded at all, else the board's checks proved nothing. Prints "soak:
 // runs_recorded=N", the runs recorded over the whole soak (the board's size at the end is
 // smaller: resets empty it), then "N passed, M failed", one count per property.
-#include "gauge/gauge_objects.h"
+#include "gauge/skin_table.h"
 #include "host/natives.h"
 #include "main/frame_update.h"
 #include "main/script_main.h"
@@ -721,7 +721,7 @@ void beginStretch() {
     const int unit = static_cast<int>(pick(3));
     writeFile("ZVKgauge.ini",
               "[ZVKgauge]\r\nhide_hud_key=113\r\nspeed_units=" + std::to_string(unit) +
-                  "\r\nload_skin_id=" + std::to_string(1 + pick(4)) + "\r\n");
+                  "\r\nload_skin_id=" + std::to_string(1 + pick(skinCount)) + "\r\n");
     stretch.start = 0.5f * static_cast<float>(pick(21));                      // 0 to 10
     stretch.stop = stretch.start + 0.5f * static_cast<float>(10 + pick(111)); // 5 to 60 above
     stretch.reset = chance(3);
@@ -916,7 +916,7 @@ void startGame() {
     if (*version && w.versionResource.size() < versionResourceBlock(1, 0, 0, 0).size())
         version = ""; // cut short: the plugin cannot tell
     w.readoutNatives =
-        simGameHasReadoutNatives(version, w.gameBuild) || readSetting("vehicle_readout", 0) == 2;
+        simGameHasReadoutNatives(version, w.gameBuild) || readSetting("vehicle_readout") == 2;
 }
 
 // Runs the script from its start until the wait hook ends it; answers how it ended.

@@ -1,7 +1,7 @@
 // One pass of the frame: visibility, fade, speed text, the aircraft branch, the skins.
 #include "test_support.h"
 
-#include "gauge/skins.h"
+#include "gauge/skin_table.h"
 #include "host/natives.h"
 #include "main/frame_update.h"
 #include "main/hud_visibility.h"
@@ -347,10 +347,21 @@ TEST_F(FrameTest, AShownPassAsksEachQuestionOnce) {
 }
 
 TEST_F(FrameTest, SkinDispatch) {
-    EXPECT_EQ(skinForId(1), &drawVantorSkin);
-    EXPECT_EQ(skinForId(2), &drawMirelSkin);
-    EXPECT_EQ(skinForId(3), &drawModernSkin);
-    EXPECT_EQ(skinForId(4), &drawCustomSkin);
+    const struct {
+        int id;
+        SkinDraw draw;
+        const char* label;
+    } skins[] = {{1, &drawVantorSkin, "ZVK:Vantor"},
+                 {2, &drawMirelSkin, "ZVK:Mirel"},
+                 {3, &drawModernSkin, "Modern"},
+                 {4, &drawCustomSkin, "Custom"}};
+    for (const auto& s : skins) {
+        ASSERT_NE(skinForId(s.id), nullptr) << s.id;
+        EXPECT_EQ(skinForId(s.id)->draw, s.draw) << s.id;
+        EXPECT_STREQ(skinForId(s.id)->label, s.label) << s.id;
+    }
+    EXPECT_EQ(skinCount, 4);
+    EXPECT_EQ(aircraftDial().draw, &drawAirspeedGauge) << "planes and helicopters";
     for (int id : {0, 5, -1, 100}) EXPECT_EQ(skinForId(id), nullptr) << id;
     // Without a skin the rest of the pass still runs.
     Settings.load_skin_id = 5;

@@ -4,6 +4,7 @@
 
 #include "gauge/gauge_objects.h"
 #include "gauge/png_check.h"
+#include "gauge/skin_table.h"
 #include "platform/platform.h"
 #include "png_samples.h"
 
@@ -18,7 +19,8 @@ namespace {
 const std::string resources = ZVK_RESOURCE_DIR;
 const std::string kit = ZVK_SOURCE_DIR "/docs/custom-skin";
 
-// The committed images by resource id, with the size each must have.
+// The committed images by resource id, in the order they are written and loaded, with the size
+// each must have.
 struct Image {
     int id;
     const char* file;
@@ -39,8 +41,8 @@ const Image images[] = {
     {112, "mirel_dial_metric.png", 768},
     {113, "modern_dial.png", 768},
     {114, "modern_needle.png", 768},
-    {115, "airspeed_dial.png", 600},
-    {116, "airspeed_needle.png", 600},
+    {201, "airspeed_dial.png", 600}, // the aircraft dial's block: a new skin takes 115 on
+    {202, "airspeed_needle.png", 600},
 };
 
 std::string slurp(const std::string& path) {
@@ -262,25 +264,34 @@ TEST_F(GaugeAssetsTest, BuiltInImagesAreWrittenAndLoadedByAbsolutePath) {
     ASSERT_TRUE(fs::is_directory("custom_ZVKgauge"));
     std::vector<TextureCreated> c = created();
     ASSERT_EQ(c.size(), 16u) << "no user files, so only the built-in images";
+    ASSERT_EQ(builtInImageCount, std::size(images));
     for (size_t i = 0; i < 16; ++i) {
+        // The table's images are the committed ones, under the names the host always loaded.
+        const SkinImage& builtIn = builtInImages.images[i];
         std::string name = "custom_ZVKgauge/ZVKgauge_rc" + std::to_string(i + 1) + ".temp";
+        EXPECT_EQ(builtIn.resource, images[i].id) << name;
+        EXPECT_EQ("custom_ZVKgauge/" + std::string(builtIn.file), name);
         EXPECT_EQ(readFile(name), slurp(resources + "/" + images[i].file)) << name;
         EXPECT_EQ(c[i].path, folder + "/" + name) << "the file in the game folder, absolute";
         EXPECT_TRUE(c[i].validPng) << name;
     }
-    // Ids land in their fields in resource order.
-    EXPECT_EQ(vantorSkin.background, c[0].id);
-    EXPECT_EQ(vantorSkin.skeleton, c[1].id);
-    EXPECT_EQ(vantorSkin.health[4], c[6].id);
-    EXPECT_EQ(vantorSkin.needle, c[7].id);
-    EXPECT_EQ(vantorSkin.backgroundNight, c[8].id);
-    EXPECT_EQ(mirelSkin.dialMph, c[9].id);
-    EXPECT_EQ(mirelSkin.needle, c[10].id);
-    EXPECT_EQ(mirelSkin.dialMetric, c[11].id);
-    EXPECT_EQ(modernSkin.dial, c[12].id);
-    EXPECT_EQ(modernSkin.needle, c[13].id);
-    EXPECT_EQ(airspeedGauge.dial, c[14].id);
-    EXPECT_EQ(airspeedGauge.needle, c[15].id);
+    // Ids land in their layers in that order.
+    const GaugeTextures& vantor = texturesNamed("vantor");
+    const GaugeTextures& mirel = texturesNamed("mirel");
+    const GaugeTextures& modern = texturesNamed("modern");
+    const GaugeTextures& aircraft = texturesNamed("aircraft");
+    EXPECT_EQ(vantor[Layer::Background].texture, c[0].id);
+    EXPECT_EQ(vantor[Layer::Skeleton].texture, c[1].id);
+    EXPECT_EQ(vantor[healthLayer(4)].texture, c[6].id);
+    EXPECT_EQ(vantor[Layer::Needle].texture, c[7].id);
+    EXPECT_EQ(vantor[Layer::BackgroundNight].texture, c[8].id);
+    EXPECT_EQ(mirel[Layer::DialMph].texture, c[9].id);
+    EXPECT_EQ(mirel[Layer::Needle].texture, c[10].id);
+    EXPECT_EQ(mirel[Layer::DialMetric].texture, c[11].id);
+    EXPECT_EQ(modern[Layer::Dial].texture, c[12].id);
+    EXPECT_EQ(modern[Layer::Needle].texture, c[13].id);
+    EXPECT_EQ(aircraft[Layer::Dial].texture, c[14].id);
+    EXPECT_EQ(aircraft[Layer::Needle].texture, c[15].id);
 }
 
 TEST_F(GaugeAssetsTest, ATempFileChangedByHandIsRewritten) {
@@ -297,8 +308,8 @@ TEST_F(GaugeAssetsTest, MissingResourceOrUnwritableFolderGivesIdZero) {
     writeFile("custom_ZVKgauge", "not a folder");
     constructGaugeObjects();
     EXPECT_TRUE(created().empty());
-    EXPECT_EQ(vantorSkin.background, 0);
-    EXPECT_EQ(airspeedGauge.needle, 0);
+    EXPECT_EQ(texturesNamed("vantor")[Layer::Background].texture, 0);
+    EXPECT_EQ(texturesNamed("aircraft")[Layer::Needle].texture, 0);
 }
 
 // A built-in image that could not be written (a read-only file or folder, a full disk) goes
@@ -337,19 +348,21 @@ TEST_F(GaugeAssetsTest, AFailedWriteLoadsOnlyASoundFileLeftThere) {
         simWorld().writeFault = c.fault;
         simWorld().failWritesTo = "ZVKgauge_rc2.temp";
         simBeginFrame(0);
-        vantorSkin = makeVantorSkin();
-        EXPECT_EQ(builtInWrites[1], c.result) << c.what;
-        EXPECT_EQ(builtInWrites[0], ImageWrite::Written) << c.what << ": the others are written";
+        constructGauge(*skinNamed("vantor"));
+        const GaugeTextures& vantor = texturesNamed("vantor");
+        EXPECT_EQ(vantor[Layer::Skeleton].write, c.result) << c.what;
+        EXPECT_EQ(vantor[Layer::Background].write, ImageWrite::Written)
+            << c.what << ": the others are written";
         bool asked = false;
         for (const TextureCreated& t : created())
             asked = asked || t.path.find("ZVKgauge_rc2.temp") != std::string::npos;
         EXPECT_EQ(asked, c.loaded) << c.what;
-        EXPECT_EQ(vantorSkin.skeleton != 0, c.loaded) << c.what;
-        EXPECT_EQ(builtInChecks[1].check, c.undecodable ? PngCheck::Undecodable
-                                          : c.cut       ? PngCheck::CutOff
-                                          : c.loaded    ? PngCheck::Sound
-                                          : c.before    ? PngCheck::CutOff
-                                                        : PngCheck::Missing)
+        EXPECT_EQ(vantor[Layer::Skeleton].texture != 0, c.loaded) << c.what;
+        EXPECT_EQ(vantor[Layer::Skeleton].verdict.check, c.undecodable ? PngCheck::Undecodable
+                                                         : c.cut       ? PngCheck::CutOff
+                                                         : c.loaded    ? PngCheck::Sound
+                                                         : c.before    ? PngCheck::CutOff
+                                                                       : PngCheck::Missing)
             << c.what;
         for (const TextureCreated& t : created())
             EXPECT_TRUE(t.validPng) << c.what << " " << t.path;
@@ -419,17 +432,18 @@ TEST_F(GaugeAssetsTest, CustomSkinTakesOnlySoundUserImages) {
             writeFile(std::string("custom_ZVKgauge/") + name, bytes);
         simWorld().undecodable = {damaged}; // as the system's decoder refuses it
         simBeginFrame(0);
-        customSkin = makeCustomSkin();
-        EXPECT_EQ(customSkin.needle != 0, c.needleLoads) << c.what;
-        EXPECT_EQ(customSkin.needleLoaded, c.needleLoads) << c.what;
-        EXPECT_EQ(customSkin.files[7].check, c.needleCheck) << c.what;
-        EXPECT_EQ(customSkin.files[7].decoderError,
+        constructGauge(customSkin());
+        const GaugeTextures& custom = texturesOf(customSkin());
+        EXPECT_EQ(custom[Layer::Needle].texture != 0, c.needleLoads) << c.what;
+        EXPECT_EQ(custom[Layer::Needle].loaded, c.needleLoads) << c.what;
+        EXPECT_EQ(custom[Layer::Needle].verdict.check, c.needleCheck) << c.what;
+        EXPECT_EQ(custom[Layer::Needle].verdict.decoderError,
                   c.needleCheck == PngCheck::Undecodable ? WorldState::badImageError : 0u)
             << c.what;
         EXPECT_EQ(static_cast<int>(created().size()), c.userTextures) << c.what;
-        for (int id : {customSkin.background, customSkin.skeleton, customSkin.backgroundNight,
-                       customSkin.health[0], customSkin.health[4]})
-            EXPECT_EQ(id, 0) << c.what;
+        for (Layer l : {Layer::Background, Layer::Skeleton, Layer::BackgroundNight, healthLayer(0),
+                        healthLayer(4)})
+            EXPECT_EQ(custom[l].texture, 0) << c.what;
         if (c.needleLoads) {
             EXPECT_EQ(created()[0].path, folder + "/custom_ZVKgauge/ZVKgauge_custom_needle.temp");
             EXPECT_EQ(readFile("custom_ZVKgauge/ZVKgauge_custom_needle.temp"), c.files[0].second)
@@ -446,7 +460,8 @@ TEST_F(GaugeAssetsTest, CustomSkinLoadsAllNineInOrder) {
         "custom_health_4.png",   "custom_needle.png",   "custom_background_night.png"};
     for (const char* name : order)
         fs::copy_file(kit + "/" + name, std::string("custom_ZVKgauge/") + name);
-    customSkin = makeCustomSkin();
+    constructGauge(customSkin());
+    const GaugeTextures& custom = texturesOf(customSkin());
     std::vector<TextureCreated> c = created();
     ASSERT_EQ(c.size(), 9u);
     for (size_t i = 0; i < 9; ++i) {
@@ -456,15 +471,17 @@ TEST_F(GaugeAssetsTest, CustomSkinLoadsAllNineInOrder) {
         EXPECT_EQ(readFile("custom_ZVKgauge/ZVKgauge_" + stem + ".temp"),
                   slurp(kit + "/" + order[i]));
         EXPECT_TRUE(c[i].validPng) << order[i];
+        const SkinImage& image = imagesOf(customSkin())[i];
+        EXPECT_STREQ(image.file, order[i]) << "the table's order";
         EXPECT_EQ(
-            customSkin.files[i].textureBytes,
+            custom[image.layer].verdict.textureBytes,
             pngTextureBytes(
                 reinterpret_cast<const unsigned char*>(slurp(kit + "/" + order[i]).data()), 33))
             << order[i];
     }
-    EXPECT_EQ(customSkin.background, c[0].id);
-    EXPECT_EQ(customSkin.needle, c[7].id);
-    EXPECT_EQ(customSkin.backgroundNight, c[8].id);
+    EXPECT_EQ(custom[Layer::Background].texture, c[0].id);
+    EXPECT_EQ(custom[Layer::Needle].texture, c[7].id);
+    EXPECT_EQ(custom[Layer::BackgroundNight].texture, c[8].id);
     EXPECT_EQ(simWorld().decoderJoins, 1) << "one decoder for the nine";
     EXPECT_EQ(simWorld().decoderLeaves, 1) << "and the thread left as it was";
     EXPECT_EQ(simWorld().decodes, 9);
@@ -492,14 +509,15 @@ TEST_F(GaugeAssetsTest, WithoutTheDecoderNoCustomImageIsLoaded) {
     for (const char* name : {"custom_background.png", "custom_needle.png"})
         fs::copy_file(kit + "/" + name, std::string("custom_ZVKgauge/") + name);
     simWorld().decoderError = 0x80040154; // REGDB_E_CLASSNOTREG
-    customSkin = makeCustomSkin();
+    constructGauge(customSkin());
+    const GaugeTextures& custom = texturesOf(customSkin());
     EXPECT_TRUE(created().empty());
-    for (int file : {0, 7}) {
-        EXPECT_EQ(customSkin.files[file].check, PngCheck::NoDecoder) << file;
-        EXPECT_EQ(customSkin.files[file].decoderError, 0x80040154u) << file;
-        EXPECT_FALSE(customSkinLoaded(customSkin, file)) << file;
+    for (Layer l : {Layer::Background, Layer::Needle}) {
+        EXPECT_EQ(custom[l].verdict.check, PngCheck::NoDecoder) << static_cast<int>(l);
+        EXPECT_EQ(custom[l].verdict.decoderError, 0x80040154u) << static_cast<int>(l);
+        EXPECT_FALSE(custom[l].loaded) << static_cast<int>(l);
     }
-    EXPECT_EQ(customSkin.files[1].check, PngCheck::Missing);
+    EXPECT_EQ(custom[Layer::Skeleton].verdict.check, PngCheck::Missing);
     EXPECT_EQ(simWorld().decoderJoins, simWorld().decoderLeaves);
 }
 
@@ -510,7 +528,7 @@ TEST_F(GaugeAssetsTest, TheHostReadsACopyOfWhatWasJudged) {
     fs::create_directory("custom_ZVKgauge");
     const std::string needle = slurp(kit + "/custom_needle.png");
     writeFile("custom_ZVKgauge/custom_needle.png", needle);
-    customSkin = makeCustomSkin();
+    constructGauge(customSkin());
     writeFile("custom_ZVKgauge/custom_needle.png", "saved again, half-way");
     EXPECT_EQ(readFile("custom_ZVKgauge/ZVKgauge_custom_needle.temp"), needle);
 
@@ -526,10 +544,10 @@ TEST_F(GaugeAssetsTest, TheHostReadsACopyOfWhatWasJudged) {
         simWorld().writeFault = WorldState::WriteFault::ReadOnly;
         simWorld().failWritesTo = "ZVKgauge_custom_needle.temp";
         simBeginFrame(0);
-        customSkin = makeCustomSkin();
-        EXPECT_EQ(customSkin.needleLoaded, c.loaded) << c.what;
-        EXPECT_EQ(customSkin.files[7].check, c.loaded ? PngCheck::Sound : PngCheck::NotCopied)
-            << c.what;
+        constructGauge(customSkin());
+        const GaugeTextures::Image& custom = texturesOf(customSkin())[Layer::Needle];
+        EXPECT_EQ(custom.loaded, c.loaded) << c.what;
+        EXPECT_EQ(custom.verdict.check, c.loaded ? PngCheck::Sound : PngCheck::NotCopied) << c.what;
         EXPECT_EQ(created().size(), c.loaded ? 1u : 0u) << c.what;
     }
 }

@@ -15,18 +15,6 @@
 #include <vector>
 
 namespace {
-// Texture ids handed to the skins, so that every layer names its picture.
-const VantorSkin vantorIds{101, 109, 102, 108, {103, 104, 105, 106, 107}};
-const MirelSkin mirelIds{110, 112, 111};
-const ModernSkin modernIds{113, 114};
-// Every file of the player's found and loaded.
-CustomSkin loadedCustom(CustomSkin ids) {
-    for (int file = 0; file < customSkinFileCount; ++file) customSkinLoaded(ids, file) = true;
-    return ids;
-}
-const CustomSkin customIds =
-    loadedCustom(CustomSkin{201, 209, 202, 208, {203, 204, 205, 206, 207}});
-const AirspeedGauge airspeedIds{115, 116};
 
 // At the default fade target, 80 x 0.01 in single precision.
 constexpr float target = 0.79999995f;
@@ -124,11 +112,7 @@ class GaugeDrawTest : public WorldTest {
         setEngine(0.5f, 3);
         simWorld().speed = 10.0f; // 36 km/h
         simWorld().engineRunning = true;
-        vantorSkin = vantorIds;
-        mirelSkin = mirelIds;
-        modernSkin = modernIds;
-        customSkin = customIds;
-        airspeedGauge = airspeedIds;
+        numberEveryGauge();
         needleValue = 0.0f;
         healthLevel = 4;
         hudOpacity = target;
@@ -333,13 +317,20 @@ TEST_F(GaugeDrawTest, CustomSkinDrawsOnlyTheLayersThatLoaded) {
     Settings.load_skin_id = 4;
     for (const auto& c : cases) {
         // Ids as a host hands them out, the first one 0.
-        CustomSkin skin{0, 1042, 202, 0, {203, 204, 205, 206, 207}};
-        skin.backgroundLoaded = c.loaded & Bg;
-        skin.backgroundNightLoaded = c.loaded & Night;
-        skin.skeletonLoaded = c.loaded & Face;
-        skin.needleLoaded = c.loaded & Needle;
-        for (bool& h : skin.healthLoaded) h = c.loaded & Health;
-        customSkin = skin;
+        GaugeTextures& skin = texturesNamed("custom");
+        const struct {
+            Layer layer;
+            int texture;
+            unsigned loaded;
+        } layers[] = {{Layer::Background, 0, Bg},    {Layer::BackgroundNight, 1042, Night},
+                      {Layer::Skeleton, 202, Face},  {Layer::Needle, 0, Needle},
+                      {healthLayer(0), 203, Health}, {healthLayer(1), 204, Health},
+                      {healthLayer(2), 205, Health}, {healthLayer(3), 206, Health},
+                      {healthLayer(4), 207, Health}};
+        for (const auto& l : layers) {
+            skin[l.layer].texture = l.texture;
+            skin[l.layer].loaded = (c.loaded & l.loaded) != 0;
+        }
         simWorld().lights = c.lights;
         Settings.scale = c.scale;
         pass();
@@ -435,7 +426,7 @@ TEST_F(GaugeDrawTest, HealthLevel) {
     // The health bar's picture follows the level.
     simWorld().health = 400;
     pass();
-    EXPECT_EQ(textures().back().texture.id, vantorIds.health[2]);
+    EXPECT_EQ(textures().back().texture.id, texturesNamed("vantor")[healthLayer(2)].texture);
 }
 
 TEST_F(GaugeDrawTest, NeedleFollowsTheRevolutions) {

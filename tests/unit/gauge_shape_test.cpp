@@ -7,8 +7,10 @@
 
 #include "gauge/gauge_objects.h"
 #include "gauge/gauge_place.h"
+#include "gauge/gauge_state.h"
 #include "gauge/readouts.h"
 #include "host/sprites.h"
+#include "log/log_notes.h"
 #include "main/frame_update.h"
 #include "menu/menu.h"
 #include "settings/settings.h"
@@ -106,14 +108,7 @@ class GaugeShapeTest : public WorldTest {
         game.write(0x7D4, 0.5f, 3, 0x7A0);
         simWorld().speed = 10.0f;
         hudOpacity = 0.8f;
-        CustomSkin custom{201, 209, 202, 208, {203, 204, 205, 206, 207}};
-        for (int file = 0; file < customSkinFileCount; ++file)
-            customSkinLoaded(custom, file) = true;
-        customSkin = custom;
-        vantorSkin = {101, 109, 102, 108, {103, 104, 105, 106, 107}};
-        mirelSkin = {110, 112, 111};
-        modernSkin = {113, 114};
-        airspeedGauge = {115, 116};
+        numberEveryGauge();
     }
 
     // A pass's own draws, without the last case's sprites taken off (as at a start).
@@ -222,7 +217,7 @@ TEST_F(GaugeShapeTest, EveryGaugeDrawsTheLayoutTimesTheFactor) {
                     std::isnan(have[i].values[4]))
                     have[i].values[4] = want[i].values[4] = 0.0f;
             expectSame(have, want, what);
-            EXPECT_EQ(aspectFactor, k) << what;
+            EXPECT_EQ(gaugeState.aspectFactor, k) << what;
         }
     }
 }
@@ -274,8 +269,8 @@ TEST_F(GaugeShapeTest, TheSafeZoneMovesEveryGaugeDrawByTheShiftOfItsPlace) {
         {"no skin, the mileage alone", 5, KindCar, true},
     };
     for (const auto& g : gauges) {
-        for (int file = 0; file < customSkinFileCount; ++file)
-            customSkinLoaded(customSkin, file) = g.customFiles;
+        for (GaugeTextures::Image& image : texturesNamed("custom").layers)
+            image.loaded = g.customFiles;
         simWorld().kinds = g.kinds;
         auto run = [&](int safeZone, bool menu) {
             writeFile("ZVKgauge.ini",
@@ -336,7 +331,7 @@ TEST_F(GaugeShapeTest, TheSafeZoneIsAskedOnTheFirstPassThenOnceASecond) {
     }
     // 28 ms a pass: 1008 ms at pass 36, 2016 at pass 72.
     EXPECT_EQ(asked, (std::vector<int>{0, 36, 72}));
-    EXPECT_NEAR(gaugePlace.x, 0.78f, 1e-6f) << "the new size from the ask after it changed";
+    EXPECT_NEAR(gaugeState.place.x, 0.78f, 1e-6f) << "the new size from the ask after it changed";
 
     // The key off asks nothing.
     writeFile("ZVKgauge.ini", "[ZVKgauge]\r\n");
@@ -345,7 +340,7 @@ TEST_F(GaugeShapeTest, TheSafeZoneIsAskedOnTheFirstPassThenOnceASecond) {
     simBeginFrame(80);
     updateFrame();
     for (uint64_t hash : nativeHashes()) EXPECT_NE(hash, 0xBAF107B6BB2C97F0);
-    EXPECT_EQ(gaugePlace.x, Settings.posx);
+    EXPECT_EQ(gaugeState.place.x, Settings.posx);
 }
 
 TEST_F(GaugeShapeTest, TheSafeZoneLogsItsFirstSizeAndAnAnswerThatIsNoSizeOnce) {
@@ -376,13 +371,13 @@ TEST_F(GaugeShapeTest, TheSafeZoneLogsItsFirstSizeAndAnAnswerThatIsNoSizeOnce) {
         for (float answer : c.answers) {
             simWorld().safeZone = answer;
             updateGaugePlace(now);
-            char note[gaugePlaceNoteSize];
-            while (takeGaugePlaceNote(note)) told.push_back(note);
+            char note[noteSize];
+            while (takeNote(note)) told.push_back(note);
             now += 1000;
         }
         EXPECT_EQ(told, c.lines) << c.what;
         if (!std::isfinite(c.answers.back()) || c.answers.back() < 0.8f) {
-            EXPECT_EQ(gaugePlace.x, Settings.posx) << c.what << ": placed as at 1.0";
+            EXPECT_EQ(gaugeState.place.x, Settings.posx) << c.what << ": placed as at 1.0";
         }
     }
 }

@@ -4,7 +4,9 @@
 
 #include "gauge/gauge_objects.h"
 #include "host/draw_list.h"
+#include "host/host_state.h"
 #include "host/natives.h"
+#include "log/log_notes.h"
 #include "main/frame_update.h"
 
 #include <algorithm>
@@ -92,12 +94,22 @@ TEST_F(LightPassTest, TheDrawListAtAndPastItsCapacity) {
         {"one rectangle more", drawListEntries + 1, "", drawListEntries + 1, drawListEntries, true},
         {"a text too long to copy whole", 3, longest + "y", 4, 3, true},
     };
+    // The log's lines about the draw list since the last look.
+    const auto toldOverflows = [] {
+        int n = 0;
+        char note[noteSize];
+        while (takeNote(note)) n += std::string(note).starts_with("draw list: ");
+        return n;
+    };
     for (const auto& c : cases) {
-        restartDrawListNote();
+        restartHostState(); // as at a start: the overflow told anew
+        const auto pass = [&] {
+            clearDrawList();
+            for (int i = 0; i < c.rects; ++i) drawRect(0.01f * i, 0.5f, 0.1f, 0.1f, i, 0, 0, 255);
+            if (!c.text.empty()) drawTextLine(c.text.c_str(), look, 0.5f, 0.5f);
+        };
         simBeginFrame(0);
-        clearDrawList();
-        for (int i = 0; i < c.rects; ++i) drawRect(0.01f * i, 0.5f, 0.1f, 0.1f, i, 0, 0, 255);
-        if (!c.text.empty()) drawTextLine(c.text.c_str(), look, 0.5f, 0.5f);
+        pass();
         const std::vector<std::string> issued = frameDraws();
         EXPECT_EQ(static_cast<int>(issued.size()), c.issued) << c.what << ": the frame draws all";
 
@@ -106,8 +118,9 @@ TEST_F(LightPassTest, TheDrawListAtAndPastItsCapacity) {
         const std::vector<std::string> replayed = frameDraws();
         ASSERT_EQ(static_cast<int>(replayed.size()), c.replayed) << c.what;
         EXPECT_TRUE(std::equal(replayed.begin(), replayed.end(), issued.begin())) << c.what;
-        EXPECT_EQ(takeDrawListOverflow(), c.overflow) << c.what;
-        EXPECT_FALSE(takeDrawListOverflow()) << c.what << ": once";
+        EXPECT_EQ(toldOverflows(), c.overflow ? 1 : 0) << c.what;
+        pass();
+        EXPECT_EQ(toldOverflows(), 0) << c.what << ": once a start";
     }
 }
 
@@ -140,7 +153,7 @@ TEST_F(LightPassTest, TheBusiestFrameFitsAndComesBackWhole) {
         const std::vector<std::string> withoutBoard = scene(records, 0);
         const std::vector<std::string> full = scene(records, 1);
         EXPECT_EQ(drawListSize(), static_cast<int>(full.size()));
-        EXPECT_FALSE(takeDrawListOverflow());
+        EXPECT_LE(full.size(), static_cast<size_t>(drawListEntries)) << "nothing left out";
         EXPECT_NE(frameDraws(true).size(), full.size()) << "the full pass draws textures";
 
         const auto title = std::find_if(full.begin(), full.end(), [](const std::string& d) {

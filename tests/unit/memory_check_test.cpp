@@ -4,6 +4,7 @@
 #include "sim/version_block.h"
 #include "test_support.h"
 
+#include "log/log_notes.h"
 #include "main/script_main.h"
 #include "telemetry/memory_check.h"
 #include "telemetry/vehicle_readout.h"
@@ -53,8 +54,8 @@ Notes runPasses(int passes, uint32_t firstNow, uint32_t step, void (*vary)(int, 
         pass.gearOffset = 0x7A0;
         if (vary) vary(i, pass);
         checkMemoryPass(pass);
-        char line[checkNoteSize];
-        while (takeCheckNote(line)) notes.emplace_back(i, line);
+        char line[noteSize];
+        while (takeNote(line)) notes.emplace_back(i, line);
     }
     return notes;
 }
@@ -298,8 +299,8 @@ TEST(MemoryCheck, WhatLooksLikeRevolutionsAndAGear) {
             checkMemoryPass(later);
         }
         std::string log;
-        char line[checkNoteSize];
-        while (takeCheckNote(line)) log += std::string(line) + "\n";
+        char line[noteSize];
+        while (takeNote(line)) log += std::string(line) + "\n";
         EXPECT_EQ(log.find("no revolutions") == std::string::npos, c.rpmRight) << c.rpm << "\n"
                                                                                << log;
         EXPECT_EQ(log.find("no gears") == std::string::npos, c.gearRight) << c.gear << "\n" << log;
@@ -403,7 +404,7 @@ TEST_F(MemoryCheckScriptTest, DrivingCountsWhereTheGaugeShowsAGroundVehicle) {
         std::remove("ZVKgauge.ini");
         if (!c.settings.empty()) writeFile("ZVKgauge.ini", c.settings);
         simReset();
-        resetPluginStateForTest();
+        resetForLoad();
         TestGame game;
         if (!c.pattern) game.image[300] = 0x90; // break the instruction
         game.put(0x0203, 3);
@@ -470,7 +471,7 @@ TEST_F(MemoryCheckScriptTest, AMovedOffsetIsCheckedAfresh) {
     };
     for (const auto& c : cases) {
         simReset();
-        resetPluginStateForTest();
+        resetForLoad();
         editSettings("[ZVKgauge]\r\n");
         TestGame game;
         game.put(0x0203, 3);

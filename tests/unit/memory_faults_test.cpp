@@ -281,25 +281,6 @@ TEST_F(MemoryFaultsTest, AWorkingWalkStartsTheCountAgain) {
     EXPECT_EQ(count(log(), "vehicle memory:"), 0);
 }
 
-// The notes wait in order for the frame update; a start's queue takes eight, then drops.
-TEST_F(MemoryFaultsTest, TheNoteQueueHoldsEightLines) {
-    ASSERT_GE(memoryNoteCount, 8);
-    for (int i = 0; i < memoryNoteCount; ++i)
-        EXPECT_TRUE(addMemoryNote(("line " + std::to_string(i)).c_str()));
-    EXPECT_FALSE(addMemoryNote("one too many"));
-    char note[memoryNoteSize];
-    for (int i = 0; i < memoryNoteCount; ++i) {
-        ASSERT_TRUE(takeMemoryNote(note));
-        EXPECT_EQ(std::string(note), "line " + std::to_string(i));
-    }
-    EXPECT_FALSE(takeMemoryNote(note));
-    // A line as long as the log takes is kept whole.
-    const std::string longest(memoryNoteSize - 1, 'x');
-    addMemoryNote(longest.c_str());
-    ASSERT_TRUE(takeMemoryNote(note));
-    EXPECT_EQ(std::string(note), longest);
-}
-
 TEST_F(MemoryFaultsTest, AnUnreadablePoolVariableOnlyPauses) {
     entityPoolPattern.address = reinterpret_cast<const unsigned char*>(0x10);
     for (int i = 0; i < 6; ++i) {

@@ -617,7 +617,7 @@ TEST_F(MenuFilePromiseTest, EveryLineThePlayerWroteSurvivesTheMenu) {
             ASSERT_EQ(shown(fileAfter), shown(model.bytes())) << story();
             sameValueSaves += !expected.writes.empty() && fileAfter == fileBefore;
             for (const Write& w : expected.writes)
-                ASSERT_EQ(readSetting(w.key.c_str(), -1), iniParseUint(w.value)) << story();
+                ASSERT_EQ(readSetting(w.key.c_str()), iniParseUint(w.value)) << story();
 
             if (expected.reloads) {
                 ASSERT_EQ(settingsDiff(Settings, loadedFromFile(), false), "") << story();

@@ -32,7 +32,7 @@ class MenuTest : public WorldTest {
     // A new tree, the menu shut, the timer, board and mileage as at start, and the settings
     // from a file that names only the menu key.
     void freshStart() {
-        resetPluginStateForTest();
+        resetForLoad();
         buildMenuTree();
         writeFile("ZVKgauge.ini", menuKeyFile);
         loadSettings();
@@ -92,37 +92,33 @@ class MenuTest : public WorldTest {
     int frameNumber = 0;
 };
 
+// A field's value in a diff.
+inline std::string settingText(int v) { return std::to_string(v); }
+inline std::string settingText(float v) { return std::to_string(v); }
+inline std::string settingText(const SettingText& v) { return '"' + std::string(v.view()) + '"'; }
+inline bool sameSetting(int a, int b) { return a == b; }
+inline bool sameSetting(float a, float b) { return a == b; }
+inline bool sameSetting(const SettingText& a, const SettingText& b) { return a.view() == b.view(); }
+
 // The names of the Settings fields that differ, "" when none; hideSpeedo only when asked.
 inline std::string settingsDiff(const SettingsRecord& a, const SettingsRecord& b,
                                 bool withHideSpeedo = true) {
-    // The file's fields from the plugin's own table, and the two that only memory holds.
-    static_assert(sizeof(SettingsRecord) ==
-                      (std::size(intSettingFields) + std::size(floatSettingFields) + 2) * 4,
-                  "a new Settings field needs its place in the tables");
-    struct IntField {
-        const char* name;
-        int SettingsRecord::*field;
-    };
-    std::vector<IntField> ints;
-    for (const auto& f : intSettingFields) ints.push_back({f.key, f.field});
-    ints.push_back({"hideSpeedo", &SettingsRecord::hideSpeedo});
-    struct FloatField {
-        const char* name;
-        float SettingsRecord::*field;
-    };
-    std::vector<FloatField> floats;
-    for (const auto& f : floatSettingFields) floats.push_back({f.key, f.field});
-    floats.push_back({"speedFactor", &SettingsRecord::speedFactor});
     std::string diff;
-    for (const auto& f : ints) {
-        if (!withHideSpeedo && f.field == &SettingsRecord::hideSpeedo) continue;
-        if (a.*f.field != b.*f.field)
-            diff += std::string(f.name) + " " + std::to_string(a.*f.field) + " vs " +
-                    std::to_string(b.*f.field) + "; ";
-    }
-    for (const auto& f : floats)
-        if (a.*f.field != b.*f.field)
-            diff += std::string(f.name) + " " + std::to_string(a.*f.field) + " vs " +
-                    std::to_string(b.*f.field) + "; ";
+    const auto compare = [&](const char* name, const auto& x, const auto& y) {
+        if (!sameSetting(x, y))
+            diff += std::string(name) + " " + settingText(x) + " vs " + settingText(y) + "; ";
+    };
+    // The file's fields from the plugin's own table, and the two that only memory holds.
+    static_assert(sizeof(SettingsRecord) == 0
+#define ZVK_SETTING(key, type, ...) +sizeof(type)
+#include "settings/settings_table.h"
+#undef ZVK_SETTING
+                                                + sizeof(int) + sizeof(float),
+                  "a field of Settings that only memory holds needs its place below");
+#define ZVK_SETTING(key, ...) compare(#key, a.key, b.key);
+#include "settings/settings_table.h"
+#undef ZVK_SETTING
+    if (withHideSpeedo) compare("hideSpeedo", a.hideSpeedo, b.hideSpeedo);
+    compare("speedFactor", a.speedFactor, b.speedFactor);
     return diff;
 }

@@ -127,11 +127,11 @@ TEST_F(ScriptTest, TheLoadWritesTheImagesAndTheStartMakesTheTextures) {
     EXPECT_TRUE(frame().created.empty()) << "no texture at load";
     for (int n = 1; n <= 16; ++n)
         EXPECT_TRUE(fileExists("custom_ZVKgauge/ZVKgauge_rc" + std::to_string(n) + ".temp")) << n;
-    EXPECT_EQ(vantorSkin.background, 0);
+    EXPECT_EQ(texturesNamed("vantor")[Layer::Background].texture, 0);
 
     simBeginFrame(0);
     runScriptFrames(1);
     ASSERT_EQ(frame().created.size(), 16u) << "every texture is requested at the start";
-    EXPECT_EQ(vantorSkin.background, frame().created[0].id);
-    EXPECT_EQ(airspeedGauge.needle, frame().created[15].id);
+    EXPECT_EQ(texturesNamed("vantor")[Layer::Background].texture, frame().created[0].id);
+    EXPECT_EQ(texturesNamed("aircraft")[Layer::Needle].texture, frame().created[15].id);
 }

@@ -2,6 +2,7 @@
 // takes whole, and every key's rule for a value that misbehaves.
 #include "test_support.h"
 
+#include "gauge/skin_table.h"
 #include "main/script_main.h"
 #include "settings/settings.h"
 #include "settings/settings_check.h"
@@ -112,7 +113,7 @@ TEST(SettingsCheck, EveryKeysRule) {
          "safe_zone=\"yes\" is not a whole number: it reads as 0: used as read"},
     };
     for (const auto& c : cases) {
-        const std::string w = settingWarning(c.key, c.text, c.value);
+        const std::string w = settingWarning(c.key, c.text, c.value, skinCount);
         if (!c.says) {
             EXPECT_EQ(w, "") << c.key << "=" << c.text;
             continue;

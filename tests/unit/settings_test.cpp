@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -80,6 +81,41 @@ TEST_F(SettingsTest, UnknownUnitKeepsThePreviousFactor) {
         loadSettings();
         EXPECT_FLOAT_EQ(Settings.speedFactor, s.factor) << s.units;
     }
+}
+
+// A text setting fills its fixed buffer as GetPrivateProfileStringA fills it: the text with
+// its blanks and one pair of outer quotes removed, cut to settingTextSize - 1 characters; the
+// key's default only where the file, the section or the key is missing, "" for a blank value.
+TEST_F(SettingsTest, ATextSettingFillsItsBuffer) {
+    const std::string longest(settingTextSize - 1, 'x');
+    const struct {
+        const char* what;
+        std::string file; // "": no file
+        std::string text;
+    } cases[] = {
+        {"no file", "", "fallback"},
+        {"no key", "[ZVKgauge]\r\nscale=1000\r\n", "fallback"},
+        {"another section's", "[Other]\r\nsome_text=Mine\r\n[ZVKgauge]\r\n", "fallback"},
+        {"a word", "[ZVKgauge]\r\nsome_text=Mine\r\n", "Mine"},
+        {"blanks around, kept within", "[ZVKgauge]\r\nsome_text =  My Skin  \r\n", "My Skin"},
+        {"quoted", "[ZVKgauge]\r\nsome_text=\"  spaced  \"\r\n", "  spaced  "},
+        {"blank", "[ZVKgauge]\r\nsome_text=\r\n", ""},
+        {"as long as it holds", "[ZVKgauge]\r\nsome_text=" + longest + "\r\n", longest},
+        {"longer", "[ZVKgauge]\r\nsome_text=" + longest + "yz\r\n", longest},
+    };
+    for (const auto& c : cases) {
+        std::remove("ZVKgauge.ini");
+        if (!c.file.empty()) writeFile("ZVKgauge.ini", c.file);
+        SettingText text;
+        std::fill(std::begin(text.text), std::end(text.text), 'z');
+        readSettingText("some_text", "fallback", text);
+        EXPECT_EQ(text.view(), c.text) << c.what;
+    }
+    // The seam itself with the smallest buffer: the NUL alone.
+    char one[1] = {'z'};
+    EXPECT_EQ(profileReadString(settingsSection, "some_text", "fallback", one, 1, settingsPath),
+              0u);
+    EXPECT_EQ(one[0], '\0');
 }
 
 TEST_F(SettingsTest, MalformedFilesReadAsWindowsReads) {

@@ -1,19 +1,10 @@
 #include "test_support.h"
 
 #include "gauge/gauge_objects.h"
-#include "gauge/gauge_place.h"
-#include "gauge/readouts.h"
-#include "host/draw_list.h"
-#include "main/frame_update.h"
+#include "gauge/skin_table.h"
+#include "main/plugin_reset.h"
 #include "main/script_main.h"
-#include "menu/menu.h"
 #include "settings/settings.h"
-#include "telemetry/memory_faults.h"
-#include "telemetry/vehicle_memory.h"
-#include "telemetry/vehicle_readout.h"
-#include "timing/mileage.h"
-#include "timing/past_times.h"
-#include "timing/perf_timer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -38,7 +29,7 @@ void WorldTest::SetUp() {
     char pattern[] = "/tmp/zvk-test-XXXXXX";
     folder = mkdtemp(pattern);
     fs::current_path(folder);
-    resetPluginStateForTest();
+    resetForLoad();
 }
 
 void WorldTest::TearDown() {
@@ -69,38 +60,23 @@ std::vector<uint64_t> WorldTest::nativeHashes() {
     return hashes;
 }
 
-void resetPluginStateForTest() {
-    settingsEditEffects = nullptr; // as at load: the script's start sets it
-    resetSettingsForTest();
-    hudOpacity = 0.0f;
-    HudState = HudStateRecord{};
-    menuOpen = false;
-    menuSlide = 0.2f;
-    currentMenu = nullptr;
-    lastKeyTick = 0;
-    resetMenuControls();
-    resetMenuPad();
-    restartFrameSchedule(); // the next pass is full
-    clearDrawList();
-    rootMenu.selectedIndex = 0;
-    PerfTimer = PerfTimerState{};
-    resetPastTimes();
-    showPastTimes = 0;
-    MileageCounter = MileageCounterState{};
-    needleValue = needleRotation = screenAspect = 0.0f;
-    aspectFactor = 1.0f;
-    resetGaugePlace();
-    healthLevel = 4;
-    entityPoolPattern.address = nullptr;
-    entityPoolInstruction = nullptr;
-    resetMemoryFaults();
-    startFrameReads();
-    resetVehicleReadout();
-    vantorSkin = VantorSkin{};
-    mirelSkin = MirelSkin{};
-    modernSkin = ModernSkin{};
-    customSkin = CustomSkin{};
-    airspeedGauge = AirspeedGauge{};
+GaugeTextures& texturesNamed(const char* name) { return texturesOf(*skinNamed(name)); }
+
+void numberTextures(const char* name, int first) {
+    const SkinEntry& skin = *skinNamed(name);
+    int id = first;
+    for (const SkinImage& image : imagesOf(skin)) {
+        texturesOf(skin)[image.layer].texture = id++;
+        texturesOf(skin)[image.layer].loaded = true;
+    }
+}
+
+void numberEveryGauge() {
+    numberTextures("vantor", 101);
+    numberTextures("mirel", 110);
+    numberTextures("modern", 113);
+    numberTextures("custom", 201);
+    numberTextures("aircraft", 115);
 }
 
 void resetSettingsForTest() {

@@ -2,6 +2,8 @@
 // folder for each test, so settings and image files land on real disk and go away again.
 #pragma once
 
+#include "gauge/gauge_objects.h"
+#include "main/plugin_reset.h"
 #include "sim/world.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+// Before each test the plugin is as the library had it at load, the settings read from an
+// empty folder (resetForLoad, main/plugin_reset.h), so no test sees what an earlier one left.
 class WorldTest : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -37,10 +41,6 @@ class WorldTest : public ::testing::Test {
 
 // The settings as a fresh script start leaves them with no file at all.
 void resetSettingsForTest();
-// Every global of the plugin as the library has it at load (the settings as above), so no
-// test sees what an earlier one left: the menu, the timer, the board, the mileage, the
-// needle, the memory scan and the texture ids.
-void resetPluginStateForTest();
 
 // Runs scriptMain for `frames` game frames, `clockStep` ms apart: at 28 ms or more every frame
 // is a full pass, as it is with the default update_hertz. `afterFrame` runs inside each
@@ -48,6 +48,16 @@ void resetPluginStateForTest();
 // the next frame.
 void runScriptFrames(int frames, const std::function<void()>& afterFrame = {},
                      uint32_t clockStep = 28);
+
+// The textures of the gauge the skin table names `name` ("vantor" .. "aircraft").
+GaugeTextures& texturesNamed(const char* name);
+// Gives each image of that gauge the texture id `first` + its place in the table's list, every
+// one loaded: each layer names its picture.
+void numberTextures(const char* name, int first);
+// Every gauge so: Vantor's background 101, scale 102, health bar 103 to 107, needle 108, night
+// background 109; Mirel's mph dial 110, needle 111, metric dial 112; Modern's dial 113, needle
+// 114; the Custom skin's as Vantor's from 201; the aircraft dial 115 and its needle 116.
+void numberEveryGauge();
 
 // This frame's texts, in draw order.
 std::vector<std::string> frameTexts();

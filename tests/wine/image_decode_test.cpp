@@ -16,6 +16,7 @@
 //
 // Ends with "N passed, M failed".
 #include "gauge/image_checks.h"
+#include "gauge/skin_table.h"
 #include "png_samples.h"
 #include "tests/wine/wine_check.h"
 
@@ -65,7 +66,7 @@ void samples(ImageChecks& checks) {
 }
 
 // The files of the resource script, in its order: "101 PNG \"vantor_background.png\"".
-std::vector<fs::path> builtInImages(const fs::path& repository) {
+std::vector<fs::path> resourceScriptImages(const fs::path& repository) {
     std::vector<fs::path> files;
     std::ifstream script(repository / "resources" / "ZVKgauge.rc");
     for (std::string line; std::getline(script, line);) {
@@ -189,8 +190,9 @@ int main(int argc, char** argv) {
     const fs::path repository = windowsPath(argv[1]);
     ImageChecks checks;
     samples(checks);
-    artDecodes(checks, builtInImages(repository), "built-in images");
-    check(builtInImages(repository).size() == builtInImageCount, "sixteen built-in images");
+    artDecodes(checks, resourceScriptImages(repository), "built-in images");
+    check(resourceScriptImages(repository).size() == builtInImageCount,
+          "the resource script's images are the skin table's");
     artDecodes(checks, pngsIn(repository / "docs/custom-skin"), "starter kit images");
     corpus(checks, repository);
     finishImageChecks(checks);

@@ -4,6 +4,7 @@
 #include "sheet.h"
 
 #include "gauge/readouts.h"
+#include "gauge/skin_table.h"
 #include "settings/settings.h"
 
 #include <cmath>
@@ -128,7 +129,7 @@ bool drawGaugePictures(GaugePictures& p, std::FILE* out, std::FILE* err, bool re
     const int W = q.render.width, H = q.render.height;
     for (Cell& c : cells) {
         c.scene.screenAspect = float(W) / float(H);
-        c.scene.aircraft = q.gauge == "aircraft";
+        c.scene.aircraft = q.gauge == aircraftDial().name;
         c.scene.mileageMetres = q.mileageKm >= 0.0f ? q.mileageKm * 1000.0f : 0.0f;
         draws.push_back(drawGaugeScene(c.scene));
         frames.push_back(layoutFrame(draws.back(), q.render, p.store));

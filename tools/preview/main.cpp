@@ -7,6 +7,7 @@
 //
 // See tools/preview/README.md, or run it with --help.
 #include "compare.h"
+#include "gauge/skin_table.h"
 #include "gauge_pictures.h"
 #include "measure.h"
 #include "platform/platform.h"
@@ -23,6 +24,21 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// The built-in gauges' names, "vantor|mirel|modern|aircraft" or "vantor, mirel, modern or
+// aircraft".
+static std::string builtInGauges(const char* between, const char* beforeLast = nullptr) {
+    std::vector<const char*> names;
+    for (const SkinEntry& skin : skinTable)
+        if (!playerImages(skin)) names.push_back(skin.name);
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i == 0                                ? ""
+                 : i + 1 == names.size() && beforeLast ? beforeLast
+                                                       : between) +
+                std::string(names[i]);
+    return list;
+}
 
 static const char* const usage =
     R"(zvk-preview: the picture the game would show for the gauge's draws.
@@ -53,7 +69,7 @@ A Custom skin, drawn by the plugin's own code, from a folder of your images:
       --watch           keep going: draw the picture again whenever one of the skin's files
                         changes (Ctrl+C ends)
       --watch-limit N   with --watch: end after N pictures drawn again
-  zvk-preview --gauge vantor|mirel|modern|aircraft ...   the same for a built-in gauge
+  zvk-preview --gauge GAUGES ...   the same for a built-in gauge
                         (in a build from the repository, which has their images)
 
 Pictures on one sheet:
@@ -146,7 +162,9 @@ Options parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
-            std::fputs(usage, stdout);
+            std::string text = usage;
+            text.replace(text.find("GAUGES"), 6, builtInGauges("|"));
+            std::fputs(text.c_str(), stdout);
             std::exit(0);
         } else if (a == "--trace")
             o.trace = value(i);
@@ -154,9 +172,9 @@ Options parse(int argc, char** argv) {
             o.custom = value(i);
         else if (a == "--gauge") {
             o.gauge = value(i);
-            if (o.gauge != "vantor" && o.gauge != "mirel" && o.gauge != "modern" &&
-                o.gauge != "aircraft")
-                fail(2, "--gauge is vantor, mirel, modern or aircraft");
+            const SkinEntry* gauge = skinNamed(o.gauge);
+            if (!gauge || playerImages(*gauge))
+                fail(2, ("--gauge is " + builtInGauges(", ", " or ")).c_str());
         } else if (a == "--scale") {
             o.scale = toFloat(value(i), "--scale");
             if (o.scale < 0.0f || o.scale > 20.0f) fail(2, "--scale: from 0 to 20");
@@ -305,13 +323,12 @@ int runTrace(Options& o) {
     return 0;
 }
 
-// load_skin_id for --gauge, 4 (Custom) for --custom; the aircraft dial is drawn for a plane
-// whatever the skin.
+// load_skin_id for --gauge, the Custom skin's for --custom; the aircraft dial is drawn for a
+// plane whatever the skin.
 int skinId(const Options& o) {
-    if (o.gauge == "vantor") return 1;
-    if (o.gauge == "mirel") return 2;
-    if (o.gauge == "modern") return 3;
-    return o.gauge == "aircraft" ? 1 : 4;
+    if (o.gauge.empty()) return customSkin().id;
+    const SkinEntry& gauge = *skinNamed(o.gauge);
+    return gauge.id != 0 ? gauge.id : skinTable[0].id;
 }
 
 // The files a redraw took in, each with how the plugin took it, for the redraw's one line:
@@ -328,7 +345,7 @@ volatile std::sig_atomic_t interrupted = 0;
 extern "C" void onInterrupt(int) { interrupted = 1; }
 
 int runGauge(Options& o) {
-    if (!o.gauge.empty() && !embeddedResource(101).data)
+    if (!o.gauge.empty() && !embeddedResource(builtInImages.images[0].resource).data)
         fail(2, "--gauge: this build carries no built-in images (build it from the repository)");
     GaugeRequest q;
     q.custom = o.custom;

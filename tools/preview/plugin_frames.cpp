@@ -51,11 +51,12 @@ static fs::path freshFolder() {
 static void noteCustomFiles(GaugeSession& session) {
     session.notes.clear();
     if (session.customDir.empty()) return;
-    for (int file = 0; file < customSkinFileCount; ++file) {
-        const char* name = customSkinFiles[file];
+    const GaugeTextures& custom = texturesOf(customSkin());
+    for (const SkinImage& image : imagesOf(customSkin())) {
+        const char* name = image.file;
         std::string note = "loaded";
-        if (!customSkinLoaded(customSkin, file)) {
-            const PngCheck check = customSkin.files[file].check; // as the plugin found it
+        if (!custom[image.layer].loaded) {
+            const PngCheck check = custom[image.layer].verdict.check; // as the plugin found it
             note = check == PngCheck::Missing ? "missing, so that layer is left out"
                                               : std::string("not loaded, ") + pngCheckReason(check);
         }
@@ -74,12 +75,14 @@ const char* customFilesVerdictNote() {
 }
 
 // The author's files that changed since they were copied, copied again (or removed); their
-// indices in customSkinFiles.
+// places among the Custom skin's images.
 static std::vector<int> copyChangedFiles(GaugeSession& session) {
     std::vector<int> changed;
-    for (int file = 0; file < customSkinFileCount; ++file) {
-        const fs::path from = fs::path(session.customDir) / customSkinFiles[file];
-        const fs::path to = fs::path(session.gameFolder) / assetFolder / customSkinFiles[file];
+    const std::span<const SkinImage> images = imagesOf(customSkin());
+    for (int file = 0; file < static_cast<int>(images.size()); ++file) {
+        const char* name = images[static_cast<size_t>(file)].file;
+        const fs::path from = fs::path(session.customDir) / name;
+        const fs::path to = fs::path(session.gameFolder) / assetFolder / name;
         const FileStamp stamp = fileStamp(from.string());
         if (stamp == session.copied[file]) continue;
         changed.push_back(file);
@@ -121,7 +124,7 @@ bool syncGaugeSession(GaugeSession& session) {
     session.changed = copyChangedFiles(session);
     // Each changed file loaded as the plugin loads the Custom skin's files at a start; the
     // others are as they were.
-    loadCustomSkinFiles(customSkin, session.changed);
+    loadPlayerImages(customSkin(), session.changed);
     noteCustomFiles(session);
     return !session.changed.empty();
 }

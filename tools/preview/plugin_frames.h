@@ -11,6 +11,7 @@
 #pragma once
 
 #include "file_stamp.h"
+#include "gauge/skin_table.h"
 #include "sim/world.h"
 
 #include <string>
@@ -41,13 +42,12 @@ struct GaugeSession {
     std::string gameFolder; // a fresh folder holding custom_ZVKgauge with the author's files
     std::string previousFolder;
     std::string customDir; // the author's folder, or "" for the built-in gauges
-    FileStamp copied[9];   // each author's file as it was when copied (customSkinFiles order)
+    // Each author's file as it was when copied, by its place among the Custom skin's images
+    // (gauge/skin_table.h), the order the plugin reads them in.
+    FileStamp copied[layerCount];
     std::vector<std::string> notes; // one line per Custom file: loaded, missing, or what is wrong
-    std::vector<int> changed;       // the files the latest sync brought in (customSkinFiles order)
+    std::vector<int> changed;       // the files the latest sync brought in, by that place
 };
-
-// The nine file names of the Custom skin, in the order the plugin reads them.
-extern const char* const customSkinFiles[9];
 
 // Makes a fresh game folder the current folder, with the author's images from `customDir`
 // (none when it is empty), and lets the plugin write and load every skin's images there.

@@ -14,8 +14,8 @@ constexpr int mostStillChecks = 40; // a file still growing after two seconds is
 
 static std::vector<FileStamp> stampsOf(const std::string& folder) {
     std::vector<FileStamp> stamps;
-    for (const char* name : customSkinFiles)
-        stamps.push_back(fileStamp((std::filesystem::path(folder) / name).string()));
+    for (const SkinImage& image : imagesOf(customSkin()))
+        stamps.push_back(fileStamp((std::filesystem::path(folder) / image.file).string()));
     return stamps;
 }
 
