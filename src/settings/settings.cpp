@@ -78,6 +78,12 @@ void loadSettings() {
         s.pad_menu_hold);
     // Only 1 turns it on: a mistyped value keeps the gauge where it always was.
     s.safe_zone = readKey("safe_zone", 0) == 1 ? 1 : 0;
+    // A run type the timer does not know times between Start and Stop, as a file without
+    // the key does.
+    const uint32_t run = readSetting("timer_run", 0);
+    s.timer_run = run <= 2 ? static_cast<int>(run) : 0;
+    // Only 1 writes the file: a mistyped value keeps the board in memory, as it always was.
+    s.save_past_times = readKey("save_past_times", 0) == 1 ? 1 : 0;
 
     if (s.update_hertz > 28) s.update_hertz = 28;
     if (s.update_hertz < 0) s.update_hertz = 0;

@@ -59,6 +59,15 @@ struct SettingsRecord {
     // are fractions of the whole screen.
     int safe_zone = 0;
 
+    // The performance timer's run (timing/perf_timer.h): 0 between Start and Stop, 1 the
+    // eighth mile, 2 the quarter mile. A missing key and any other value read as 0.
+    int timer_run = 0;
+
+    // 1: every recorded run is also appended to ZVKgauge_times.csv beside this file, which
+    // is read at start for the personal bests (timing/past_times_file.h). 0, a missing key
+    // and any other value: the board alone, in memory.
+    int save_past_times = 0;
+
     int hideSpeedo = 0;       // memory only: the menu's "Hide speedo"
     float speedFactor = 0.0f; // metres per second to the display unit
 };
@@ -87,7 +96,7 @@ constexpr const char* settingsPath = ".\\ZVKgauge.ini";
 
 // Every key loadSettings reads, in its order: the 23 of the settings file, then the
 // optional navigation keys, memory offsets, aspect correction, the readout's source, the
-// pad's menu buttons and the safe zone.
+// pad's menu buttons, the safe zone, the timer's run and the file of past times.
 constexpr const char* settingsKeys[] = {"speed_units",
                                         "enable_first_view",
                                         "wait_for_car_name",
@@ -124,7 +133,9 @@ constexpr const char* settingsKeys[] = {"speed_units",
                                         "pad_menu",
                                         "pad_menu_hold",
                                         "pad_menu_press",
-                                        "safe_zone"};
+                                        "safe_zone",
+                                        "timer_run",
+                                        "save_past_times"};
 constexpr size_t settingsKeyCount = sizeof settingsKeys / sizeof settingsKeys[0];
 constexpr const char* settingsSection = "ZVKgauge";
 
@@ -177,6 +188,8 @@ inline constexpr SettingField<int> intSettingFields[] = {
     {"pad_menu_hold", &SettingsRecord::pad_menu_hold},
     {"pad_menu_press", &SettingsRecord::pad_menu_press},
     {"safe_zone", &SettingsRecord::safe_zone},
+    {"timer_run", &SettingsRecord::timer_run},
+    {"save_past_times", &SettingsRecord::save_past_times},
 };
 inline constexpr SettingField<float> floatSettingFields[] = {
     {"transparency_percent", &SettingsRecord::transparency_percent},

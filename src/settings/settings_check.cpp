@@ -79,6 +79,8 @@ bool readoutEffect(uint32_t v, char*, size_t) { return v > 2; }
 bool padMenuEffect(uint32_t v, char*, size_t) { return v > 1; }
 bool padHoldEffect(uint32_t v, char*, size_t) { return v > 360; }
 bool safeZoneEffect(uint32_t v, char*, size_t) { return v > 1; }
+bool timerRunEffect(uint32_t v, char*, size_t) { return v > 2; }
+bool savePastTimesEffect(uint32_t v, char*, size_t) { return v > 1; }
 
 // The menu's navigation keys fall back to the keypad on 0 as on a code no key has; the
 // menu's own key at 0 has a line of its own.
@@ -115,6 +117,12 @@ const Rule rules[] = {
     {"safe_zone", safeZoneEffect,
      "read as 0: the gauge's place is a fraction of the whole screen (1 maps it into the "
      "game's safe zone)"},
+    {"timer_run", timerRunEffect,
+     "read as 0: runs are timed between Start and Stop (1 the eighth mile, 2 the quarter "
+     "mile)"},
+    {"save_past_times", savePastTimesEffect,
+     "read as 0: the past times are kept in memory only (1 also writes them to "
+     "ZVKgauge_times.csv)"},
 };
 
 } // namespace
