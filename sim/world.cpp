@@ -142,6 +142,40 @@ static bool isKind(uint64_t modelSlot, unsigned kind) {
     return asInt(modelSlot) == world.model && (world.kinds & kind) != 0;
 }
 
+// ---- The speed curve ----------------------------------------------------------------------
+
+double simGameTime() {
+    // Signed, so a clock sent back before the origin gives an instant before it.
+    const int32_t sinceOrigin = static_cast<int32_t>(world.clock - world.curveOrigin);
+    return static_cast<double>(sinceOrigin) - static_cast<double>(world.pausedMs);
+}
+
+float simCurveSpeed(double gameMs) {
+    const WorldState::CurvePoint* p = world.speedCurve;
+    const int n = world.speedCurvePoints;
+    if (n <= 0) return world.speed;
+    if (gameMs <= p[0].ms) return p[0].speed;
+    for (int i = 1; i < n; ++i)
+        if (gameMs <= p[i].ms) {
+            const double span = static_cast<double>(p[i].ms) - p[i - 1].ms;
+            const double f = span > 0 ? (gameMs - p[i - 1].ms) / span : 1.0;
+            return static_cast<float>(p[i - 1].speed + f * (p[i].speed - p[i - 1].speed));
+        }
+    return p[n - 1].speed;
+}
+
+void simAdvanceClock(uint32_t ms) {
+    world.clock += ms;
+    if (world.pauseMenu) world.pausedMs += ms;
+}
+
+static float speedNow() {
+    return world.speedCurvePoints > 0 ? simCurveSpeed(simGameTime()) : world.speed;
+}
+static bool standingNow() {
+    return world.speedCurvePoints > 0 ? speedNow() < 0.05f : world.stopped;
+}
+
 // Handle 0 is no entity: the game answers 0 for it, also while it stands for "no vehicle".
 static int entityExists(int entity) {
     if (entity == 0) return 0;
@@ -287,7 +321,7 @@ static const NativeEntry natives[] = {
     {Native::pedVehicle, "i",
      [](const uint64_t* a) { setInt(asInt(a[0]) == world.ped ? world.vehicle : 0); }},
     {Native::entitySpeed, "i",
-     [](const uint64_t* a) { setFloat(asInt(a[0]) == world.vehicle ? world.speed : 0.0f); }},
+     [](const uint64_t* a) { setFloat(asInt(a[0]) == world.vehicle ? speedNow() : 0.0f); }},
     {Native::entityModel, "i",
      [](const uint64_t* a) { setInt(asInt(a[0]) == world.vehicle ? world.model : 0); }},
     {Native::modelTopSpeed, "i",
@@ -303,7 +337,7 @@ static const NativeEntry natives[] = {
     {Native::vehicleHealth, "i", [](const uint64_t*) { setFloat(world.health); }},
     {Native::vehicleHealthSecond, "i", [](const uint64_t*) { setFloat(world.healthSecond); }},
     {Native::engineRunning, "i", [](const uint64_t*) { setInt(world.engineRunning); }},
-    {Native::vehicleStopped, "i", [](const uint64_t*) { setInt(world.stopped); }},
+    {Native::vehicleStopped, "i", [](const uint64_t*) { setInt(standingNow()); }},
     {Native::vehicleLights, "ipp",
      [](const uint64_t* a) {
          int lights = world.lights, high = world.highBeams;

@@ -371,7 +371,7 @@ static int run(const Options& opt) {
             std::fprintf(stderr, "zvk-sim: frame %d: %s\n", frame, e.what());
             return 2;
         }
-        if (frame > 0) simWorld().clock += clockStep;
+        if (frame > 0) simAdvanceClock(clockStep);
         if (frame == 0 && !readoutNativesGiven)
             simWorld().readoutNatives =
                 simGameHasReadoutNatives(scenario.fileVersion.c_str(), simWorld().gameBuild);

@@ -197,6 +197,18 @@ void applyWorld(const json& j) {
             w.aspect = numberOrName(value, "aspect");
         } else if (name == "safeZone") {
             w.safeZone = numberOrName(value, "safeZone");
+        } else if (name == "speedCurve") {
+            // [[ms, m/s], ...] on the game's time since frame 0, in order of time.
+            if (value.size() > static_cast<size_t>(WorldState::speedCurveMost))
+                throw std::runtime_error("speedCurve holds at most 32 points");
+            w.speedCurvePoints = 0;
+            for (const json& point : value) {
+                const WorldState::CurvePoint p{point.at(0).get<uint32_t>(),
+                                               point.at(1).get<float>()};
+                if (w.speedCurvePoints > 0 && p.ms < w.speedCurve[w.speedCurvePoints - 1].ms)
+                    throw std::runtime_error("speedCurve's points go back in time");
+                w.speedCurve[w.speedCurvePoints++] = p;
+            }
         } else {
             throw std::runtime_error("unknown field \"" + name + "\" in world");
         }
