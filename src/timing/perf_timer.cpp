@@ -8,6 +8,7 @@
 #include "state/hud_state.h"
 #include "timing/past_times.h"
 
+#include <cmath>
 #include <cstdio>
 
 PerfTimerState PerfTimer;
@@ -54,10 +55,95 @@ void drawElapsedLine() {
     drawHudText(line, 0.5f, 0.9f, 0.7f, 255, 255, 255);
 }
 
-// Both directions wait for the vehicle to reach Start.
-void stepSet() {
+// ---- Crossings ---------------------------------------------------------------------------
+//
+// A pass sees where the vehicle is, not when it got there: at 28 ms a pass, a time taken at
+// the pass that sees Stop is up to 28 ms late. Between two passes a car's speed is nearly a
+// straight line, so the instant a threshold was crossed is found on that line, between the
+// last step's sample and this one, on the fine clock. Only a step whose sample lies on the
+// near side of the threshold has a crossing to find; any other threshold met takes the
+// pass's own instant, as the pass-by-pass timer did.
+
+// The last step's speed in the display unit, as this step's is.
+float lastDisplaySpeed() { return PerfTimer.last.speed * unitFactor(); }
+
+// Whether the reading went from below `threshold` (`rising`), or from above it, to at or past
+// it between the last step's sample and this step.
+bool crossedSince(float before, float now, float threshold, bool rising) {
+    if (!PerfTimer.last.taken) return false;
+    return rising ? before < threshold && now >= threshold : before > threshold && now <= threshold;
+}
+
+// The instant on the straight line between the last sample and this step (`now`) at which a
+// reading from `before` to `after` met `threshold`, to the millisecond. A step with no time
+// since the sample gives its own instant.
+uint32_t crossingTick(uint32_t now, float before, float after, float threshold) {
+    const uint32_t then = PerfTimer.last.tick;
+    const int32_t span = static_cast<int32_t>(now - then);
+    if (span <= 0) return now;
+    double f = (static_cast<double>(threshold) - before) / (static_cast<double>(after) - before);
+    if (!(f >= 0.0)) f = 0.0; // NaN too
+    if (f > 1.0) f = 1.0;
+    return then + static_cast<uint32_t>(std::lround(f * span));
+}
+
+// The instant a threshold of the display speed was met on this step: found between the two
+// steps where the last one lay on the near side, else this step's own.
+uint32_t metAt(uint32_t now, float threshold, bool rising) {
+    const float before = lastDisplaySpeed();
+    if (!crossedSince(before, PerfTimer.speed, threshold, rising)) return now;
+    return crossingTick(now, before, PerfTimer.speed, threshold);
+}
+
+// The run ends at `end`, never before its start: a Stop below movingSpeed is met before a run
+// from a standstill has begun.
+void finishAt(uint32_t end) {
+    PerfTimerState& t = PerfTimer;
+    t.nowTick = static_cast<int32_t>(end - t.startTick) < 0 ? t.startTick : end;
+    t.phase = TimerPhase::Done;
+}
+
+// From a standstill the run starts where the speed crossed movingSpeed, between the last
+// pass below it and the first at or above it; a vehicle not standing but slower than that
+// keeps the run at 0.000s until it gets there. A vehicle already past it on the step before
+// has no crossing, and starts at this pass.
+void startFromStandstill(uint32_t now) {
+    PerfTimerState& t = PerfTimer;
+    const float speed = HudState.speed;
+    t.phase = TimerPhase::Running;
+    if (!(speed >= movingSpeed)) {
+        t.startPending = true;
+        t.startTick = t.nowTick = now;
+        return;
+    }
+    t.startPending = false;
+    const float before = t.last.speed;
+    if (!crossedSince(before, speed, movingSpeed, true)) {
+        restartClock(TimerPhase::Running);
+        return;
+    }
+    t.startTick = crossingTick(now, before, speed, movingSpeed);
+    t.nowTick = now;
+}
+
+// ---- The phases ----------------------------------------------------------------------------
+
+// Both directions wait for the vehicle to reach Start. An acceleration run from a rolling
+// start (Start above 0) times from the instant it crossed Start, found on this pass; a
+// vehicle already at or above Start when armed has no crossing and is timed from the pass
+// that ends READY, as before.
+void stepSet(uint32_t now, bool accelerating) {
+    PerfTimerState& t = PerfTimer;
     drawPhaseText("~r~SET");
-    if (PerfTimer.speed >= PerfTimer.startSpeed) restartClock(TimerPhase::Ready);
+    if (!(t.speed >= t.startSpeed)) return;
+    const float before = lastDisplaySpeed();
+    if (accelerating && t.startSpeed > 0.0f && crossedSince(before, t.speed, t.startSpeed, true)) {
+        t.startTick = t.nowTick = crossingTick(now, before, t.speed, t.startSpeed);
+        t.startFound = true;
+        t.phase = TimerPhase::Ready;
+        return;
+    }
+    restartClock(TimerPhase::Ready);
 }
 
 // Done is final: the time stays frozen and only the first pass after arming records it.
@@ -66,55 +152,100 @@ void stepDone() {
     if (PerfTimer.recordPending)
         recordRun(elapsedSeconds(), PerfTimer.startSpeed, PerfTimer.stopSpeed);
 }
-} // namespace
 
-namespace {
+// The sample the next step's crossings are found from: this step's instant and speed.
+void keepSample(uint32_t now) { PerfTimer.last = {true, now, HudState.speed}; }
+
+// Accelerating: READY ends on the first pass the vehicle is not standing still; the run has
+// started at Start's crossing (a rolling start), at the crossing of movingSpeed (from a
+// standstill, Start 0), or at this pass (a vehicle already past Start when armed). It ends
+// at Stop, found between two passes, or after 200 s.
+void readyToAccelerate(uint32_t now) {
+    PerfTimerState& t = PerfTimer;
+    if (standingStill()) return;
+    if (t.startFound) {
+        t.nowTick = now;
+        t.phase = TimerPhase::Running;
+    } else if (t.startSpeed > 0.0f) {
+        restartClock(TimerPhase::Running);
+    } else {
+        startFromStandstill(now);
+    }
+}
+
+void runAccelerating(uint32_t now) {
+    PerfTimerState& t = PerfTimer;
+    t.nowTick = now;
+    if (t.startPending) startFromStandstill(now);
+    if (elapsedMs() > timeoutMs)
+        t.phase = TimerPhase::Done;
+    else if (t.speed >= t.stopSpeed)
+        finishAt(metAt(now, t.stopSpeed, true));
+}
+
+// Decelerating: timing starts where the speed fell to Start, and ends where it fell to Stop,
+// both found between two passes; after 200 s, or when the car is put into reverse, at the
+// pass (a gear has no instant between two passes). The gear is asked only while the run goes
+// on. Only a gear that was read can be reverse: gearText gives "" for one that was not.
+void readyToDecelerate(uint32_t now) {
+    PerfTimerState& t = PerfTimer;
+    if (t.speed > t.startSpeed) return;
+    const float before = lastDisplaySpeed();
+    if (!crossedSince(before, t.speed, t.startSpeed, false)) {
+        restartClock(TimerPhase::Running);
+        return;
+    }
+    t.startTick = crossingTick(now, before, t.speed, t.startSpeed);
+    t.nowTick = now;
+    t.phase = TimerPhase::Running;
+}
+
+void runDecelerating(uint32_t now) {
+    PerfTimerState& t = PerfTimer;
+    t.nowTick = now;
+    if (elapsedMs() > timeoutMs)
+        t.phase = TimerPhase::Done;
+    else if (t.speed <= t.stopSpeed)
+        finishAt(metAt(now, t.stopSpeed, false));
+    else if (gearText() == "R")
+        t.phase = TimerPhase::Done;
+}
+
 // One frame of a run. The two directions differ only in what ends READY and what ends the
-// run; both draw the phase before its test and the elapsed line after it.
-void runTimer(bool (*readyEnds)(), bool (*runEnds)()) {
+// run; both draw the phase before its test and the elapsed line after it. The step reads the
+// clock once for its own instant, which its sample keeps.
+void runTimer(bool accelerating) {
     readFrame();
+    const uint32_t now = tickCount();
     PerfTimerState& t = PerfTimer;
     switch (t.phase) {
-    case TimerPhase::Set: stepSet(); break;
+    case TimerPhase::Set: stepSet(now, accelerating); break;
     case TimerPhase::Ready:
         drawPhaseText("~g~READY");
-        if (readyEnds()) restartClock(TimerPhase::Running);
+        accelerating ? readyToAccelerate(now) : readyToDecelerate(now);
         break;
-    case TimerPhase::Running:
-        t.nowTick = tickCount();
-        if (runEnds()) t.phase = TimerPhase::Done;
-        break;
+    case TimerPhase::Running: accelerating ? runAccelerating(now) : runDecelerating(now); break;
     case TimerPhase::Done: stepDone(); break;
     }
     drawElapsedLine();
-}
-
-// Accelerating: timing starts on the frame the vehicle stops standing still, and ends at
-// Stop or after 200 s. The standing-still answer is the pass's, shared with the gear text.
-bool rollingAway() { return !standingStill(); }
-bool reachedStop() { return elapsedMs() > timeoutMs || PerfTimer.speed >= PerfTimer.stopSpeed; }
-
-// Decelerating: timing starts on the first frame at or below Start, and ends after 200 s, at
-// or below Stop, or when the car is put into reverse; the gear is asked only while the run
-// goes on. Only a gear that was read can be reverse: gearText gives "" for one that was not.
-bool slowedToStart() { return !(PerfTimer.speed > PerfTimer.startSpeed); }
-bool slowedToStop() {
-    if (elapsedMs() > timeoutMs) return true;
-    if (PerfTimer.speed <= PerfTimer.stopSpeed) return true;
-    return gearText() == "R";
+    keepSample(now);
 }
 } // namespace
 
-void runAccelerationTimer() { runTimer(rollingAway, reachedStop); }
-void runDecelerationTimer() { runTimer(slowedToStart, slowedToStop); }
+void runAccelerationTimer() { runTimer(true); }
+void runDecelerationTimer() { runTimer(false); }
 
 void holdRunClock(uint32_t ms) {
     PerfTimer.startTick += ms;
     PerfTimer.nowTick += ms;
+    PerfTimer.last.tick += ms;
 }
 
 void toggleTimer() {
     PerfTimer.phase = TimerPhase::Set;
+    // A new arming looks at the vehicle afresh: no crossing lies before its first step.
+    PerfTimer.last = TimerSample{};
+    PerfTimer.startFound = PerfTimer.startPending = false;
     PerfTimer.enabled = !PerfTimer.enabled;
     if (PerfTimer.enabled && !showPastTimes) showPastTimes = 1;
     // Switching off re-arms too, so every arming records exactly one run.

@@ -7,6 +7,19 @@
 
 enum class TimerPhase { Set = 0, Ready = 1, Running = 2, Done = 3 };
 
+// The timer's look at the vehicle on its last step, on the run's clock: the instant a run
+// crosses a threshold lies between it and the step that sees the crossing.
+struct TimerSample {
+    bool taken = false; // none yet in this arming
+    uint32_t tick = 0;  // the step's tickCount(), moved on by held stretches as the run is
+    float speed = 0.0f; // m/s
+};
+
+// From a standstill a run starts where the speed crosses this, about 1 km/h: the game's
+// standing-still test lets go at an unknown speed, and the first turn of the wheels is
+// where a watch on the road starts too.
+constexpr float movingSpeed = 0.3f; // m/s
+
 struct PerfTimerState {
     int enabled = 0; // switched on by the menu's "READY"
     TimerPhase phase = TimerPhase::Set;
@@ -20,6 +33,10 @@ struct PerfTimerState {
     float speed = 0.0f;        // this frame's speed in the display unit
     int vehicle = 0;           // this frame's vehicle of the player's ped
     bool recordPending = true; // the next finished run goes to the board
+
+    TimerSample last;          // the previous step's look, for the crossings between
+    bool startFound = false;   // a rolling start crossed Start on its SET pass, at startTick
+    bool startPending = false; // running from a standstill, not yet at movingSpeed
 };
 extern PerfTimerState PerfTimer;
 
@@ -27,9 +44,10 @@ extern PerfTimerState PerfTimer;
 void runAccelerationTimer();
 void runDecelerationTimer();
 
-// A stretch of `ms` just ended that counts nothing towards a run: both ticks move on by it,
-// so the time shown stays as it was and a run in progress goes on without it. Any difference,
-// a clock that jumped back included, leaves the run its time before and after the stretch.
+// A stretch of `ms` just ended that counts nothing towards a run: both ticks and the last
+// step's sample move on by it, so the time shown stays as it was, a run in progress goes on
+// without it, and no crossing is placed inside it. Any difference, a clock that jumped back
+// included, leaves the run its time before and after the stretch.
 void holdRunClock(uint32_t ms);
 
 // The menu's "READY": back to SET, switched on or off, the next run recorded.
