@@ -4,6 +4,7 @@
 #include "host/text_format.h"
 #include "timing/perf_timer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -11,17 +12,18 @@ std::forward_list<PastTime> pastTimes;
 int latestIndex = 0;
 int showPastTimes = 0;
 
-void recordRun(float seconds, float startSpeed, float stopSpeed) {
+namespace {
+// Into its place by time: first when the board is empty or the new time is the fastest; an
+// equal time goes after the first record but before any later one, as the walk moves on
+// only past strictly faster successors.
+void insertRecord(PastTime&& record) {
     PerfTimer.recordPending = false;
     latestIndex = 0;
-    // The menu keeps both speeds within 0 .. 500, so the truncation stays in range.
-    PastTime record{static_cast<int>(startSpeed), static_cast<int>(stopSpeed), unitName(), seconds};
+    const float seconds = record.seconds;
     if (pastTimes.empty() || seconds < pastTimes.front().seconds) {
         pastTimes.push_front(std::move(record));
         return;
     }
-    // An equal time goes after the first record but before any later one: the walk moves on
-    // only past strictly faster successors.
     auto at = pastTimes.begin();
     int steps = 0;
     for (auto next = std::next(at); next != pastTimes.end() && next->seconds < seconds; ++next) {
@@ -30,6 +32,22 @@ void recordRun(float seconds, float startSpeed, float stopSpeed) {
     }
     pastTimes.insert_after(at, std::move(record));
     latestIndex = steps + 1;
+}
+
+// A speed the game reports, truncated and held to a number a row can show.
+int wholeSpeed(float speed) {
+    if (!(speed > 0.0f)) return 0; // NaN too
+    return static_cast<int>(std::min(speed, 1.0e6f));
+}
+} // namespace
+
+void recordRun(float seconds, float startSpeed, float stopSpeed) {
+    // The menu keeps both speeds within 0 .. 500, so the truncation stays in range.
+    insertRecord({static_cast<int>(startSpeed), static_cast<int>(stopSpeed), unitName(), seconds});
+}
+
+void recordDistanceRun(float seconds, int run, float trapSpeed) {
+    insertRecord({0, 0, unitName(), seconds, run, wholeSpeed(trapSpeed)});
 }
 
 namespace {
@@ -42,14 +60,20 @@ TextLook boardLook(float scale) {
     return look;
 }
 
-// "#1~g~ Time: 5.234s (0-100 kmph)": the rank in the row's white, the rest in green. In the
-// caller's buffer: the board allocates nothing while the menu shows it.
-constexpr size_t rowSize = 64;
+// "#1~g~ Time: 5.234s (0-100 kmph)" or "#1~g~ Time: 11.48s (1/4 mile, 187 kmph)": the rank
+// in the row's white, the rest in green. In the caller's buffer: the board allocates nothing
+// while the menu shows it.
+constexpr size_t rowSize = 80;
 const char* rowText(int rank, const PastTime& p, char (&out)[rowSize]) {
-    std::snprintf(out, sizeof out, "#%s~g~ Time: %ss (%s-%s %s)", formatInt(rank).c_str(),
-                  leftChars(formatFixed(p.seconds), 5).c_str(),
-                  leftChars(formatInt(p.startSpeed), 3).c_str(),
-                  leftChars(formatInt(p.stopSpeed), 3).c_str(), p.unit.c_str());
+    const std::string time = leftChars(formatFixed(p.seconds), 5);
+    if (p.run == TimerRunSpeed)
+        std::snprintf(out, sizeof out, "#%s~g~ Time: %ss (%s-%s %s)", formatInt(rank).c_str(),
+                      time.c_str(), leftChars(formatInt(p.startSpeed), 3).c_str(),
+                      leftChars(formatInt(p.stopSpeed), 3).c_str(), p.unit.c_str());
+    else
+        std::snprintf(out, sizeof out, "#%s~g~ Time: %ss (%s, %s %s)", formatInt(rank).c_str(),
+                      time.c_str(), timerRunNames[p.run], formatInt(p.trapSpeed).c_str(),
+                      p.unit.c_str());
     return out;
 }
 } // namespace

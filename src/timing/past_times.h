@@ -10,13 +10,18 @@ struct PastTime {
     int stopSpeed;    // the timer's Stop at recording time, truncated
     std::string unit; // unitName() at recording time
     float seconds;
+    int run = 0;       // TimerRun: between Start and Stop, or over a distance
+    int trapSpeed = 0; // a distance run's speed at the line, display unit, truncated
 };
 
 extern std::forward_list<PastTime> pastTimes; // ascending by seconds
 extern int latestIndex;                       // position of the latest record
 extern int showPastTimes;
 
-// Called by the timer's Done phase; clears the timer's recordPending.
+// Called by the timer's Done phase; clears the timer's recordPending. A run between Start
+// and Stop, and one over a distance (TimerRun) with its speed at the line in the display
+// unit.
 void recordRun(float seconds, float startSpeed, float stopSpeed);
+void recordDistanceRun(float seconds, int run, float trapSpeed);
 void drawPastTimesBoard();
 void resetPastTimes(); // the menu's "Reset times board"

@@ -8,6 +8,7 @@
 #include "state/hud_state.h"
 #include "timing/past_times.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -146,11 +147,16 @@ void stepSet(uint32_t now, bool accelerating) {
     restartClock(TimerPhase::Ready);
 }
 
-// Done is final: the time stays frozen and only the first pass after arming records it.
-void stepDone() {
+// Done is final: the time stays frozen and only the first pass after arming records it. A
+// distance run that timed out is not a run over its distance: it is not recorded.
+void stepDone(bool overDistance) {
+    PerfTimerState& t = PerfTimer;
     drawPhaseText("~b~TIME");
-    if (PerfTimer.recordPending)
-        recordRun(elapsedSeconds(), PerfTimer.startSpeed, PerfTimer.stopSpeed);
+    if (!t.recordPending) return;
+    if (!overDistance)
+        recordRun(elapsedSeconds(), t.startSpeed, t.stopSpeed);
+    else if (t.reachedLine)
+        recordDistanceRun(elapsedSeconds(), Settings.timer_run, t.trapSpeed * unitFactor());
 }
 
 // The sample the next step's crossings are found from: this step's instant and speed.
@@ -211,29 +217,126 @@ void runDecelerating(uint32_t now) {
         t.phase = TimerPhase::Done;
 }
 
-// One frame of a run. The two directions differ only in what ends READY and what ends the
-// run; both draw the phase before its test and the elapsed line after it. The step reads the
+// ---- Distance runs ---------------------------------------------------------------------
+//
+// The distance is summed from the speed over the fine clock, a trapezoid between two steps,
+// not taken from positions: a position that jumps (a teleport, the game setting the car
+// back) cannot shorten a run. A speed that is not a finite number >= 0 adds nothing.
+
+float drivable(float speed) { return std::isfinite(speed) && speed > 0.0f ? speed : 0.0f; }
+
+// The metres between the instants `from` and `to`, the speed straight between the two.
+double metresBetween(uint32_t from, float fromSpeed, uint32_t to, float toSpeed) {
+    const int32_t span = static_cast<int32_t>(to - from);
+    if (span <= 0) return 0.0;
+    return span / 1000.0 * (drivable(fromSpeed) + drivable(toSpeed)) / 2.0;
+}
+
+// SET waits for the vehicle to stand, as a run from the line does.
+void stepSetForDistance() {
+    drawPhaseText("~r~SET");
+    if (HudState.speed < armingSpeed) restartClock(TimerPhase::Ready);
+}
+
+// READY holds while the game says the vehicle stands; the run starts as one from a standstill
+// does, and its distance counts from that instant.
+void readyToCover(uint32_t now) {
+    PerfTimerState& t = PerfTimer;
+    if (standingStill()) return;
+    startFromStandstill(now);
+    t.metres = t.startPending ? 0.0 : metresBetween(t.startTick, movingSpeed, now, HudState.speed);
+}
+
+// The seconds into a stretch of `span` s, from `v0` to `v1` m/s, at which `left` metres of
+// it are driven: the speed straight between, so the distance a parabola.
+double secondsToCover(double v0, double v1, double span, double left) {
+    const double a = (v1 - v0) / span;
+    const double root = v0 * v0 + 2.0 * a * left;
+    const double below = v0 + std::sqrt(root > 0.0 ? root : 0.0);
+    const double s = below > 0.0 ? 2.0 * left / below : span;
+    return s < 0.0 ? 0.0 : s > span ? span : s;
+}
+
+// The run ends where it reached its distance, on the stretch since the last step (or since
+// its start, on the pass that found it), with the speed there; after 200 s it ends as any run
+// does, without reaching the line.
+void runOverDistance(uint32_t now) {
+    PerfTimerState& t = PerfTimer;
+    t.nowTick = now;
+    uint32_t from = t.last.tick;
+    float fromSpeed = t.last.speed;
+    if (t.startPending) {
+        startFromStandstill(now);
+        if (t.startPending) return;
+        from = t.startTick;
+        fromSpeed = movingSpeed;
+        t.metres = 0.0;
+    }
+    const double before = t.metres;
+    t.metres += metresBetween(from, fromSpeed, now, HudState.speed);
+    const double line = timerRunMetres[Settings.timer_run];
+    if (elapsedMs() > timeoutMs) {
+        t.phase = TimerPhase::Done;
+        return;
+    }
+    if (t.metres < line) return;
+    const double v0 = drivable(fromSpeed), v1 = drivable(HudState.speed);
+    const double span = static_cast<int32_t>(now - from) / 1000.0;
+    const double s = secondsToCover(v0, v1, span, line - before);
+    t.trapSpeed = static_cast<float>(v0 + (v1 - v0) * s / span);
+    t.reachedLine = true;
+    finishAt(from + static_cast<uint32_t>(std::lround(s * 1000.0)));
+}
+
+// "187 kmph" under the time: the speed at the line, whole, in the unit shown now, as the
+// board names it.
+void drawTrapLine() {
+    const PerfTimerState& t = PerfTimer;
+    if (t.phase != TimerPhase::Done || !t.reachedLine) return;
+    const float shown = std::min(t.trapSpeed * unitFactor(), 1.0e6f);
+    char line[32]; // a whole number of at most 7 digits, a blank, "kmph"
+    std::snprintf(line, sizeof line, "%d %s", static_cast<int>(shown), unitName().c_str());
+    drawHudText(line, 0.5f, 0.95f, 0.7f, 255, 255, 255);
+}
+
+enum class RunKind { Accelerating, Decelerating, OverDistance };
+
+// One frame of a run. The kinds differ only in what ends SET and READY and what ends the run;
+// each draws the phase before its test and the elapsed line after it. The step reads the
 // clock once for its own instant, which its sample keeps.
-void runTimer(bool accelerating) {
+void runTimer(RunKind kind) {
     readFrame();
     const uint32_t now = tickCount();
     PerfTimerState& t = PerfTimer;
     switch (t.phase) {
-    case TimerPhase::Set: stepSet(now, accelerating); break;
+    case TimerPhase::Set:
+        if (kind == RunKind::OverDistance)
+            stepSetForDistance();
+        else
+            stepSet(now, kind == RunKind::Accelerating);
+        break;
     case TimerPhase::Ready:
         drawPhaseText("~g~READY");
-        accelerating ? readyToAccelerate(now) : readyToDecelerate(now);
+        if (kind == RunKind::Accelerating) readyToAccelerate(now);
+        if (kind == RunKind::Decelerating) readyToDecelerate(now);
+        if (kind == RunKind::OverDistance) readyToCover(now);
         break;
-    case TimerPhase::Running: accelerating ? runAccelerating(now) : runDecelerating(now); break;
-    case TimerPhase::Done: stepDone(); break;
+    case TimerPhase::Running:
+        if (kind == RunKind::Accelerating) runAccelerating(now);
+        if (kind == RunKind::Decelerating) runDecelerating(now);
+        if (kind == RunKind::OverDistance) runOverDistance(now);
+        break;
+    case TimerPhase::Done: stepDone(kind == RunKind::OverDistance); break;
     }
     drawElapsedLine();
+    drawTrapLine();
     keepSample(now);
 }
 } // namespace
 
-void runAccelerationTimer() { runTimer(true); }
-void runDecelerationTimer() { runTimer(false); }
+void runAccelerationTimer() { runTimer(RunKind::Accelerating); }
+void runDecelerationTimer() { runTimer(RunKind::Decelerating); }
+void runDistanceTimer() { runTimer(RunKind::OverDistance); }
 
 void holdRunClock(uint32_t ms) {
     PerfTimer.startTick += ms;
@@ -245,7 +348,8 @@ void toggleTimer() {
     PerfTimer.phase = TimerPhase::Set;
     // A new arming looks at the vehicle afresh: no crossing lies before its first step.
     PerfTimer.last = TimerSample{};
-    PerfTimer.startFound = PerfTimer.startPending = false;
+    PerfTimer.startFound = PerfTimer.startPending = PerfTimer.reachedLine = false;
+    PerfTimer.metres = 0.0;
     PerfTimer.enabled = !PerfTimer.enabled;
     if (PerfTimer.enabled && !showPastTimes) showPastTimes = 1;
     // Switching off re-arms too, so every arming records exactly one run.

@@ -5,6 +5,8 @@
 #include "main/frame_update.h"
 #include "settings/settings.h"
 
+#include <cmath>
+
 namespace {
 using PastTimesTest = TimingTest;
 
@@ -145,6 +147,27 @@ TEST_F(PastTimesTest, DrawsTitleBarAndOneRowPerRecord) {
         EXPECT_EQ(t.command, "STRING");
     }
     EXPECT_TRUE(simFrame().errors.empty());
+}
+
+// A distance run's row names its run and the speed at the line, whole, in the unit of its
+// recording; its time takes five characters as any row's.
+TEST_F(PastTimesTest, DistanceRowsNameTheirRunAndTrapSpeed) {
+    Settings.speed_units = SpeedUnitKmph;
+    recordDistanceRun(11.482f, TimerRunQuarterMile, 187.9f);
+    Settings.speed_units = SpeedUnitMph;
+    recordDistanceRun(7.25f, TimerRunEighthMile, 96.5f);
+    recordRun(5.234f, 0.0f, 60.0f);
+    Settings.speed_units = SpeedUnitKmph;
+    recordDistanceRun(12.0f, TimerRunQuarterMile, NAN); // a lying game: no speed
+    simBeginFrame(0);
+    drawPastTimesBoard();
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "~b~Past times board",
+                           "#1~g~ Time: 5.234s (0-60 mph)",
+                           "#2~g~ Time: 7.250s (1/8 mile, 96 mph)",
+                           "#3~g~ Time: 11.48s (1/4 mile, 187 kmph)",
+                           "#4~g~ Time: 12.00s (1/4 mile, 0 kmph)",
+                       }));
 }
 
 // A row whose top lies at or below the screen's bottom (y 1.0) cannot be seen, and would take

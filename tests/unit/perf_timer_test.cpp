@@ -5,6 +5,7 @@
 #include "settings/settings.h"
 #include "telemetry/vehicle_readout.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -51,7 +52,9 @@ class PerfTimerTest : public TimingTest {
         forgetPassAnswers();
         HudState.vehicle = w.vehicle;
         HudState.speed = w.speed;
-        if (PerfTimer.stopSpeed > PerfTimer.startSpeed)
+        if (Settings.timer_run != TimerRunSpeed)
+            runDistanceTimer();
+        else if (PerfTimer.stopSpeed > PerfTimer.startSpeed)
             runAccelerationTimer();
         else
             runDecelerationTimer();
@@ -240,6 +243,133 @@ TEST_F(PerfTimerTest, RunsFrameByFrame) {
     }
 }
 
+// The eighth and the quarter mile: SET waits for a vehicle slower than 0.5 m/s, READY holds
+// while the game says it stands, the run starts as one from a standstill does and ends where
+// the distance summed from the speed reaches the line, with the speed there under the time.
+// Start and Stop play no part, equal or not; a run that times out is not recorded.
+TEST_F(PerfTimerTest, RunsOverADistance) {
+    struct DistanceCase {
+        const char* name;
+        int run;
+        float start, stop;
+        std::vector<TimerFrame> frames;
+        const char* trap;                 // the line under the time once done; "" for none
+        std::vector<uint32_t> recordedMs; // the board's records after the run
+        int trapSpeed;                    // the record's, km/h
+    };
+    const DistanceCase cases[] = {
+        {"a quarter mile",
+         TimerRunQuarterMile,
+         0.0f,
+         100.0f,
+         {
+             {0, 3.0f, false, "~r~SET", "0.000s"},  // rolling: not yet at the line
+             {28, 0.4f, false, "~r~SET", "0.000s"}, // under 0.5 m/s: armed
+             {28, 0.0f, true, "~g~READY", "0.000s"},
+             {28, 0.6f, false, "~g~READY", "0.014s"}, // off: timed from 0.3 m/s, half-way
+             {10000, 40.0f, false, "", "10.01s"},     // 203 m so far
+             // 402.336 m reached 4.983 s into this stretch, at 40 m/s.
+             {10000, 40.0f, false, "", "14.99s"},
+             {28, 40.0f, false, "~b~TIME", "14.99s"},
+         },
+         "144 kmph",
+         {14997},
+         144},
+        {"an eighth mile, Start equal to Stop, rolling under 0.3 m/s at first",
+         TimerRunEighthMile,
+         50.0f,
+         50.0f,
+         {
+             {0, 10.0f, false, "~r~SET", "0.000s"},
+             {28, 0.2f, false, "~r~SET", "0.000s"},
+             {28, 0.2f, true, "~g~READY", "0.000s"},
+             {28, 0.2f, false, "~g~READY", "0.000s"}, // not standing, under 0.3 m/s
+             {28, 0.2f, false, "", "0.000s"},         // waits at 0.000s
+             {28, 3.0f, false, "", "0.027s"},         // 0.3 m/s 1 ms after the pass before
+             // 201.168 m reached 67.041 s into this stretch, at 3 m/s: done at once.
+             {70000, 3.0f, false, "", "67.06s"},
+             {28, 3.0f, false, "~b~TIME", "67.06s"},
+         },
+         "10 kmph",
+         {67068},
+         10},
+        {"an eighth mile that times out",
+         TimerRunEighthMile,
+         0.0f,
+         100.0f,
+         {
+             {0, 0.0f, true, "~r~SET", "0.000s"},
+             {28, 0.0f, true, "~g~READY", "0.000s"},
+             {28, 1.0f, false, "~g~READY", "0.020s"},
+             {199000, 1.0f, false, "", "199.0s"}, // 199 m
+             {1000, 1.0f, false, "", "200.0s"},   // 200.020 s: over, 1 m short
+             {28, 1.0f, false, "~b~TIME", "200.0s"},
+         },
+         "",
+         {},
+         0},
+    };
+    for (const DistanceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PerfTimer = PerfTimerState{};
+        resetPastTimes();
+        Settings.speed_units = SpeedUnitKmph;
+        Settings.timer_run = c.run;
+        PerfTimer.enabled = 1;
+        PerfTimer.startSpeed = c.start;
+        PerfTimer.stopSpeed = c.stop;
+        simWorld().clock = clock0;
+        simWorld().position[0] = 100.0f;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            simWorld().position[0] += 5000.0f; // a position that jumps shortens nothing
+            step(c.frames[i]);
+            std::vector<std::string> want = expected(c.frames[i]);
+            if (PerfTimer.phase == TimerPhase::Done && *c.trap) want.push_back(c.trap);
+            EXPECT_EQ(texts(), want) << "frame " << i;
+            for (uint64_t hash : nativeHashes())
+                EXPECT_NE(hash, Native::entityPosition) << "frame " << i;
+        }
+        std::vector<std::pair<uint32_t, int>> recorded, wanted;
+        for (const PastTime& p : pastTimes)
+            recorded.push_back(
+                {static_cast<uint32_t>(std::lround(p.seconds * 1000.0f)), p.trapSpeed});
+        for (uint32_t ms : c.recordedMs) wanted.push_back({ms, c.trapSpeed});
+        EXPECT_EQ(recorded, wanted);
+        for (const PastTime& p : pastTimes) EXPECT_EQ(p.run, c.run);
+    }
+    Settings.timer_run = TimerRunSpeed;
+}
+
+// The line under a distance run's time: where it sits and how it looks, in the unit shown.
+TEST_F(PerfTimerTest, TrapSpeedSitsUnderTheTime) {
+    hudOpacity = 0.5f;
+    Settings.timer_run = TimerRunQuarterMile;
+    PerfTimer.enabled = 1;
+    PerfTimer.phase = TimerPhase::Done;
+    PerfTimer.recordPending = false;
+    PerfTimer.reachedLine = true;
+    PerfTimer.trapSpeed = 52.0f;
+    const struct {
+        int units;
+        const char* text;
+    } cases[] = {{SpeedUnitKmph, "187 kmph"},
+                 {SpeedUnitMph, "116 mph"},
+                 {SpeedUnitMetres, "52 m/s"},
+                 {7, "52 "}};
+    for (const auto& c : cases) {
+        Settings.speed_units = c.units;
+        step({0, 0.0f, true, "", ""});
+        const TextDraw* t = findText(c.text);
+        ASSERT_NE(t, nullptr) << c.text << ": " << ::testing::PrintToString(texts());
+        EXPECT_FLOAT_EQ(t->x, 0.5f);
+        EXPECT_FLOAT_EQ(t->y, 0.95f);
+        EXPECT_FLOAT_EQ(t->scaleY, 0.7f);
+        EXPECT_EQ(t->a, 127);
+        EXPECT_EQ(t->shadow[0], 20);
+    }
+    Settings.timer_run = TimerRunSpeed;
+}
+
 // A gear that was not read is not reverse: with no pool to read it from, a deceleration run
 // rolls on to its Stop speed instead of ending on its first running frame.
 TEST_F(PerfTimerTest, DecelerationIgnoresAGearThatWasNotRead) {
@@ -340,6 +470,7 @@ TEST_F(PerfTimerTest, FrameDispatch) {
         bool hidden;
         TimerPhase after; // from Ready, at 36 km/h on a vehicle standing still
         bool drawn;
+        int run = TimerRunSpeed;
     } cases[] = {
         {"off", 0, 0.0f, 100.0f, false, TimerPhase::Ready, false},
         {"equal speeds", 1, 50.0f, 50.0f, false, TimerPhase::Ready, false},
@@ -347,11 +478,14 @@ TEST_F(PerfTimerTest, FrameDispatch) {
         {"deceleration starts at or below Start", 1, 100.0f, 20.0f, false, TimerPhase::Running,
          true},
         {"gauge hidden", 1, 100.0f, 20.0f, true, TimerPhase::Ready, false},
+        {"a distance run, whatever Start and Stop", 1, 50.0f, 50.0f, false, TimerPhase::Ready, true,
+         TimerRunEighthMile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         simReset();
         resetSettingsForTest();
+        Settings.timer_run = c.run;
         simWorld().speed = 10.0f;
         simWorld().stopped = true;
         simWorld().pedInVehicle = !c.hidden;

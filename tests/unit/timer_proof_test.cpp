@@ -1,7 +1,8 @@
 // The timer against runs whose truth is known: the world's speed follows a curve, so the
 // instants a run crossed its thresholds (and its distance) come from the curve itself. Each
 // run is timed by the whole script at the listed Accuracy values and game frame lengths, and
-// its time must lie within 2 ms of the truth. The table of errors is printed.
+// its time must lie within 2 ms of the truth (a distance run's speed at the line within
+// 0.01 m/s). The table of errors is printed.
 #include "timing_support.h"
 
 #include "settings/settings.h"
@@ -100,6 +101,24 @@ const ProofCase proofCases[] = {
      100.0f,
      20.0f,
      {{0, 30.0f}, {1000, 30.0f}, {6000, 0.0f}}},
+    {"1/8 mile at 4 m/s2", 1, 0.0f, 0.0f, {{0, 0.0f}, {1000, 0.0f}, {21000, 80.0f}}},
+    {"1/8 mile, 5 m/s2, a gear change's plateau, 2 m/s2",
+     1,
+     0.0f,
+     0.0f,
+     {{0, 0.0f}, {1000, 0.0f}, {5000, 20.0f}, {5500, 20.0f}, {15500, 40.0f}}},
+    {"1/4 mile at 4 m/s2", 2, 0.0f, 0.0f, {{0, 0.0f}, {1000, 0.0f}, {21000, 80.0f}}},
+    {"1/4 mile, two gear changes",
+     2,
+     0.0f,
+     0.0f,
+     {{0, 0.0f},
+      {1000, 0.0f},
+      {5000, 24.0f},
+      {5300, 24.0f},
+      {10300, 44.0f},
+      {10700, 44.0f},
+      {20700, 59.0f}}},
     // Stop reached 10 ms after a plateau just under it ends: the pass before lies on the
     // plateau.
     {"0-100 km/h, Stop 10 ms after a plateau",
@@ -144,6 +163,12 @@ class TimerProofTest : public TimingTest {
             },
             t.step);
         if (PerfTimer.phase != TimerPhase::Done) return -1;
+        if (c.run != 0) {
+            // The speed at the line, on the curve where the line truly lay.
+            const double start = trueStart(c);
+            EXPECT_TRUE(PerfTimer.reachedLine);
+            EXPECT_NEAR(PerfTimer.trapSpeed, speedAt(c.curve, trueEnd(c, start)), 0.01);
+        }
         return static_cast<double>(PerfTimer.nowTick - PerfTimer.startTick);
     }
 };
