@@ -123,6 +123,7 @@ static const char* asText(uint64_t slot) {
     return reinterpret_cast<const char*>(static_cast<uintptr_t>(slot));
 }
 static void setInt(int v) { resultSlots[0] = static_cast<uint32_t>(v); }
+static void setText(const char* text) { resultSlots[0] = reinterpret_cast<uintptr_t>(text); }
 static void setFloat(float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -174,6 +175,11 @@ static float speedNow() {
 }
 static bool standingNow() {
     return world.speedCurvePoints > 0 ? speedNow() < 0.05f : world.stopped;
+}
+
+// Whether the game's text holds `label`: only the model's own, where the world says so.
+static bool isModelLabel(const char* label) {
+    return label && world.labelExists && std::strcmp(label, world.modelLabel) == 0;
 }
 
 // Handle 0 is no entity: the game answers 0 for it, also while it stands for "no vehicle".
@@ -350,6 +356,13 @@ static const NativeEntry natives[] = {
          setInt(asInt(a[0]) == 2 && asInt(a[1]) == 76 ? world.control76 : 0);
      }},
     {Native::screenAspect, "i", [](const uint64_t*) { setFloat(world.aspect); }},
+    {Native::modelDisplayName, "i",
+     [](const uint64_t* a) {
+         setText(asInt(a[0]) == world.model ? world.modelLabel : "CARNOTFOUND");
+     }},
+    {Native::textLabelExists, "p", [](const uint64_t* a) { setInt(isModelLabel(asText(a[0]))); }},
+    {Native::textOfLabel, "p",
+     [](const uint64_t* a) { setText(isModelLabel(asText(a[0])) ? world.labelText : "NULL"); }},
     {Native::safeZoneSize, "", [](const uint64_t*) { setFloat(world.safeZone); }},
     {Native::vehicleRevRatio, "i",
      [](const uint64_t* a) {

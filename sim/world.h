@@ -42,6 +42,13 @@ struct WorldState {
 
     int model = 0x1F2E3D4C;
     unsigned kinds = KindCar;
+    // The model's name: the text label the display-name native answers for `model` (for any
+    // other model "CARNOTFOUND", as the game answers), whether the game's text holds that
+    // label, and the text it gives for it, the name in the player's language. Fixed arrays,
+    // so the driver can set them across the DLL boundary.
+    char modelLabel[64] = "TESTCAR";
+    bool labelExists = true;
+    char labelText[256] = "Test Car";
     float speed = 0.0f;     // m/s
     float topSpeed = 50.0f; // the model's, m/s
     bool engineRunning = true;

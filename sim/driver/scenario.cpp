@@ -2,6 +2,7 @@
 
 #include "sim/world.h"
 
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
@@ -152,6 +153,7 @@ static const WorldField<bool> boolFields[] = {
     {"playerSwitch", &WorldState::playerSwitch},
     {"cutscene", &WorldState::cutscene},
     {"pauseSleepsScript", &WorldState::pauseSleepsScript},
+    {"labelExists", &WorldState::labelExists},
 };
 static const WorldField<float> floatFields[] = {
     {"speed", &WorldState::speed},   {"topSpeed", &WorldState::topSpeed},
@@ -197,6 +199,12 @@ void applyWorld(const json& j) {
             w.aspect = numberOrName(value, "aspect");
         } else if (name == "safeZone") {
             w.safeZone = numberOrName(value, "safeZone");
+        } else if (name == "modelLabel" || name == "labelText") {
+            const std::string text = value.get<std::string>();
+            char* to = name == "modelLabel" ? w.modelLabel : w.labelText;
+            const size_t room = name == "modelLabel" ? sizeof w.modelLabel : sizeof w.labelText;
+            if (text.size() >= room) throw std::runtime_error(name + " is too long for the world");
+            std::memcpy(to, text.c_str(), text.size() + 1);
         } else if (name == "speedCurve") {
             // [[ms, m/s], ...] on the game's time since frame 0, in order of time.
             if (value.size() > static_cast<size_t>(WorldState::speedCurveMost))

@@ -2,6 +2,8 @@
 // and "Show past times" is on. Memory only; gone with the game or a reset.
 #pragma once
 
+#include "timing/vehicle_name.h"
+
 #include <forward_list>
 #include <string>
 
@@ -10,9 +12,14 @@ struct PastTime {
     int stopSpeed;    // the timer's Stop at recording time, truncated
     std::string unit; // unitName() at recording time
     float seconds;
-    int run = 0;       // TimerRun: between Start and Stop, or over a distance
-    int trapSpeed = 0; // a distance run's speed at the line, display unit, truncated
+    int run = 0;           // TimerRun: between Start and Stop, or over a distance
+    int trapSpeed = 0;     // a distance run's speed at the line, display unit, truncated
+    VehicleName vehicle{}; // the vehicle of the pass that recorded it
 };
+
+// A row ends with the vehicle's name, cut to this many characters: the longest row keeps to
+// the screen on 16:9 and 4:3 (the preview measures it, make demo).
+constexpr size_t boardNameChars = 16;
 
 extern std::forward_list<PastTime> pastTimes; // ascending by seconds
 extern int latestIndex;                       // position of the latest record

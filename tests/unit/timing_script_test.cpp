@@ -155,7 +155,8 @@ TEST_F(TimingScriptTest, RestartInTheMiddleOfARun) {
             EXPECT_TRUE(has(t, "~r~SET"));
             EXPECT_TRUE(has(t, "1.553s")) << "the interrupted run's last time";
             EXPECT_TRUE(has(t, "0.12 km"));
-            EXPECT_TRUE(has(t, "#1~g~ Time: 2.014s (0-100 kmph)")) << "the board keeps its row";
+            EXPECT_TRUE(has(t, "#1~g~ Time: 2.014s (0-100 kmph) Test Car"))
+                << "the board keeps its row";
         },
     });
     EXPECT_EQ(PerfTimer.phase, TimerPhase::Set);
