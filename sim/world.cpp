@@ -664,6 +664,29 @@ uint32_t simTickCountInSteps() {
     return static_cast<uint32_t>(interrupts * 1000 / 64);
 }
 
+SimLocalTime simLocalTime() {
+    const int64_t sinceZero = static_cast<int64_t>(world.clock) - 1000000;
+    const int64_t at = world.wallClock + (sinceZero - (sinceZero < 0 ? 999 : 0)) / 1000;
+    const int64_t secondsOfDay = ((at % 86400) + 86400) % 86400;
+    // The civil date of a day count since 1970 (the proleptic Gregorian calendar, in eras of
+    // 400 years).
+    const int64_t z = (at - secondsOfDay) / 86400 + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int year = static_cast<int>(yoe + era * 400 + (month <= 2));
+    return {year,
+            month,
+            day,
+            static_cast<int>(secondsOfDay / 3600),
+            static_cast<int>(secondsOfDay / 60 % 60),
+            static_cast<int>(secondsOfDay % 60)};
+}
+
 int worldGameVersion() {
     if (callHook) callHook(0);
     ++record.gameVersionCalls;

@@ -120,6 +120,9 @@ struct WorldState {
     CurvePoint speedCurve[speedCurveMost] = {};
     int speedCurvePoints = 0;
     uint32_t clockPerRead = 0; // added to clock after every read (native tests only)
+    // The player's wall clock (GetLocalTime): the local time, in seconds since 1970, when
+    // `clock` reads 1000000, and on with it a second each 1000 ms.
+    int64_t wallClock = 1798466709; // 2026-12-28T14:05:09
     const unsigned char* image = nullptr;
     size_t imageSize = 0;
     bool guardedReadsAttached = false; // between the library's process attach and detach
@@ -254,6 +257,11 @@ SIM_API void simEndFrameAsleep();
 // GetTickCount: the world's clock in the steps of Windows' clock interrupt, 64 a second, so
 // that two readings differ by multiples of 15 or 16 ms.
 SIM_API uint32_t simTickCountInSteps();
+// GetLocalTime: the world's wall clock, as year, month, day, hour, minute, second.
+struct SimLocalTime {
+    int year, month, day, hour, minute, second;
+};
+SIM_API SimLocalTime simLocalTime();
 // The next game frame: the clock moves on by `ms`, which count as the pause menu's when it is
 // up (the game's time stands still meanwhile).
 SIM_API void simAdvanceClock(uint32_t ms);

@@ -80,7 +80,7 @@ Scenario loadScenario(const std::string& path) {
     for (const json& c : s.changes)
         refuseUnknown(c,
                       {"frame", "world", "keys", "pad", "clockStep", "settings", "settingsInHalves",
-                       "settingsGone"},
+                       "settingsGone", "scriptRestart"},
                       "a change");
     return s;
 }
@@ -199,6 +199,8 @@ void applyWorld(const json& j) {
             w.aspect = numberOrName(value, "aspect");
         } else if (name == "safeZone") {
             w.safeZone = numberOrName(value, "safeZone");
+        } else if (name == "wallClock") {
+            w.wallClock = value.get<int64_t>();
         } else if (name == "modelLabel" || name == "labelText") {
             const std::string text = value.get<std::string>();
             char* to = name == "modelLabel" ? w.modelLabel : w.labelText;

@@ -10,6 +10,7 @@
 #include "menu/menu.h"
 #include "settings/settings.h"
 #include "telemetry/vehicle_readout.h"
+#include "timing/past_times_file.h"
 #include "timing/perf_timer.h"
 
 // The work done at load. rootMenu needs none: it is constant-initialised (constinit in
@@ -31,7 +32,12 @@ void scriptMain() {
     constructGaugeObjects();
     loadSettings();
     resetTimerMenuValues(); // Start and Stop follow the unit just loaded
-    resetGaugePlace();      // the first full pass asks the safe zone afresh
+    // The history's bests, read once a start; the board itself starts empty.
+    if (Settings.save_past_times == 1)
+        readPastTimesFile();
+    else
+        resetPastTimesFile();
+    resetGaugePlace(); // the first full pass asks the safe zone afresh
     // Where the revolutions and the gear come from depends on vehicle_readout, so it is
     // chosen after the settings, with the memory path's pattern search; the game version is
     // the one the log's header names.

@@ -15,6 +15,7 @@
 #include "telemetry/memory_faults.h"
 #include "telemetry/vehicle_memory.h"
 #include "telemetry/vehicle_readout.h"
+#include "timing/past_times_file.h"
 
 #include "zvk_version.h"
 
@@ -346,6 +347,8 @@ void logNotes() {
     while (takeCheckNote(check)) line(out, "%s", check);
     char place[gaugePlaceNoteSize];
     if (takeGaugePlaceNote(place)) line(out, "%s", place);
+    char times[pastTimesNoteSize];
+    while (takePastTimesFileNote(times)) line(out, "%s", times);
     if (takeDrawListOverflow())
         line(out,
              "draw list: this frame drew more than its %d rectangles and texts (or a text of "

@@ -3,7 +3,9 @@
 #include "gauge/readouts.h"
 #include "host/draw.h"
 #include "host/text_format.h"
+#include "settings/settings.h"
 #include "state/hud_state.h"
+#include "timing/past_times_file.h"
 #include "timing/perf_timer.h"
 
 #include <algorithm>
@@ -21,6 +23,7 @@ namespace {
 // only past strictly faster successors.
 void insertRecord(PastTime&& record) {
     PerfTimer.recordPending = false;
+    if (Settings.save_past_times == 1) keepRunInFile(record);
     latestIndex = 0;
     const float seconds = record.seconds;
     if (pastTimes.empty() || seconds < pastTimes.front().seconds) {

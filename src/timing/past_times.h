@@ -1,5 +1,6 @@
 // The board of past times: every recorded run, fastest first, shown while the menu is open
-// and "Show past times" is on. Memory only; gone with the game or a reset.
+// and "Show past times" is on. Memory only; gone with the game or a reset (with
+// save_past_times=1 each run is also kept in a file: timing/past_times_file.h).
 #pragma once
 
 #include "timing/vehicle_name.h"

@@ -7,6 +7,7 @@
 #include "settings/settings.h"
 #include "state/hud_state.h"
 #include "timing/past_times.h"
+#include "timing/past_times_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -299,6 +300,15 @@ void drawTrapLine() {
     drawHudText(line, 0.5f, 0.95f, 0.7f, 255, 255, 255);
 }
 
+// "best 5.102s" or "new best" once the run is recorded with save_past_times=1. Under the time
+// of a speed run; a distance run's trap speed holds that line, and one more line under it
+// would start at the screen's bottom edge, so its best goes above the phase text instead.
+void drawBestLine() {
+    const char* best = bestLineText();
+    if (PerfTimer.phase != TimerPhase::Done || best[0] == '\0') return;
+    drawHudText(best, 0.5f, PerfTimer.reachedLine ? 0.8f : 0.95f, 0.7f, 255, 255, 255);
+}
+
 enum class RunKind { Accelerating, Decelerating, OverDistance };
 
 // One frame of a run. The kinds differ only in what ends SET and READY and what ends the run;
@@ -330,6 +340,7 @@ void runTimer(RunKind kind) {
     }
     drawElapsedLine();
     drawTrapLine();
+    drawBestLine();
     keepSample(now);
 }
 } // namespace
@@ -350,6 +361,7 @@ void toggleTimer() {
     PerfTimer.last = TimerSample{};
     PerfTimer.startFound = PerfTimer.startPending = PerfTimer.reachedLine = false;
     PerfTimer.metres = 0.0;
+    clearBestLine();
     PerfTimer.enabled = !PerfTimer.enabled;
     if (PerfTimer.enabled && !showPastTimes) showPastTimes = 1;
     // Switching off re-arms too, so every arming records exactly one run.

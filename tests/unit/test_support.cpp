@@ -13,6 +13,7 @@
 #include "telemetry/vehicle_readout.h"
 #include "timing/mileage.h"
 #include "timing/past_times.h"
+#include "timing/past_times_file.h"
 #include "timing/perf_timer.h"
 
 #include <chrono>
@@ -74,6 +75,7 @@ void resetPluginStateForTest() {
     resetSettingsForTest();
     hudOpacity = 0.0f;
     HudState = HudStateRecord{};
+    resetPastTimesFile();
     menuOpen = false;
     menuSlide = 0.2f;
     currentMenu = nullptr;
