@@ -236,9 +236,33 @@ uint32_t decodeImage(ImageDecoder& d, const void* data, size_t size) {
 }
 #endif
 
-void appendToFile(const char* path, const std::string& text, bool truncate) {
+bool appendToFile(const char* path, const std::string& text, bool truncate) {
+    if (writeFails(path)) return false;
+    std::error_code ec;
+    if (fs::is_directory(localPath(path), ec)) return false;
     FILE* f = std::fopen(localPath(path).c_str(), truncate ? "wb" : "ab");
-    if (!f) return;
-    std::fwrite(text.data(), 1, text.size(), f);
+    if (!f) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+FilePieces readFilePieces(const char* path, char* buffer, size_t size,
+                          void (*piece)(void* context, const char* data, size_t size),
+                          void* context) {
+    const std::string file = localPath(path);
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return FilePieces::Missing;
+    if (fs::is_directory(file, ec)) return FilePieces::Failed; // as Windows refuses to open it
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return FilePieces::Failed;
+    size_t n;
+    while ((n = std::fread(buffer, 1, size, f)) > 0) piece(context, buffer, n);
+    const bool failed = std::ferror(f) != 0;
     std::fclose(f);
+    return failed ? FilePieces::Failed : FilePieces::Read;
+}
+
+LocalTime localTime() {
+    const SimLocalTime t = simLocalTime();
+    return {t.year, t.month, t.day, t.hour, t.minute, t.second};
 }

@@ -123,6 +123,7 @@ static const char* asText(uint64_t slot) {
     return reinterpret_cast<const char*>(static_cast<uintptr_t>(slot));
 }
 static void setInt(int v) { resultSlots[0] = static_cast<uint32_t>(v); }
+static void setText(const char* text) { resultSlots[0] = reinterpret_cast<uintptr_t>(text); }
 static void setFloat(float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -140,6 +141,45 @@ static void setVector(const float v[3]) {
 
 static bool isKind(uint64_t modelSlot, unsigned kind) {
     return asInt(modelSlot) == world.model && (world.kinds & kind) != 0;
+}
+
+// ---- The speed curve ----------------------------------------------------------------------
+
+double simGameTime() {
+    // Signed, so a clock sent back before the origin gives an instant before it.
+    const int32_t sinceOrigin = static_cast<int32_t>(world.clock - world.curveOrigin);
+    return static_cast<double>(sinceOrigin) - static_cast<double>(world.pausedMs);
+}
+
+float simCurveSpeed(double gameMs) {
+    const WorldState::CurvePoint* p = world.speedCurve;
+    const int n = world.speedCurvePoints;
+    if (n <= 0) return world.speed;
+    if (gameMs <= p[0].ms) return p[0].speed;
+    for (int i = 1; i < n; ++i)
+        if (gameMs <= p[i].ms) {
+            const double span = static_cast<double>(p[i].ms) - p[i - 1].ms;
+            const double f = span > 0 ? (gameMs - p[i - 1].ms) / span : 1.0;
+            return static_cast<float>(p[i - 1].speed + f * (p[i].speed - p[i - 1].speed));
+        }
+    return p[n - 1].speed;
+}
+
+void simAdvanceClock(uint32_t ms) {
+    world.clock += ms;
+    if (world.pauseMenu) world.pausedMs += ms;
+}
+
+static float speedNow() {
+    return world.speedCurvePoints > 0 ? simCurveSpeed(simGameTime()) : world.speed;
+}
+static bool standingNow() {
+    return world.speedCurvePoints > 0 ? speedNow() < 0.05f : world.stopped;
+}
+
+// Whether the game's text holds `label`: only the model's own, where the world says so.
+static bool isModelLabel(const char* label) {
+    return label && world.labelExists && std::strcmp(label, world.modelLabel) == 0;
 }
 
 // Handle 0 is no entity: the game answers 0 for it, also while it stands for "no vehicle".
@@ -287,7 +327,7 @@ static const NativeEntry natives[] = {
     {Native::pedVehicle, "i",
      [](const uint64_t* a) { setInt(asInt(a[0]) == world.ped ? world.vehicle : 0); }},
     {Native::entitySpeed, "i",
-     [](const uint64_t* a) { setFloat(asInt(a[0]) == world.vehicle ? world.speed : 0.0f); }},
+     [](const uint64_t* a) { setFloat(asInt(a[0]) == world.vehicle ? speedNow() : 0.0f); }},
     {Native::entityModel, "i",
      [](const uint64_t* a) { setInt(asInt(a[0]) == world.vehicle ? world.model : 0); }},
     {Native::modelTopSpeed, "i",
@@ -303,7 +343,7 @@ static const NativeEntry natives[] = {
     {Native::vehicleHealth, "i", [](const uint64_t*) { setFloat(world.health); }},
     {Native::vehicleHealthSecond, "i", [](const uint64_t*) { setFloat(world.healthSecond); }},
     {Native::engineRunning, "i", [](const uint64_t*) { setInt(world.engineRunning); }},
-    {Native::vehicleStopped, "i", [](const uint64_t*) { setInt(world.stopped); }},
+    {Native::vehicleStopped, "i", [](const uint64_t*) { setInt(standingNow()); }},
     {Native::vehicleLights, "ipp",
      [](const uint64_t* a) {
          int lights = world.lights, high = world.highBeams;
@@ -316,6 +356,13 @@ static const NativeEntry natives[] = {
          setInt(asInt(a[0]) == 2 && asInt(a[1]) == 76 ? world.control76 : 0);
      }},
     {Native::screenAspect, "i", [](const uint64_t*) { setFloat(world.aspect); }},
+    {Native::modelDisplayName, "i",
+     [](const uint64_t* a) {
+         setText(asInt(a[0]) == world.model ? world.modelLabel : "CARNOTFOUND");
+     }},
+    {Native::textLabelExists, "p", [](const uint64_t* a) { setInt(isModelLabel(asText(a[0]))); }},
+    {Native::textOfLabel, "p",
+     [](const uint64_t* a) { setText(isModelLabel(asText(a[0])) ? world.labelText : "NULL"); }},
     {Native::safeZoneSize, "", [](const uint64_t*) { setFloat(world.safeZone); }},
     {Native::vehicleRevRatio, "i",
      [](const uint64_t* a) {
@@ -615,6 +662,29 @@ uint32_t simTickCountInSteps() {
     // The interrupt comes every 15.625 ms; the count is the milliseconds of the last one.
     const uint64_t interrupts = static_cast<uint64_t>(world.clock) * 64 / 1000;
     return static_cast<uint32_t>(interrupts * 1000 / 64);
+}
+
+SimLocalTime simLocalTime() {
+    const int64_t sinceZero = static_cast<int64_t>(world.clock) - 1000000;
+    const int64_t at = world.wallClock + (sinceZero - (sinceZero < 0 ? 999 : 0)) / 1000;
+    const int64_t secondsOfDay = ((at % 86400) + 86400) % 86400;
+    // The civil date of a day count since 1970 (the proleptic Gregorian calendar, in eras of
+    // 400 years).
+    const int64_t z = (at - secondsOfDay) / 86400 + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int year = static_cast<int>(yoe + era * 400 + (month <= 2));
+    return {year,
+            month,
+            day,
+            static_cast<int>(secondsOfDay / 3600),
+            static_cast<int>(secondsOfDay / 60 % 60),
+            static_cast<int>(secondsOfDay % 60)};
 }
 
 int worldGameVersion() {

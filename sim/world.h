@@ -42,6 +42,13 @@ struct WorldState {
 
     int model = 0x1F2E3D4C;
     unsigned kinds = KindCar;
+    // The model's name: the text label the display-name native answers for `model` (for any
+    // other model "CARNOTFOUND", as the game answers), whether the game's text holds that
+    // label, and the text it gives for it, the name in the player's language. Fixed arrays,
+    // so the driver can set them across the DLL boundary.
+    char modelLabel[64] = "TESTCAR";
+    bool labelExists = true;
+    char labelText[256] = "Test Car";
     float speed = 0.0f;     // m/s
     float topSpeed = 50.0f; // the model's, m/s
     bool engineRunning = true;
@@ -93,8 +100,29 @@ struct WorldState {
     bool pauseSleepsScript = false;
     // The game's clock in milliseconds: the plugin's fine clock (QueryPerformanceCounter
     // under Wine, tickCount() natively). GetTickCount is this clock in Windows' steps.
+    // simAdvanceClock moves it on, counting the time the pause menu is up.
     uint32_t clock = 1000000;
+    // The game's own time stands still while its pause menu is up: the clock since
+    // curveOrigin, less pausedMs, the clock's time that passed with the pause menu up.
+    uint32_t curveOrigin = 1000000;
+    uint32_t pausedMs = 0;
+    // The vehicle's speed as a curve of the game's time, so a test knows the instant a run
+    // truly crossed its thresholds: speeds in m/s at instants of the game's time in ms,
+    // straight between two (a constant acceleration), the first point's speed before it and
+    // the last's after it. While it has points, the speed native answers the curve and the
+    // standing-still test whether its speed is below 0.05 m/s; `speed` and `stopped` are
+    // not read. A fixed array, so the driver can set it across the DLL boundary.
+    struct CurvePoint {
+        uint32_t ms;
+        float speed;
+    };
+    static constexpr int speedCurveMost = 32;
+    CurvePoint speedCurve[speedCurveMost] = {};
+    int speedCurvePoints = 0;
     uint32_t clockPerRead = 0; // added to clock after every read (native tests only)
+    // The player's wall clock (GetLocalTime): the local time, in seconds since 1970, when
+    // `clock` reads 1000000, and on with it a second each 1000 ms.
+    int64_t wallClock = 1798466709; // 2026-12-28T14:05:09
     const unsigned char* image = nullptr;
     size_t imageSize = 0;
     bool guardedReadsAttached = false; // between the library's process attach and detach
@@ -229,6 +257,18 @@ SIM_API void simEndFrameAsleep();
 // GetTickCount: the world's clock in the steps of Windows' clock interrupt, 64 a second, so
 // that two readings differ by multiples of 15 or 16 ms.
 SIM_API uint32_t simTickCountInSteps();
+// GetLocalTime: the world's wall clock, as year, month, day, hour, minute, second.
+struct SimLocalTime {
+    int year, month, day, hour, minute, second;
+};
+SIM_API SimLocalTime simLocalTime();
+// The next game frame: the clock moves on by `ms`, which count as the pause menu's when it is
+// up (the game's time stands still meanwhile).
+SIM_API void simAdvanceClock(uint32_t ms);
+// The game's time in ms (see WorldState::curveOrigin), and the curve's speed at a moment of
+// it: what the speed native answers while the world has a curve.
+SIM_API double simGameTime();
+SIM_API float simCurveSpeed(double gameMs);
 SIM_API void simReset(); // a fresh world, record and texture table
 // A new game session: the host deletes every texture the plugin made, so none of its
 // sprites stays on screen; the script starts again.

@@ -158,6 +158,19 @@ static BOOL WINAPI simQueryPerformanceFrequency(LARGE_INTEGER* frequency) {
     frequency->QuadPart = counterFrequency;
     return TRUE;
 }
+// The player's clock, from the world's: a run's history line names the same time on every
+// machine.
+static void WINAPI simGetLocalTime(SYSTEMTIME* t) {
+    const SimLocalTime w = simLocalTime();
+    *t = SYSTEMTIME{static_cast<WORD>(w.year),
+                    static_cast<WORD>(w.month),
+                    0,
+                    static_cast<WORD>(w.day),
+                    static_cast<WORD>(w.hour),
+                    static_cast<WORD>(w.minute),
+                    static_cast<WORD>(w.second),
+                    0};
+}
 
 // The window in front: one of the game's own (this process's) while the world says the game
 // is in front, another program's otherwise.
@@ -184,6 +197,13 @@ static void WINAPI runScript(void* entry) {
     reinterpret_cast<void (*)()>(entry)();
     scriptReturned = true;
     SwitchToFiber(mainFiber);
+}
+
+// Whether a change of `frame` restarts the script.
+static bool startsAgain(const Scenario& scenario, int frame) {
+    for (const nlohmann::json& c : scenario.changes)
+        if (c.value("frame", -1) == frame && c.value("scriptRestart", false)) return true;
+    return false;
 }
 
 // ---- Expecting a failure --------------------------------------------------------------------
@@ -345,6 +365,7 @@ static int run(const Options& opt) {
          reinterpret_cast<void*>(&simQueryPerformanceCounter)},
         {"KERNEL32.dll", "QueryPerformanceFrequency",
          reinterpret_cast<void*>(&simQueryPerformanceFrequency)},
+        {"KERNEL32.dll", "GetLocalTime", reinterpret_cast<void*>(&simGetLocalTime)},
         {"USER32.dll", "GetForegroundWindow", reinterpret_cast<void*>(&simGetForegroundWindow)},
         {"USER32.dll", "GetWindowThreadProcessId",
          reinterpret_cast<void*>(&simGetWindowThreadProcessId)},
@@ -371,7 +392,15 @@ static int run(const Options& opt) {
             std::fprintf(stderr, "zvk-sim: frame %d: %s\n", frame, e.what());
             return 2;
         }
-        if (frame > 0) simWorld().clock += clockStep;
+        // A new game session, as the host starts one on a load: its textures go, the
+        // script's fiber is deleted where it waits, and the script starts again from its
+        // entry, in the same loaded library.
+        if (startsAgain(scenario, frame)) {
+            simNewSession();
+            DeleteFiber(scriptFiber);
+            scriptFiber = CreateFiber(1 << 20, runScript, reinterpret_cast<void*>(entry));
+        }
+        if (frame > 0) simAdvanceClock(clockStep);
         if (frame == 0 && !readoutNativesGiven)
             simWorld().readoutNatives =
                 simGameHasReadoutNatives(scenario.fileVersion.c_str(), simWorld().gameBuild);

@@ -2,6 +2,7 @@
 
 #include "sim/world.h"
 
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
@@ -79,7 +80,7 @@ Scenario loadScenario(const std::string& path) {
     for (const json& c : s.changes)
         refuseUnknown(c,
                       {"frame", "world", "keys", "pad", "clockStep", "settings", "settingsInHalves",
-                       "settingsGone"},
+                       "settingsGone", "scriptRestart"},
                       "a change");
     return s;
 }
@@ -152,6 +153,7 @@ static const WorldField<bool> boolFields[] = {
     {"playerSwitch", &WorldState::playerSwitch},
     {"cutscene", &WorldState::cutscene},
     {"pauseSleepsScript", &WorldState::pauseSleepsScript},
+    {"labelExists", &WorldState::labelExists},
 };
 static const WorldField<float> floatFields[] = {
     {"speed", &WorldState::speed},   {"topSpeed", &WorldState::topSpeed},
@@ -197,6 +199,26 @@ void applyWorld(const json& j) {
             w.aspect = numberOrName(value, "aspect");
         } else if (name == "safeZone") {
             w.safeZone = numberOrName(value, "safeZone");
+        } else if (name == "wallClock") {
+            w.wallClock = value.get<int64_t>();
+        } else if (name == "modelLabel" || name == "labelText") {
+            const std::string text = value.get<std::string>();
+            char* to = name == "modelLabel" ? w.modelLabel : w.labelText;
+            const size_t room = name == "modelLabel" ? sizeof w.modelLabel : sizeof w.labelText;
+            if (text.size() >= room) throw std::runtime_error(name + " is too long for the world");
+            std::memcpy(to, text.c_str(), text.size() + 1);
+        } else if (name == "speedCurve") {
+            // [[ms, m/s], ...] on the game's time since frame 0, in order of time.
+            if (value.size() > static_cast<size_t>(WorldState::speedCurveMost))
+                throw std::runtime_error("speedCurve holds at most 32 points");
+            w.speedCurvePoints = 0;
+            for (const json& point : value) {
+                const WorldState::CurvePoint p{point.at(0).get<uint32_t>(),
+                                               point.at(1).get<float>()};
+                if (w.speedCurvePoints > 0 && p.ms < w.speedCurve[w.speedCurvePoints - 1].ms)
+                    throw std::runtime_error("speedCurve's points go back in time");
+                w.speedCurve[w.speedCurvePoints++] = p;
+            }
         } else {
             throw std::runtime_error("unknown field \"" + name + "\" in world");
         }

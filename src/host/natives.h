@@ -91,6 +91,14 @@ constexpr uint64_t isControlPressed = 0xF3A21BCD95725A4A;
 constexpr uint64_t isDisabledControlPressed = 0xE2587F8CBBD87B1D;
 constexpr uint64_t pauseMenuActive = 0xB0034A223497FFCB; // the map and the settings too
 
+// A vehicle model's name: its text label, whether the game's text holds that label, and
+// the label's text in the player's language (all from the first release; the last is
+// GET_FILENAME_FOR_AUDIO_CONVERSATION, which answers any label's text). Each answers a text
+// of the game's own, read at once.
+constexpr uint64_t modelDisplayName = 0xB215AAC32D25D019;
+constexpr uint64_t textLabelExists = 0xAC09CA973C564252;
+constexpr uint64_t textOfLabel = 0x7B5280EBA9840C72;
+
 // The game's other screens that its HUD gives way to
 constexpr uint64_t screenFadedOut = 0xB16FCE9DDC7BA182;
 constexpr uint64_t screenFadingOut = 0x797AC7CB535BA28F;
@@ -121,6 +129,9 @@ template <> inline float nativeResult<float>(const uint64_t* slots) {
     float v;
     std::memcpy(&v, &bits, sizeof v);
     return v;
+}
+template <> inline const char* nativeResult<const char*>(const uint64_t* slots) {
+    return reinterpret_cast<const char*>(static_cast<uintptr_t>(slots[0]));
 }
 template <> inline Vector3 nativeResult<Vector3>(const uint64_t* slots) {
     Vector3 v;

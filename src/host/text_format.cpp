@@ -25,6 +25,25 @@ std::string leftChars(const std::string& text, int n) {
     return text.substr(0, static_cast<size_t>(n));
 }
 
+size_t utf8Prefix(std::string_view text, size_t chars, size_t bytes) {
+    auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    size_t end = 0;
+    for (size_t counted = 0; counted < chars && end < text.size(); ++counted) {
+        size_t next = end + 1;
+        while (next < text.size() && continues(text[next])) ++next;
+        if (next > bytes) break;
+        end = next;
+    }
+    return end;
+}
+
+size_t utf8Chars(std::string_view text) {
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        chars += i == 0 || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    return chars;
+}
+
 std::string unitName() {
     switch (Settings.speed_units) {
     case 0: return "mph";

@@ -44,7 +44,7 @@ bool takeNote(char (&out)[noteSize]) {
         logState.droppedTold = true;
         return true;
     }
-    // The first of the earliest source; a queue of sixteen is searched faster than sorted.
+    // The first of the earliest source; a queue this small is searched faster than sorted.
     int first = 0;
     for (int i = 1; i < logState.noteCount; ++i)
         if (logState.notes[i].from < logState.notes[first].from) first = i;

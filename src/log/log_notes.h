@@ -19,15 +19,17 @@ enum class NoteFrom {
     Readout,       // the natives' answers, for players to report
     MemoryCheck,   // offsets that do not look right after some driving
     GaugePlace,    // the safe zone's size
+    PastTimes,     // the history file of past times
     DrawList,      // a frame larger than the light passes can draw again
 };
 
 constexpr size_t noteSize = 256; // a line of the log holds 255 characters
-// The worst pass adds 8: a failed write, a memory line (one failure at most: a failure pauses
+// The worst pass adds 13: a failed write, a memory line (one failure at most: a failure pauses
 // every read), two of the natives' answers (the gear and the lowest revolutions), two of the
-// offsets' check, the safe zone's and the draw list's. Twice that, for lines added between two
-// full passes.
-constexpr int noteCapacity = 16;
+// offsets' check, the safe zone's, the draw list's and the history file's five (read at the
+// first run recorded after save_past_times was switched on). About twice that, for lines
+// added at the script's start before its first full pass.
+constexpr int noteCapacity = 32;
 
 // Queues one line, cut to noteSize - 1 characters; false when the queue is full (the line is
 // dropped and counted).

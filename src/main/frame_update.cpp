@@ -45,9 +45,12 @@ static void buildSpeedText() {
     HudState.speedText = tooFast ? "~r~" + number : number;
 }
 
+// A distance run goes by no Start and Stop, so equal speeds do not stop it.
 static void runTimers() {
     if (!PerfTimer.enabled) return;
-    if (PerfTimer.stopSpeed > PerfTimer.startSpeed)
+    if (Settings.timer_run != TimerRunSpeed)
+        runDistanceTimer();
+    else if (PerfTimer.stopSpeed > PerfTimer.startSpeed)
         runAccelerationTimer();
     else if (PerfTimer.stopSpeed < PerfTimer.startSpeed)
         runDecelerationTimer();

@@ -10,6 +10,7 @@
 #include "settings/settings_state.h"
 #include "state/hud_state.h"
 #include "telemetry/vehicle_readout.h"
+#include "timing/past_times_file.h"
 #include "timing/perf_timer.h"
 
 void resetForScriptStart() {
@@ -18,6 +19,7 @@ void resetForScriptStart() {
     loadSettings();
     resetTimerMenuValues(); // Start and Stop follow the unit just loaded
     restartGaugeState();    // after the settings: the place is theirs until the first pass
+    resetPastTimesFile();   // the history is read afresh, by scriptMain or the first run
     restartFrameSchedule();
     restartHostState();
     restartNotes();

@@ -7,8 +7,10 @@
 #include "main/settings_reload.h"
 #include "main/start_log.h"
 #include "menu/menu.h"
+#include "settings/settings.h"
 #include "settings/settings_state.h"
 #include "telemetry/vehicle_readout.h"
+#include "timing/past_times_file.h"
 
 // The work done at load. rootMenu needs none: it is constant-initialised (constinit in
 // menu_model.cpp), and buildMenuTree fills it at script start. The load writes the built-in
@@ -25,6 +27,8 @@ void scriptMain() {
     constructGaugeObjects();
     settingsState.editEffects = applySettingsEdit; // whichever read takes in a hand edit
     resetForScriptStart();
+    // The history's bests, read once a start, after the settings say whether it is kept.
+    if (Settings.save_past_times == 1) readPastTimesFile();
     // Where the revolutions and the gear come from depends on vehicle_readout, so it is
     // chosen after the settings, with the memory path's pattern search; the game version is
     // the one the log's header names.

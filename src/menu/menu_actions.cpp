@@ -7,6 +7,7 @@
 #include "timing/perf_timer.h"
 
 #include <cstring>
+#include <iterator>
 
 void chooseSkin(int skinId) { saveSetting("load_skin_id", static_cast<uint32_t>(skinId)); }
 
@@ -71,6 +72,12 @@ void stepAccuracy(int delta) {
     if (hertz < 0) hertz = 0;
     if (hertz > 28) hertz = 28;
     saveSetting("update_hertz", static_cast<uint32_t>(hertz));
+}
+
+void stepTimerRun(int delta) {
+    constexpr int runs = static_cast<int>(std::size(timerRunNames));
+    const int run = ((Settings.timer_run + delta) % runs + runs) % runs;
+    saveSetting("timer_run", static_cast<uint32_t>(run));
 }
 
 // The defaults of scale, posy and posx, but 28 for update_hertz, not the 0 a missing key

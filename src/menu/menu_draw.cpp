@@ -43,6 +43,15 @@ const char* menuLineText(const MenuItem& item, char (&out)[menuLineSize]) {
         std::snprintf(out, sizeof out, "%s: <<%s>>", item.label.c_str(), value.c_str());
         return out;
     }
+    case MenuItemKind::Choice: {
+        // A value without a name (none the settings load) shows as its number.
+        const int v = item.intValue ? *item.intValue : 0;
+        if (item.valueNames && v >= 0 && v < item.intMax)
+            std::snprintf(out, sizeof out, "%s: <<%s>>", item.label.c_str(), item.valueNames[v]);
+        else
+            std::snprintf(out, sizeof out, "%s: <<%d>>", item.label.c_str(), v);
+        return out;
+    }
     default: std::snprintf(out, sizeof out, "%s", item.label.c_str()); return out;
     }
 }

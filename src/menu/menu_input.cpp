@@ -52,7 +52,7 @@ static MenuItem* highlighted() { return childAt(*currentMenu, currentMenu->selec
 
 static void selectItem() {
     MenuItem* item = highlighted();
-    if (!item || item->kind == MenuItemKind::Adjust) return;
+    if (!item || item->kind == MenuItemKind::Adjust || item->kind == MenuItemKind::Choice) return;
     if (selectRunsAction(*item))
         item->onSelect(item);
     else
@@ -69,10 +69,12 @@ static void back() {
     holdBackKeyControls();
 }
 
-// Left and right act on an Adjust item only.
+// Left and right act on an Adjust or a Choice item only.
 static void adjust(MenuAction MenuItem::*step) {
     MenuItem* item = highlighted();
-    if (item && item->kind == MenuItemKind::Adjust && item->*step) (item->*step)(item);
+    const bool steps =
+        item && (item->kind == MenuItemKind::Adjust || item->kind == MenuItemKind::Choice);
+    if (steps && item->*step) (item->*step)(item);
 }
 static void decrease() { adjust(&MenuItem::onDecrease); }
 static void increase() { adjust(&MenuItem::onIncrease); }

@@ -68,6 +68,17 @@ void adjust(MenuItem& parent, const char* label, int* shows, int fullBar, MenuAc
     add(parent, new MenuItem(label, &parent, MenuItemKind::Adjust, nullptr, onDecrease, onIncrease,
                              shows, fullBar));
 }
+
+// A named value of the settings file, stepped round its `count` names by left and right.
+template <size_t count>
+void choice(MenuItem& parent, const char* setting, const char* label,
+            const char* const (&names)[count], MenuAction onDecrease, MenuAction onIncrease) {
+    MenuItem* item = new MenuItem(label, &parent, MenuItemKind::Choice, nullptr, onDecrease,
+                                  onIncrease, intSetting(setting), static_cast<int>(count));
+    item->setting = setting;
+    item->valueNames = names;
+    add(parent, item);
+}
 } // namespace
 
 void buildMenuTree() {
@@ -100,6 +111,10 @@ void buildMenuTree() {
     toggle(perfTimer, "READY", &PerfTimer.enabled, [](MenuItem*) { toggleTimer(); });
     toggle(perfTimer, "Show past times", &showPastTimes, flipInMemory);
     action(perfTimer, "Reset times board", [](MenuItem*) { resetPastTimes(); });
+    // After the entries above, whose places players' key sequences know.
+    choice(
+        perfTimer, "timer_run", "Run", timerRunNames, [](MenuItem*) { stepTimerRun(-1); },
+        [](MenuItem*) { stepTimerRun(1); });
 
     savedToggle(visuals, "enable_max_red_speed", "Max speed in red");
     savedToggle(visuals, "enable_night_light", "Night Light");

@@ -102,7 +102,22 @@ void closeImageDecoder(ImageDecoder& decoder);
 // it: 0 when it decoded, otherwise the decoder's error (an HRESULT).
 uint32_t decodeImage(ImageDecoder& decoder, const void* data, size_t size);
 
-// Appends `text` to the file, which `truncate` first empties (or creates). A file that
-// cannot be opened, a folder of that name say, is skipped: a report must never stop the
-// plugin.
-void appendToFile(const char* path, const std::string& text, bool truncate);
+// Appends `text` to the file in one write, which `truncate` first empties (or creates). A
+// file that cannot be opened, a folder of that name say, is skipped: a report must never
+// stop the plugin. False when not all of `text` was written.
+bool appendToFile(const char* path, const std::string& text, bool truncate);
+
+// Reads the file from its start to its end through `buffer`, handing each piece read to
+// `piece`, so a file of any size takes no more memory than the buffer. Missing when there is
+// no such file (nothing handed); Failed when it is there but cannot be opened or read to its
+// end (a folder, a file another program locks).
+enum class FilePieces { Read, Missing, Failed };
+FilePieces readFilePieces(const char* path, char* buffer, size_t size,
+                          void (*piece)(void* context, const char* data, size_t size),
+                          void* context);
+
+// GetLocalTime: the date and time on the player's clock.
+struct LocalTime {
+    int year, month, day, hour, minute, second;
+};
+LocalTime localTime();

@@ -251,13 +251,45 @@ std::string absolutePath(const char* path) {
     return longer;
 }
 
-void appendToFile(const char* path, const std::string& text, bool truncate) {
+bool appendToFile(const char* path, const std::string& text, bool truncate) {
     HANDLE file = CreateFileA(path, FILE_APPEND_DATA | (truncate ? GENERIC_WRITE : 0),
                               FILE_SHARE_READ, nullptr, truncate ? CREATE_ALWAYS : OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (file == INVALID_HANDLE_VALUE) return false;
     SetFilePointer(file, 0, nullptr, FILE_END);
     DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    const bool ok =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+        written == text.size();
+    return CloseHandle(file) && ok;
+}
+
+FilePieces readFilePieces(const char* path, char* buffer, size_t size,
+                          void (*piece)(void* context, const char* data, size_t size),
+                          void* context) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FilePieces::Missing
+                                                                              : FilePieces::Failed;
+    }
+    FilePieces result = FilePieces::Read;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, static_cast<DWORD>(size), &got, nullptr)) {
+            result = FilePieces::Failed;
+            break;
+        }
+        if (got == 0) break;
+        piece(context, buffer, got);
+    }
     CloseHandle(file);
+    return result;
+}
+
+LocalTime localTime() {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
 }

@@ -29,7 +29,9 @@ static void readInto(const SettingsRecord& s, int& field, const char* key, int m
         return;
     case SettingRead::PadHold: field = padHoldFor(stored); return;
     case SettingRead::PadPress: field = padPressFor(stored, s.pad_menu_hold); return;
-    case SettingRead::OnlyOne: field = static_cast<int>(stored) == 1 ? 1 : 0; return;
+    case SettingRead::UpTo:
+        field = stored <= static_cast<uint32_t>(read.high) ? static_cast<int>(stored) : 0;
+        return;
     default: field = static_cast<int>(stored); return;
     }
 }

@@ -42,7 +42,7 @@ struct SettingRead {
         MenuKey,  // a virtual-key code 1 .. 254, or else the key's default
         PadHold,  // padHoldFor
         PadPress, // padPressFor, against the hold button read before it
-        OnlyOne,  // 1 when the file says 1, else 0
+        UpTo,     // as read when 0 .. high, else 0: a mistyped value is the key's off
         Text,     // a SettingText
     };
     Kind kind = AsRead;
@@ -60,7 +60,8 @@ constexpr SettingRead clamped(int low, int high) {
 constexpr SettingRead menuKey() { return {SettingRead::MenuKey}; }
 constexpr SettingRead padHold() { return {SettingRead::PadHold}; }
 constexpr SettingRead padPress() { return {SettingRead::PadPress}; }
-constexpr SettingRead onlyOne() { return {SettingRead::OnlyOne}; }
+constexpr SettingRead upTo(int most) { return {SettingRead::UpTo, 1.0f, nullptr, 0, most}; }
+constexpr SettingRead onlyOne() { return upTo(1); }
 constexpr SettingRead asText() { return {SettingRead::Text}; }
 
 // One field per key of the file, at the value it has from library load until the first read,

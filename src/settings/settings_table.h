@@ -12,7 +12,8 @@
 //            unknown unit, speedFactor are ever seen before it, as the file is read first
 //   missing  what a missing or blank key reads as: the default a player gets
 //   reads    how the stored value becomes the field (settings.h): asRead(), scaled(factor,
-//            meaning), clamped(low, high), menuKey(), padHold(), padPress(), onlyOne(), asText()
+//            meaning), clamped(low, high), menuKey(), padHold(), padPress(), upTo(most), onlyOne(),
+//            asText()
 //   check    what the start log warns of (settings_check.cpp): effect(rule), over(most,
 //            "what a larger value does"), noEffect, or ownLines for a key whose lines come
 //            from elsewhere (the memory offsets)
@@ -123,6 +124,20 @@ ZVK_SETTING(pad_menu_press,       int,   padPressDefault, padPressDefault, padPr
 ZVK_SETTING(safe_zone,            int,   0,     0,    onlyOne(),
             over(1, "read as 0: the gauge's place is a fraction of the whole screen (1 maps it "
                     "into the game's safe zone)"),
+            notLogged)
+// The performance timer's run (timing/perf_timer.h): 0 between Start and Stop, 1 the eighth
+// mile, 2 the quarter mile. Any other value times between Start and Stop, as a file without
+// the key does.
+ZVK_SETTING(timer_run,            int,   0,     0,    upTo(2),
+            over(2, "read as 0: runs are timed between Start and Stop (1 the eighth mile, 2 "
+                    "the quarter mile)"),
+            notLogged)
+// 1: every recorded run is also appended to ZVKgauge_times.csv beside this file, which is read
+// at start for the personal bests (timing/past_times_file.h). Only 1 writes the file: a
+// mistyped value keeps the board in memory, as it always was.
+ZVK_SETTING(save_past_times,      int,   0,     0,    onlyOne(),
+            over(1, "read as 0: the past times are kept in memory only (1 also writes them to "
+                    "ZVKgauge_times.csv)"),
             notLogged)
 
 // clang-format on

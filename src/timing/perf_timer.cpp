@@ -8,7 +8,10 @@
 #include "state/hud_state.h"
 #include "timing/mileage.h"
 #include "timing/past_times.h"
+#include "timing/past_times_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 PerfTimerState PerfTimer;
@@ -55,67 +58,311 @@ void drawElapsedLine() {
     drawHudText(line, 0.5f, 0.9f, 0.7f, 255, 255, 255);
 }
 
-// Both directions wait for the vehicle to reach Start.
-void stepSet() {
+// ---- Crossings ---------------------------------------------------------------------------
+//
+// A pass sees where the vehicle is, not when it got there: at 28 ms a pass, a time taken at
+// the pass that sees Stop is up to 28 ms late. Between two passes a car's speed is nearly a
+// straight line, so the instant a threshold was crossed is found on that line, between the
+// last step's sample and this one, on the fine clock. Only a step whose sample lies on the
+// near side of the threshold has a crossing to find; any other threshold met takes the
+// pass's own instant, as the pass-by-pass timer did.
+
+// The last step's speed in the display unit, as this step's is.
+float lastDisplaySpeed() { return PerfTimer.last.speed * unitFactor(); }
+
+// Whether the reading went from below `threshold` (`rising`), or from above it, to at or past
+// it between the last step's sample and this step.
+bool crossedSince(float before, float now, float threshold, bool rising) {
+    if (!PerfTimer.last.taken) return false;
+    return rising ? before < threshold && now >= threshold : before > threshold && now <= threshold;
+}
+
+// The instant on the straight line between the last sample and this step (`now`) at which a
+// reading from `before` to `after` met `threshold`, to the millisecond. A step with no time
+// since the sample gives its own instant.
+uint32_t crossingTick(uint32_t now, float before, float after, float threshold) {
+    const uint32_t then = PerfTimer.last.tick;
+    const int32_t span = static_cast<int32_t>(now - then);
+    if (span <= 0) return now;
+    double f = (static_cast<double>(threshold) - before) / (static_cast<double>(after) - before);
+    if (!(f >= 0.0)) f = 0.0; // NaN too
+    if (f > 1.0) f = 1.0;
+    return then + static_cast<uint32_t>(std::lround(f * span));
+}
+
+// The instant a threshold of the display speed was met on this step: found between the two
+// steps where the last one lay on the near side, else this step's own.
+uint32_t metAt(uint32_t now, float threshold, bool rising) {
+    const float before = lastDisplaySpeed();
+    if (!crossedSince(before, PerfTimer.speed, threshold, rising)) return now;
+    return crossingTick(now, before, PerfTimer.speed, threshold);
+}
+
+// The run ends at `end`, never before its start: a Stop below movingSpeed is met before a run
+// from a standstill has begun.
+void finishAt(uint32_t end) {
+    PerfTimerState& t = PerfTimer;
+    t.nowTick = static_cast<int32_t>(end - t.startTick) < 0 ? t.startTick : end;
+    t.phase = TimerPhase::Done;
+}
+
+// From a standstill the run starts where the speed crossed movingSpeed, between the last
+// pass below it and the first at or above it; a vehicle not standing but slower than that
+// keeps the run at 0.000s until it gets there. A vehicle already past it on the step before
+// has no crossing, and starts at this pass.
+void startFromStandstill(uint32_t now) {
+    PerfTimerState& t = PerfTimer;
+    const float speed = HudState.speed;
+    t.phase = TimerPhase::Running;
+    if (!(speed >= movingSpeed)) {
+        t.startPending = true;
+        t.startTick = t.nowTick = now;
+        return;
+    }
+    t.startPending = false;
+    const float before = t.last.speed;
+    if (!crossedSince(before, speed, movingSpeed, true)) {
+        restartClock(TimerPhase::Running);
+        return;
+    }
+    t.startTick = crossingTick(now, before, speed, movingSpeed);
+    t.nowTick = now;
+}
+
+// ---- The phases ----------------------------------------------------------------------------
+
+// Both directions wait for the vehicle to reach Start. An acceleration run from a rolling
+// start (Start above 0) times from the instant it crossed Start, found on this pass; a
+// vehicle already at or above Start when armed has no crossing and is timed from the pass
+// that ends READY, as before.
+void stepSet(uint32_t now, bool accelerating) {
+    PerfTimerState& t = PerfTimer;
     drawPhaseText("~r~SET");
-    if (PerfTimer.speed >= PerfTimer.startSpeed) restartClock(TimerPhase::Ready);
+    if (!(t.speed >= t.startSpeed)) return;
+    const float before = lastDisplaySpeed();
+    if (accelerating && t.startSpeed > 0.0f && crossedSince(before, t.speed, t.startSpeed, true)) {
+        t.startTick = t.nowTick = crossingTick(now, before, t.speed, t.startSpeed);
+        t.startFound = true;
+        t.phase = TimerPhase::Ready;
+        return;
+    }
+    restartClock(TimerPhase::Ready);
 }
 
-// Done is final: the time stays frozen and only the first pass after arming records it.
-void stepDone() {
+// Done is final: the time stays frozen and only the first pass after arming records it. A
+// distance run that timed out is not a run over its distance: it is not recorded.
+void stepDone(bool overDistance) {
+    PerfTimerState& t = PerfTimer;
     drawPhaseText("~b~TIME");
-    if (PerfTimer.recordPending)
-        recordRun(elapsedSeconds(), PerfTimer.startSpeed, PerfTimer.stopSpeed);
+    if (!t.recordPending) return;
+    if (!overDistance)
+        recordRun(elapsedSeconds(), t.startSpeed, t.stopSpeed);
+    else if (t.reachedLine)
+        recordDistanceRun(elapsedSeconds(), Settings.timer_run, t.trapSpeed * unitFactor());
 }
-} // namespace
 
-namespace {
-// One frame of a run. The two directions differ only in what ends READY and what ends the
-// run; both draw the phase before its test and the elapsed line after it.
-void runTimer(bool (*readyEnds)(), bool (*runEnds)()) {
+// The sample the next step's crossings are found from: this step's instant and speed.
+void keepSample(uint32_t now) { PerfTimer.last = {true, now, HudState.speed}; }
+
+// Accelerating: READY ends on the first pass the vehicle is not standing still; the run has
+// started at Start's crossing (a rolling start), at the crossing of movingSpeed (from a
+// standstill, Start 0), or at this pass (a vehicle already past Start when armed). It ends
+// at Stop, found between two passes, or after 200 s.
+void readyToAccelerate(uint32_t now) {
+    PerfTimerState& t = PerfTimer;
+    if (standingStill()) return;
+    if (t.startFound) {
+        t.nowTick = now;
+        t.phase = TimerPhase::Running;
+    } else if (t.startSpeed > 0.0f) {
+        restartClock(TimerPhase::Running);
+    } else {
+        startFromStandstill(now);
+    }
+}
+
+void runAccelerating(uint32_t now) {
+    PerfTimerState& t = PerfTimer;
+    t.nowTick = now;
+    if (t.startPending) startFromStandstill(now);
+    if (elapsedMs() > timeoutMs)
+        t.phase = TimerPhase::Done;
+    else if (t.speed >= t.stopSpeed)
+        finishAt(metAt(now, t.stopSpeed, true));
+}
+
+// Decelerating: timing starts where the speed fell to Start, and ends where it fell to Stop,
+// both found between two passes; after 200 s, or when the car is put into reverse, at the
+// pass (a gear has no instant between two passes). The gear is asked only while the run goes
+// on. Only a gear that was read can be reverse: gearText gives "" for one that was not.
+void readyToDecelerate(uint32_t now) {
+    PerfTimerState& t = PerfTimer;
+    if (t.speed > t.startSpeed) return;
+    const float before = lastDisplaySpeed();
+    if (!crossedSince(before, t.speed, t.startSpeed, false)) {
+        restartClock(TimerPhase::Running);
+        return;
+    }
+    t.startTick = crossingTick(now, before, t.speed, t.startSpeed);
+    t.nowTick = now;
+    t.phase = TimerPhase::Running;
+}
+
+void runDecelerating(uint32_t now) {
+    PerfTimerState& t = PerfTimer;
+    t.nowTick = now;
+    if (elapsedMs() > timeoutMs)
+        t.phase = TimerPhase::Done;
+    else if (t.speed <= t.stopSpeed)
+        finishAt(metAt(now, t.stopSpeed, false));
+    else if (gearText() == "R")
+        t.phase = TimerPhase::Done;
+}
+
+// ---- Distance runs ---------------------------------------------------------------------
+//
+// The distance is summed from the speed over the fine clock, a trapezoid between two steps,
+// not taken from positions: a position that jumps (a teleport, the game setting the car
+// back) cannot shorten a run. A speed that is not a finite number >= 0 adds nothing.
+
+float drivable(float speed) { return std::isfinite(speed) && speed > 0.0f ? speed : 0.0f; }
+
+// The metres between the instants `from` and `to`, the speed straight between the two.
+double metresBetween(uint32_t from, float fromSpeed, uint32_t to, float toSpeed) {
+    const int32_t span = static_cast<int32_t>(to - from);
+    if (span <= 0) return 0.0;
+    return span / 1000.0 * (drivable(fromSpeed) + drivable(toSpeed)) / 2.0;
+}
+
+// SET waits for the vehicle to stand, as a run from the line does.
+void stepSetForDistance() {
+    drawPhaseText("~r~SET");
+    if (HudState.speed < armingSpeed) restartClock(TimerPhase::Ready);
+}
+
+// READY holds while the game says the vehicle stands; the run starts as one from a standstill
+// does, and its distance counts from that instant.
+void readyToCover(uint32_t now) {
+    PerfTimerState& t = PerfTimer;
+    if (standingStill()) return;
+    startFromStandstill(now);
+    t.metres = t.startPending ? 0.0 : metresBetween(t.startTick, movingSpeed, now, HudState.speed);
+}
+
+// The seconds into a stretch of `span` s, from `v0` to `v1` m/s, at which `left` metres of
+// it are driven: the speed straight between, so the distance a parabola.
+double secondsToCover(double v0, double v1, double span, double left) {
+    const double a = (v1 - v0) / span;
+    const double root = v0 * v0 + 2.0 * a * left;
+    const double below = v0 + std::sqrt(root > 0.0 ? root : 0.0);
+    const double s = below > 0.0 ? 2.0 * left / below : span;
+    return s < 0.0 ? 0.0 : s > span ? span : s;
+}
+
+// The run ends where it reached its distance, on the stretch since the last step (or since
+// its start, on the pass that found it), with the speed there; after 200 s it ends as any run
+// does, without reaching the line.
+void runOverDistance(uint32_t now) {
+    PerfTimerState& t = PerfTimer;
+    t.nowTick = now;
+    uint32_t from = t.last.tick;
+    float fromSpeed = t.last.speed;
+    if (t.startPending) {
+        startFromStandstill(now);
+        if (t.startPending) return;
+        from = t.startTick;
+        fromSpeed = movingSpeed;
+        t.metres = 0.0;
+    }
+    const double before = t.metres;
+    t.metres += metresBetween(from, fromSpeed, now, HudState.speed);
+    const double line = timerRunMetres[Settings.timer_run];
+    if (elapsedMs() > timeoutMs) {
+        t.phase = TimerPhase::Done;
+        return;
+    }
+    if (t.metres < line) return;
+    const double v0 = drivable(fromSpeed), v1 = drivable(HudState.speed);
+    const double span = static_cast<int32_t>(now - from) / 1000.0;
+    const double s = secondsToCover(v0, v1, span, line - before);
+    t.trapSpeed = static_cast<float>(v0 + (v1 - v0) * s / span);
+    t.reachedLine = true;
+    finishAt(from + static_cast<uint32_t>(std::lround(s * 1000.0)));
+}
+
+// "187 kmph" under the time: the speed at the line, whole, in the unit shown now, as the
+// board names it.
+void drawTrapLine() {
+    const PerfTimerState& t = PerfTimer;
+    if (t.phase != TimerPhase::Done || !t.reachedLine) return;
+    const float shown = std::min(t.trapSpeed * unitFactor(), 1.0e6f);
+    char line[32]; // a whole number of at most 7 digits, a blank, "kmph"
+    std::snprintf(line, sizeof line, "%d %s", static_cast<int>(shown), unitName().c_str());
+    drawHudText(line, 0.5f, 0.95f, 0.7f, 255, 255, 255);
+}
+
+// "best 5.102s" or "new best" once the run is recorded with save_past_times=1. Under the time
+// of a speed run; a distance run's trap speed holds that line, and one more line under it
+// would start at the screen's bottom edge, so its best goes above the phase text instead.
+void drawBestLine() {
+    const char* best = bestLineText();
+    if (PerfTimer.phase != TimerPhase::Done || best[0] == '\0') return;
+    drawHudText(best, 0.5f, PerfTimer.reachedLine ? 0.8f : 0.95f, 0.7f, 255, 255, 255);
+}
+
+enum class RunKind { Accelerating, Decelerating, OverDistance };
+
+// One frame of a run. The kinds differ only in what ends SET and READY and what ends the run;
+// each draws the phase before its test and the elapsed line after it. The step reads the
+// clock once for its own instant, which its sample keeps.
+void runTimer(RunKind kind) {
     readFrame();
+    const uint32_t now = tickCount();
     PerfTimerState& t = PerfTimer;
     switch (t.phase) {
-    case TimerPhase::Set: stepSet(); break;
+    case TimerPhase::Set:
+        if (kind == RunKind::OverDistance)
+            stepSetForDistance();
+        else
+            stepSet(now, kind == RunKind::Accelerating);
+        break;
     case TimerPhase::Ready:
         drawPhaseText("~g~READY");
-        if (readyEnds()) restartClock(TimerPhase::Running);
+        if (kind == RunKind::Accelerating) readyToAccelerate(now);
+        if (kind == RunKind::Decelerating) readyToDecelerate(now);
+        if (kind == RunKind::OverDistance) readyToCover(now);
         break;
     case TimerPhase::Running:
-        t.nowTick = tickCount();
-        if (runEnds()) t.phase = TimerPhase::Done;
+        if (kind == RunKind::Accelerating) runAccelerating(now);
+        if (kind == RunKind::Decelerating) runDecelerating(now);
+        if (kind == RunKind::OverDistance) runOverDistance(now);
         break;
-    case TimerPhase::Done: stepDone(); break;
+    case TimerPhase::Done: stepDone(kind == RunKind::OverDistance); break;
     }
     drawElapsedLine();
-}
-
-// Accelerating: timing starts on the frame the vehicle stops standing still, and ends at
-// Stop or after 200 s. The standing-still answer is the pass's, shared with the gear text.
-bool rollingAway() { return !standingStill(); }
-bool reachedStop() { return elapsedMs() > timeoutMs || PerfTimer.speed >= PerfTimer.stopSpeed; }
-
-// Decelerating: timing starts on the first frame at or below Start, and ends after 200 s, at
-// or below Stop, or when the car is put into reverse; the gear is asked only while the run
-// goes on. Only a gear that was read can be reverse: gearText gives "" for one that was not.
-bool slowedToStart() { return !(PerfTimer.speed > PerfTimer.startSpeed); }
-bool slowedToStop() {
-    if (elapsedMs() > timeoutMs) return true;
-    if (PerfTimer.speed <= PerfTimer.stopSpeed) return true;
-    return gearText() == "R";
+    drawTrapLine();
+    drawBestLine();
+    keepSample(now);
 }
 } // namespace
 
-void runAccelerationTimer() { runTimer(rollingAway, reachedStop); }
-void runDecelerationTimer() { runTimer(slowedToStart, slowedToStop); }
+void runAccelerationTimer() { runTimer(RunKind::Accelerating); }
+void runDecelerationTimer() { runTimer(RunKind::Decelerating); }
+void runDistanceTimer() { runTimer(RunKind::OverDistance); }
 
 void holdRunClock(uint32_t ms) {
     PerfTimer.startTick += ms;
     PerfTimer.nowTick += ms;
+    PerfTimer.last.tick += ms;
 }
 
 void toggleTimer() {
     PerfTimer.phase = TimerPhase::Set;
+    // A new arming looks at the vehicle afresh: no crossing lies before its first step.
+    PerfTimer.last = TimerSample{};
+    PerfTimer.startFound = PerfTimer.startPending = PerfTimer.reachedLine = false;
+    PerfTimer.metres = 0.0;
+    clearBestLine();
     PerfTimer.enabled = !PerfTimer.enabled;
     if (PerfTimer.enabled && !showPastTimes) showPastTimes = 1;
     // Switching off re-arms too, so every arming records exactly one run.

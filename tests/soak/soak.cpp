@@ -521,7 +521,8 @@ void checkBoard(const FrameRecord& r) {
             lastTimeFrame = frame;
             if (!board.runCounted) {
                 board.runCounted = true;
-                ++board.expected;
+                // A run over a distance that timed out is not recorded.
+                if (Settings.timer_run == TimerRunSpeed || PerfTimer.reachedLine) ++board.expected;
             }
             break;
         }

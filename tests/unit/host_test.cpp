@@ -129,3 +129,37 @@ TEST_F(HostTest, WorldFlagsMisuse) {
         << frame().errors[2];
     EXPECT_EQ(frame().unknownNatives, (std::vector<uint64_t>{0x1234}));
 }
+
+// A speed curve answers the speed native and the standing-still test on the game's time,
+// which stands still while the pause menu is up: the instants a run crosses its thresholds
+// are known from the curve.
+TEST_F(HostTest, WorldSpeedFollowsItsCurveOnTheGamesTime) {
+    WorldState& w = simWorld();
+    w.speed = 9.0f; // not read while the curve has points
+    w.stopped = false;
+    w.speedCurve[0] = {1000, 0.0f};
+    w.speedCurve[1] = {3000, 10.0f}; // 5 m/s2
+    w.speedCurve[2] = {4000, 10.0f}; // a plateau
+    w.speedCurvePoints = 3;
+    const struct {
+        uint32_t advance; // ms on the clock before the question
+        bool pauseMenu;   // up during that stretch
+        float speed;
+        int stopped;
+    } steps[] = {
+        {0, false, 0.0f, 1},     {1000, false, 0.0f, 1},   {500, false, 2.5f, 0},
+        {500, true, 2.5f, 0},    {30000, true, 2.5f, 0},   {500, false, 5.0f, 0},
+        {2000, false, 10.0f, 0}, {60000, false, 10.0f, 0},
+    };
+    for (const auto& s : steps) {
+        w.pauseMenu = s.pauseMenu;
+        simAdvanceClock(s.advance);
+        w.pauseMenu = false;
+        EXPECT_FLOAT_EQ(callNative<float>(Native::entitySpeed, w.vehicle), s.speed) << w.clock;
+        EXPECT_EQ(callNative<int>(Native::vehicleStopped, w.vehicle), s.stopped) << w.clock;
+    }
+    EXPECT_EQ(w.pausedMs, 30500u);
+    EXPECT_DOUBLE_EQ(simGameTime(), 34500.0 - 30500.0 + 60000.0);
+    w.speedCurvePoints = 0;
+    EXPECT_FLOAT_EQ(callNative<float>(Native::entitySpeed, w.vehicle), 9.0f) << "no curve";
+}

@@ -2,6 +2,7 @@
 #include "menu_test_support.h"
 
 #include "menu/menu_actions.h"
+#include "menu/menu_draw.h"
 
 #include <filesystem>
 #include <functional>
@@ -219,6 +220,36 @@ TEST_F(MenuActionsTest, AccuracyStaysWithinItsRange) {
     loadSettings();
     press(vkLeft);
     EXPECT_EQ(readFile("ZVKgauge.ini"), menuKeyFile + "update_hertz=27\r\n");
+}
+
+// The Run line names its value, left and right step round the three run types and save
+// timer_run; select neither acts nor enters it. A file value it has no name for reads as
+// Speed, so the steps go on from there.
+TEST_F(MenuActionsTest, RunStepsRoundItsThreeTypes) {
+    MenuItem* run = highlight({"Timers", "Performance Timer", "Run"});
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(currentMenu->selectedIndex, 5) << "after the entries players' keys know";
+    const struct {
+        int key;
+        const char* line;  // the menu's line after the key
+        const char* saved; // timer_run in the file
+    } steps[] = {
+        {vkRight, "Run: <<1/8 mile>>", "1"}, {vkRight, "Run: <<1/4 mile>>", "2"},
+        {vkRight, "Run: <<Speed>>", "0"},    {vkLeft, "Run: <<1/4 mile>>", "2"},
+        {vkLeft, "Run: <<1/8 mile>>", "1"},  {vkSelect, "Run: <<1/8 mile>>", "1"},
+    };
+    for (const auto& s : steps) {
+        press(s.key);
+        EXPECT_EQ(currentMenu->label, "Performance Timer") << "select enters nothing";
+        char line[menuLineSize];
+        EXPECT_EQ(std::string(menuLineText(*run, line)), s.line);
+        EXPECT_EQ(readFile("ZVKgauge.ini"), menuKeyFile + "timer_run=" + s.saved + "\r\n");
+    }
+    writeFile("ZVKgauge.ini", menuKeyFile + "timer_run=7\r\n");
+    loadSettings();
+    press(vkLeft);
+    EXPECT_EQ(readFile("ZVKgauge.ini"), menuKeyFile + "timer_run=2\r\n");
+    EXPECT_EQ(Settings.timer_run, 2);
 }
 
 // Four writes in their order, one reload; nothing else is touched.

@@ -4,6 +4,7 @@
 
 #include "menu/menu_draw.h"
 #include "state/hud_state.h"
+#include "timing/perf_timer.h"
 
 #include "zvk_version.h"
 
@@ -158,11 +159,13 @@ TEST_F(MenuDrawTest, AdjustLinesAndTheirBars) {
     expectDraws(want);
 
     // Start 500 against its maximum 300 reaches past the panel; 0 draws a bar of no width.
+    // The six lines' backgrounds, and bars for the two Adjust lines only: the Run line has
+    // none.
     PerfTimer.startSpeed = 500.0f;
     PerfTimer.stopSpeed = 0.0f;
     drawAt(rootMenu.children[2]->children[0], 4);
     auto rects = drawsOf(DrawKind::Rect);
-    ASSERT_EQ(rects.size(), 2u + 5 + 2 + 1);
+    ASSERT_EQ(rects.size(), 2u + 6 + 2 + 1);
     EXPECT_FLOAT_EQ(rects[3]->rect.width, 0.216666667f);
     EXPECT_FLOAT_EQ(rects[3]->rect.x, 0.075f - 0.065f + 0.216666667f / 2);
     EXPECT_FLOAT_EQ(rects[5]->rect.width, 0.0f);
@@ -170,6 +173,13 @@ TEST_F(MenuDrawTest, AdjustLinesAndTheirBars) {
 }
 
 TEST_F(MenuDrawTest, LineTextOfEachKind) {
+    // A Choice line over timer_run's names.
+    int runs[] = {0, 2, 3, -1};
+    auto runLine = [&runs](int i) {
+        MenuItem item("Run", nullptr, MenuItemKind::Choice, nullptr, nullptr, nullptr, &runs[i], 3);
+        item.valueNames = timerRunNames;
+        return item;
+    };
     int flag = 0;
     int hertz = -3;
     float value = 27.7778f;
@@ -194,6 +204,10 @@ TEST_F(MenuDrawTest, LineTextOfEachKind) {
         {MenuItem("Accuracy", nullptr, MenuItemKind::Adjust, nullptr, nullptr, nullptr, &hertz, 28),
          0, "Accuracy: <<-3>>"},
         {MenuItem("Stop", nullptr, nullptr, nullptr, &value, 300.0f), 0, "Stop: <<27.777800>>"},
+        {runLine(0), 0, "Run: <<Speed>>"},
+        {runLine(1), 0, "Run: <<1/4 mile>>"},
+        {runLine(2), 0, "Run: <<3>>"}, // a value with no name shows its number
+        {runLine(3), 0, "Run: <<-1>>"},
     };
     for (const auto& c : cases) {
         flag = c.flagValue;

@@ -394,7 +394,7 @@ void collectSteps(const MenuItem& menu, std::vector<std::string> path, std::vect
         here.push_back(c->label);
         if (c->kind == MenuItemKind::Submenu)
             collectSteps(*c, here, out);
-        else if (c->kind == MenuItemKind::Adjust) {
+        else if (c->kind == MenuItemKind::Adjust || c->kind == MenuItemKind::Choice) {
             out.push_back({here, Press::Left});
             out.push_back({here, Press::Right});
         } else
@@ -457,6 +457,10 @@ Expected expectedOf(const MenuItem& item, Press press, const std::string& fileBe
         int hertz = Settings.update_hertz + (press == Press::Right ? 1 : -1);
         hertz = hertz < 0 ? 0 : hertz > 28 ? 28 : hertz;
         return {{{"update_hertz", std::to_string(hertz)}}, true};
+    }
+    if (label == "Run") {
+        const int run = (Settings.timer_run + (press == Press::Right ? 1 : 2)) % 3;
+        return {{{"timer_run", std::to_string(run)}}, true};
     }
     if (label == "Set to Default")
         return {{{"scale", "1000"}, {"posy", "8500"}, {"posx", "8500"}, {"update_hertz", "28"}},
@@ -548,7 +552,7 @@ TEST_F(MenuFilePromiseTest, EveryLineThePlayerWroteSurvivesTheMenu) {
 
     std::vector<MenuStep> steps;
     collectSteps(rootMenu, {}, steps);
-    ASSERT_EQ(steps.size(), 37u) << "every entry that acts, the adjusters both ways";
+    ASSERT_EQ(steps.size(), 39u) << "every entry that acts, the adjusters and Run both ways";
 
     int edits = 0, writes = 0, sameValueSaves = 0, appendedSections = 0;
     for (const auto& run : runs) {

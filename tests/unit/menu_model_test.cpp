@@ -100,9 +100,9 @@ TEST_F(MenuModelTest, TreeHoldsEveryEntryInSlotOrder) {
          {"Performance Timer", "Mileage Counter"},
          {MenuItemKind::Submenu, MenuItemKind::Toggle}},
         {"Performance Timer",
-         {"Start", "Stop", "READY", "Show past times", "Reset times board"},
+         {"Start", "Stop", "READY", "Show past times", "Reset times board", "Run"},
          {MenuItemKind::Adjust, MenuItemKind::Adjust, MenuItemKind::Toggle, MenuItemKind::Toggle,
-          MenuItemKind::Action}},
+          MenuItemKind::Action, MenuItemKind::Choice}},
         {"Visuals/Graphic settings",
          {"Max speed in red", "Night Light", "Hide in 1st person", "Scale", "PosX", "PosY",
           "Set to Default", "Accuracy"},
@@ -144,9 +144,10 @@ TEST_F(MenuModelTest, TreeHoldsEveryEntryInSlotOrder) {
                         : !c->onSelect && c->onDecrease && c->onIncrease   ? Steps
                         : !c->onSelect && !c->onDecrease && !c->onIncrease ? None
                                                                            : Acts(-1);
-            Acts want = c->kind == MenuItemKind::Submenu  ? None
-                        : c->kind == MenuItemKind::Adjust ? Steps
-                                                          : Select;
+            Acts want = c->kind == MenuItemKind::Submenu ? None
+                        : c->kind == MenuItemKind::Adjust || c->kind == MenuItemKind::Choice
+                            ? Steps
+                            : Select;
             EXPECT_EQ(acts, want) << c->label;
         }
     }
@@ -164,6 +165,7 @@ TEST_F(MenuModelTest, TreeHoldsEveryEntryInSlotOrder) {
         {{"Timers", "Performance Timer", "Stop"}, nullptr, 1, &PerfTimer.stopSpeed, 300.0f},
         {{"Timers", "Performance Timer", "READY"}, &PerfTimer.enabled, 0, nullptr, 1.0f},
         {{"Timers", "Performance Timer", "Show past times"}, &showPastTimes, 0, nullptr, 1.0f},
+        {{"Timers", "Performance Timer", "Run"}, &Settings.timer_run, 3, nullptr, 1.0f},
         {{"Visuals/Graphic settings", "Max speed in red"},
          &Settings.enable_max_red_speed,
          0,

@@ -2,8 +2,12 @@
 // stops, a reset.
 #include "timing_support.h"
 
+#include "gauge/readouts.h"
 #include "main/frame_update.h"
 #include "settings/settings.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace {
 using PastTimesTest = TimingTest;
@@ -145,6 +149,72 @@ TEST_F(PastTimesTest, DrawsTitleBarAndOneRowPerRecord) {
         EXPECT_EQ(t.command, "STRING");
     }
     EXPECT_TRUE(simFrame().errors.empty());
+}
+
+// A distance run's row names its run and the speed at the line, whole, in the unit of its
+// recording; its time takes five characters as any row's.
+TEST_F(PastTimesTest, DistanceRowsNameTheirRunAndTrapSpeed) {
+    Settings.speed_units = SpeedUnitKmph;
+    recordDistanceRun(11.482f, TimerRunQuarterMile, 187.9f);
+    Settings.speed_units = SpeedUnitMph;
+    recordDistanceRun(7.25f, TimerRunEighthMile, 96.5f);
+    recordRun(5.234f, 0.0f, 60.0f);
+    Settings.speed_units = SpeedUnitKmph;
+    recordDistanceRun(12.0f, TimerRunQuarterMile, NAN); // a lying game: no speed
+    simBeginFrame(0);
+    drawPastTimesBoard();
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "~b~Past times board",
+                           "#1~g~ Time: 5.234s (0-60 mph)",
+                           "#2~g~ Time: 7.250s (1/8 mile, 96 mph)",
+                           "#3~g~ Time: 11.48s (1/4 mile, 187 kmph)",
+                           "#4~g~ Time: 12.00s (1/4 mile, 0 kmph)",
+                       }));
+}
+
+// Each record keeps the vehicle of the pass that recorded it; its row ends with the name, cut
+// to whole characters: to 16, and to what the row leaves of the room the screen's shape gives
+// it (28 characters for each unit of the aspect the gauge last asked for; an aspect that is
+// no screen's counts as 16:9). A record without a name ends as the Parts' rows do.
+TEST_F(PastTimesTest, RowsEndWithTheVehiclesName) {
+    WorldState& w = simWorld();
+    Settings.speed_units = SpeedUnitKmph;
+    HudState.model = w.model;
+    std::snprintf(w.labelText, sizeof w.labelText, "%s", "Pegase Grande Tourisme");
+    recordRun(5.234f, 0.0f, 100.0f);
+    std::snprintf(w.labelText, sizeof w.labelText, "%s",
+                  "\xD0\x9F\xD0\xB5\xD0\xB3\xD0\xB0\xD1\x81 \xD0\x91\xD0\xB0\xD1\x82\xD0\xB8 "
+                  "\xD0\xA0\xD0\xB0\xD0\xBA\xD0\xB5\xD1\x82\xD0\xB0 9"); // 19 characters
+    recordDistanceRun(11.482f, TimerRunQuarterMile, 187.9f);
+    HudState.model = 0; // on foot: the game knows no vehicle of model 0
+    recordRun(6.0f, 0.0f, 100.0f);
+    ASSERT_EQ(std::string(pastTimes.front().vehicle.label), "TESTCAR");
+    EXPECT_EQ(std::string(pastTimes.front().vehicle.name), "Pegase Grande Tourisme");
+    const std::string cyrillic16 = "\xD0\x9F\xD0\xB5\xD0\xB3\xD0\xB0\xD1\x81 \xD0\x91\xD0\xB0"
+                                   "\xD1\x82\xD0\xB8 \xD0\xA0\xD0\xB0\xD0\xBA\xD0\xB5\xD1\x82";
+    const struct {
+        float aspect;
+        const char* first; // the first row's name
+        std::string third; // the third's
+    } screens[] = {
+        {0.0f, "Pegase Grande To", cyrillic16.substr(0, 22)}, // 16:9: 12 characters are left
+        {16.0f / 9.0f, "Pegase Grande To", cyrillic16.substr(0, 22)},
+        {21.0f / 9.0f, "Pegase Grande To", cyrillic16}, // 16 of the 19
+        {4.0f / 3.0f, "Pegase G", ""}, // 4:3: 8 characters, and none for the quarter mile
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.aspect);
+        screenAspect = screen.aspect;
+        simBeginFrame(0);
+        drawPastTimesBoard();
+        const std::string third = "#3~g~ Time: 11.48s (1/4 mile, 187 kmph)";
+        EXPECT_EQ(texts(), (std::vector<std::string>{
+                               "~b~Past times board",
+                               std::string("#1~g~ Time: 5.234s (0-100 kmph) ") + screen.first,
+                               "#2~g~ Time: 6.000s (0-100 kmph)",
+                               screen.third.empty() ? third : third + " " + screen.third,
+                           }));
+    }
 }
 
 // A row whose top lies at or below the screen's bottom (y 1.0) cannot be seen, and would take

@@ -5,6 +5,7 @@
 #include "settings/settings.h"
 #include "telemetry/vehicle_readout.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -51,7 +52,9 @@ class PerfTimerTest : public TimingTest {
         forgetPassAnswers();
         HudState.vehicle = w.vehicle;
         HudState.speed = w.speed;
-        if (PerfTimer.stopSpeed > PerfTimer.startSpeed)
+        if (Settings.timer_run != TimerRunSpeed)
+            runDistanceTimer();
+        else if (PerfTimer.stopSpeed > PerfTimer.startSpeed)
             runAccelerationTimer();
         else
             runDecelerationTimer();
@@ -75,6 +78,8 @@ class PerfTimerTest : public TimingTest {
 } // namespace
 
 TEST_F(PerfTimerTest, RunsFrameByFrame) {
+    // Each threshold is met where the speed crossed it, on the straight line between the pass
+    // before and the pass that sees it; without a crossing to place, at the pass.
     const RunCase cases[] = {
         {"acceleration from standstill, 0-100 kmph",
          1,
@@ -84,13 +89,29 @@ TEST_F(PerfTimerTest, RunsFrameByFrame) {
          {
              {0, 0.0f, true, "~r~SET", "0.000s"}, // any speed is >= 0: SET lasts one frame
              {28, 0.0f, true, "~g~READY", "0.000s"},
-             {28, 2.0f, false, "~g~READY", "0.000s"}, // moves: timing starts here
-             {1000, 20.0f, false, "", "1.000s"},      // 72 km/h, not the old 27.8 stop
-             {4234, 27.78f, false, "", "5.234s"},     // 100.008 km/h: done
-             {28, 27.9f, false, "~b~TIME", "5.234s"},
-             {1000, 30.0f, false, "~b~TIME", "5.234s"}, // frozen, recorded once
+             // Moves: timed from where it passed 0.3 m/s, half-way since the pass before.
+             {28, 0.6f, false, "~g~READY", "0.014s"},
+             {1000, 20.0f, false, "", "1.014s"},  // 72 km/h, not the old 27.8 stop
+             {4234, 27.78f, false, "", "5.247s"}, // 100.008 km/h: Stop met 1 ms before
+             {28, 27.9f, false, "~b~TIME", "5.247s"},
+             {1000, 30.0f, false, "~b~TIME", "5.247s"}, // frozen, recorded once
          },
-         {5234}},
+         {5247}},
+        {"from a standstill, still under 0.3 m/s when READY ends",
+         1,
+         0.0f,
+         100.0f,
+         clock0,
+         {
+             {0, 0.0f, true, "~r~SET", "0.000s"},
+             {28, 0.0f, true, "~g~READY", "0.000s"},
+             {28, 0.2f, false, "~g~READY", "0.000s"}, // rolling, but not yet at 0.3 m/s
+             {28, 0.2f, false, "", "0.000s"},         // the run waits at 0.000s
+             {28, 1.2f, false, "", "0.025s"},         // 0.3 m/s 3 ms after the pass before
+             {1000, 28.0f, false, "", "1.017s"},      // Stop met 8 ms before
+             {28, 28.0f, false, "~b~TIME", "1.017s"},
+         },
+         {1017}},
         {"acceleration from a rolling start, 50-100 kmph",
          1,
          50.0f,
@@ -98,12 +119,25 @@ TEST_F(PerfTimerTest, RunsFrameByFrame) {
          clock0,
          {
              {0, 10.0f, false, "~r~SET", "0.000s"}, // 36 km/h: below Start
+             // 54 km/h: Start crossed 22 ms after the pass before, where the run starts.
              {28, 15.0f, false, "~r~SET", "0.000s"},
-             {28, 16.0f, false, "~g~READY", "0.000s"}, // already moving: READY for one frame
-             {12500, 28.0f, false, "", "12.50s"},
-             {28, 28.0f, false, "~b~TIME", "12.50s"},
+             {28, 16.0f, false, "~g~READY", "0.034s"}, // already moving: READY for one frame
+             {12500, 28.0f, false, "", "12.30s"},      // Stop met 231 ms before
+             {28, 28.0f, false, "~b~TIME", "12.30s"},
          },
-         {12500}},
+         {12303}},
+        {"a rolling start already above Start when armed: no crossing, timed from READY's end",
+         1,
+         50.0f,
+         100.0f,
+         clock0,
+         {
+             {0, 20.0f, false, "~r~SET", "0.000s"}, // 72 km/h
+             {28, 20.0f, false, "~g~READY", "0.000s"},
+             {1000, 30.0f, false, "", "0.778s"}, // 108 km/h: Stop met 222 ms before
+             {28, 30.0f, false, "~b~TIME", "0.778s"},
+         },
+         {778}},
         {"deceleration ending at Stop, 100-20 kmph",
          1,
          100.0f,
@@ -113,12 +147,13 @@ TEST_F(PerfTimerTest, RunsFrameByFrame) {
              {0, 20.0f, false, "~r~SET", "0.000s"}, // 72 km/h: waits for Start
              {28, 30.0f, false, "~r~SET", "0.000s"},
              {28, 29.0f, false, "~g~READY", "0.000s"}, // 104.4 km/h: still above Start
-             {28, 27.0f, false, "~g~READY", "0.000s"}, // 97.2 km/h: timing starts
-             {3000, 10.0f, false, "", "3.000s"},
-             {2000, 5.5f, false, "", "5.000s"}, // 19.8 km/h: done
-             {28, 0.0f, true, "~b~TIME", "5.000s"},
+             // 97.2 km/h: timed from 100 km/h, crossed 17 ms after the pass before.
+             {28, 27.0f, false, "~g~READY", "0.011s"},
+             {3000, 10.0f, false, "", "3.011s"},
+             {2000, 5.5f, false, "", "4.986s"}, // 19.8 km/h: Stop met 25 ms before
+             {28, 0.0f, true, "~b~TIME", "4.986s"},
          },
-         {5000}},
+         {4986}},
         {"deceleration ending on R, 100-20 kmph",
          1,
          100.0f,
@@ -126,12 +161,12 @@ TEST_F(PerfTimerTest, RunsFrameByFrame) {
          clock0,
          {
              {0, 30.0f, false, "~r~SET", "0.000s"},
-             {28, 27.0f, false, "~g~READY", "0.000s"},
-             {1000, 20.0f, false, "", "1.000s"},
-             {1500, 15.0f, false, "", "2.500s", true}, // 54 km/h, but in reverse
-             {28, 15.0f, false, "~b~TIME", "2.500s", true},
+             {28, 27.0f, false, "~g~READY", "0.007s"}, // 100 km/h 21 ms after the pass before
+             {1000, 20.0f, false, "", "1.007s"},
+             {1500, 15.0f, false, "", "2.507s", true}, // 54 km/h, but in reverse: at the pass
+             {28, 15.0f, false, "~b~TIME", "2.507s", true},
          },
-         {2500}},
+         {2507}},
         {"time-out after 200 000 ms",
          1,
          0.0f,
@@ -139,10 +174,10 @@ TEST_F(PerfTimerTest, RunsFrameByFrame) {
          clock0,
          {
              {0, 0.0f, true, "~r~SET", "0.000s"},
-             {28, 1.0f, false, "~g~READY", "0.000s"},
-             {199999, 20.0f, false, "", "199.9s"},
+             {28, 1.0f, false, "~g~READY", "0.020s"}, // 0.3 m/s 8 ms after the pass before
+             {199979, 20.0f, false, "", "199.9s"},
              {1, 20.0f, false, "", "200.0s"}, // exactly 200 000: still running
-             {1, 20.0f, false, "", "200.0s"}, // 200 001: over
+             {1, 20.0f, false, "", "200.0s"}, // 200 001: over, at the pass
              {28, 20.0f, false, "~b~TIME", "200.0s"},
          },
          {200001}},
@@ -153,11 +188,11 @@ TEST_F(PerfTimerTest, RunsFrameByFrame) {
          0xFFFFFFFFu - 1000u,
          {
              {0, 0.0f, true, "~r~SET", "0.000s"},
-             {28, 1.0f, false, "~g~READY", "0.000s"},
-             {5234, 28.0f, false, "", "5.234s"},
-             {28, 28.0f, false, "~b~TIME", "5.234s"},
+             {28, 1.0f, false, "~g~READY", "0.020s"},
+             {5234, 28.0f, false, "", "5.211s"}, // Stop met 43 ms before
+             {28, 28.0f, false, "~b~TIME", "5.211s"},
          },
-         {5234}},
+         {5211}},
         {"mph, 0-60",
          0,
          0.0f,
@@ -165,12 +200,12 @@ TEST_F(PerfTimerTest, RunsFrameByFrame) {
          clock0,
          {
              {0, 0.0f, true, "~r~SET", "0.000s"},
-             {28, 1.0f, false, "~g~READY", "0.000s"},
-             {3000, 26.5f, false, "", "3.000s"}, // 59.3 mph
-             {1000, 26.9f, false, "", "4.000s"}, // 60.2 mph
-             {28, 26.9f, false, "~b~TIME", "4.000s"},
+             {28, 1.0f, false, "~g~READY", "0.020s"},
+             {3000, 26.5f, false, "", "3.020s"}, // 59.3 mph
+             {1000, 26.9f, false, "", "3.826s"}, // 60.2 mph: 60 met 194 ms before
+             {28, 26.9f, false, "~b~TIME", "3.826s"},
          },
-         {4000}},
+         {3826}},
         {"a unit outside 0 to 2 times in m/s",
          7,
          0.0f,
@@ -178,12 +213,12 @@ TEST_F(PerfTimerTest, RunsFrameByFrame) {
          clock0,
          {
              {0, 0.0f, true, "~r~SET", "0.000s"},
-             {28, 1.0f, false, "~g~READY", "0.000s"},
-             {2000, 27.7f, false, "", "2.000s"},
-             {1000, 27.8f, false, "", "3.000s"},
-             {28, 27.8f, false, "~b~TIME", "3.000s"},
+             {28, 1.0f, false, "~g~READY", "0.020s"},
+             {2000, 27.7f, false, "", "2.020s"},
+             {1000, 27.8f, false, "", "2.798s"}, // 27.7778 m/s met 222 ms before
+             {28, 27.8f, false, "~b~TIME", "2.798s"},
          },
-         {3000}},
+         {2798}},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,6 +243,133 @@ TEST_F(PerfTimerTest, RunsFrameByFrame) {
     }
 }
 
+// The eighth and the quarter mile: SET waits for a vehicle slower than 0.5 m/s, READY holds
+// while the game says it stands, the run starts as one from a standstill does and ends where
+// the distance summed from the speed reaches the line, with the speed there under the time.
+// Start and Stop play no part, equal or not; a run that times out is not recorded.
+TEST_F(PerfTimerTest, RunsOverADistance) {
+    struct DistanceCase {
+        const char* name;
+        int run;
+        float start, stop;
+        std::vector<TimerFrame> frames;
+        const char* trap;                 // the line under the time once done; "" for none
+        std::vector<uint32_t> recordedMs; // the board's records after the run
+        int trapSpeed;                    // the record's, km/h
+    };
+    const DistanceCase cases[] = {
+        {"a quarter mile",
+         TimerRunQuarterMile,
+         0.0f,
+         100.0f,
+         {
+             {0, 3.0f, false, "~r~SET", "0.000s"},  // rolling: not yet at the line
+             {28, 0.4f, false, "~r~SET", "0.000s"}, // under 0.5 m/s: armed
+             {28, 0.0f, true, "~g~READY", "0.000s"},
+             {28, 0.6f, false, "~g~READY", "0.014s"}, // off: timed from 0.3 m/s, half-way
+             {10000, 40.0f, false, "", "10.01s"},     // 203 m so far
+             // 402.336 m reached 4.983 s into this stretch, at 40 m/s.
+             {10000, 40.0f, false, "", "14.99s"},
+             {28, 40.0f, false, "~b~TIME", "14.99s"},
+         },
+         "144 kmph",
+         {14997},
+         144},
+        {"an eighth mile, Start equal to Stop, rolling under 0.3 m/s at first",
+         TimerRunEighthMile,
+         50.0f,
+         50.0f,
+         {
+             {0, 10.0f, false, "~r~SET", "0.000s"},
+             {28, 0.2f, false, "~r~SET", "0.000s"},
+             {28, 0.2f, true, "~g~READY", "0.000s"},
+             {28, 0.2f, false, "~g~READY", "0.000s"}, // not standing, under 0.3 m/s
+             {28, 0.2f, false, "", "0.000s"},         // waits at 0.000s
+             {28, 3.0f, false, "", "0.027s"},         // 0.3 m/s 1 ms after the pass before
+             // 201.168 m reached 67.041 s into this stretch, at 3 m/s: done at once.
+             {70000, 3.0f, false, "", "67.06s"},
+             {28, 3.0f, false, "~b~TIME", "67.06s"},
+         },
+         "10 kmph",
+         {67068},
+         10},
+        {"an eighth mile that times out",
+         TimerRunEighthMile,
+         0.0f,
+         100.0f,
+         {
+             {0, 0.0f, true, "~r~SET", "0.000s"},
+             {28, 0.0f, true, "~g~READY", "0.000s"},
+             {28, 1.0f, false, "~g~READY", "0.020s"},
+             {199000, 1.0f, false, "", "199.0s"}, // 199 m
+             {1000, 1.0f, false, "", "200.0s"},   // 200.020 s: over, 1 m short
+             {28, 1.0f, false, "~b~TIME", "200.0s"},
+         },
+         "",
+         {},
+         0},
+    };
+    for (const DistanceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PerfTimer = PerfTimerState{};
+        resetPastTimes();
+        Settings.speed_units = SpeedUnitKmph;
+        Settings.timer_run = c.run;
+        PerfTimer.enabled = 1;
+        PerfTimer.startSpeed = c.start;
+        PerfTimer.stopSpeed = c.stop;
+        simWorld().clock = clock0;
+        simWorld().position[0] = 100.0f;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            simWorld().position[0] += 5000.0f; // a position that jumps shortens nothing
+            step(c.frames[i]);
+            std::vector<std::string> want = expected(c.frames[i]);
+            if (PerfTimer.phase == TimerPhase::Done && *c.trap) want.push_back(c.trap);
+            EXPECT_EQ(texts(), want) << "frame " << i;
+            for (uint64_t hash : nativeHashes())
+                EXPECT_NE(hash, Native::entityPosition) << "frame " << i;
+        }
+        std::vector<std::pair<uint32_t, int>> recorded, wanted;
+        for (const PastTime& p : pastTimes)
+            recorded.push_back(
+                {static_cast<uint32_t>(std::lround(p.seconds * 1000.0f)), p.trapSpeed});
+        for (uint32_t ms : c.recordedMs) wanted.push_back({ms, c.trapSpeed});
+        EXPECT_EQ(recorded, wanted);
+        for (const PastTime& p : pastTimes) EXPECT_EQ(p.run, c.run);
+    }
+    Settings.timer_run = TimerRunSpeed;
+}
+
+// The line under a distance run's time: where it sits and how it looks, in the unit shown.
+TEST_F(PerfTimerTest, TrapSpeedSitsUnderTheTime) {
+    hudOpacity = 0.5f;
+    Settings.timer_run = TimerRunQuarterMile;
+    PerfTimer.enabled = 1;
+    PerfTimer.phase = TimerPhase::Done;
+    PerfTimer.recordPending = false;
+    PerfTimer.reachedLine = true;
+    PerfTimer.trapSpeed = 52.0f;
+    const struct {
+        int units;
+        const char* text;
+    } cases[] = {{SpeedUnitKmph, "187 kmph"},
+                 {SpeedUnitMph, "116 mph"},
+                 {SpeedUnitMetres, "52 m/s"},
+                 {7, "52 "}};
+    for (const auto& c : cases) {
+        Settings.speed_units = c.units;
+        step({0, 0.0f, true, "", ""});
+        const TextDraw* t = findText(c.text);
+        ASSERT_NE(t, nullptr) << c.text << ": " << ::testing::PrintToString(texts());
+        EXPECT_FLOAT_EQ(t->x, 0.5f);
+        EXPECT_FLOAT_EQ(t->y, 0.95f);
+        EXPECT_FLOAT_EQ(t->scaleY, 0.7f);
+        EXPECT_EQ(t->a, 127);
+        EXPECT_EQ(t->shadow[0], 20);
+    }
+    Settings.timer_run = TimerRunSpeed;
+}
+
 // A gear that was not read is not reverse: with no pool to read it from, a deceleration run
 // rolls on to its Stop speed instead of ending on its first running frame.
 TEST_F(PerfTimerTest, DecelerationIgnoresAGearThatWasNotRead) {
@@ -218,15 +380,15 @@ TEST_F(PerfTimerTest, DecelerationIgnoresAGearThatWasNotRead) {
     PerfTimer.stopSpeed = 0.0f;
     const TimerFrame frames[] = {
         {0, 30.0f, false, "~r~SET", "0.000s", true},
-        {28, 27.0f, false, "~g~READY", "0.000s", true}, // 97.2 km/h: timing starts
-        {28, 20.0f, false, "", "0.028s", true},         // rolling, gear unread: runs on
-        {3000, 0.0f, true, "", "3.028s", true},         // at Stop: done
-        {28, 0.0f, true, "~b~TIME", "3.028s", true},
+        {28, 27.0f, false, "~g~READY", "0.007s", true}, // 97.2 km/h: timed from 100 km/h
+        {28, 20.0f, false, "", "0.035s", true},         // rolling, gear unread: runs on
+        {3000, 0.0f, true, "", "3.035s", true},         // at Stop: done
+        {28, 0.0f, true, "~b~TIME", "3.035s", true},
     };
     for (const TimerFrame& f : frames) check(f);
     std::vector<float> recorded;
     for (const PastTime& p : pastTimes) recorded.push_back(p.seconds);
-    EXPECT_EQ(recorded, std::vector<float>{3.028f});
+    EXPECT_EQ(recorded, std::vector<float>{3.035f});
 }
 
 // Both lines are gauge texts: the HUD look, fading with the gauge.
@@ -272,12 +434,14 @@ TEST_F(PerfTimerTest, ElapsedLineShowsFiveCharactersOfTheSeconds) {
     }
 }
 
-// Each tick is its own read, Start before Now: with a clock that moves on every read the
-// difference left by a phase change is +1 ms, never a wrapped -1.
+// Where a phase change has no crossing to place (SET met at once, a vehicle already past
+// the threshold on the step before), each tick is its own read, Start before Now: with a
+// clock that moves on every read the difference left is +1 ms, never a wrapped -1. A
+// running step takes its own read, after the move.
 TEST_F(PerfTimerTest, EveryTickIsAFreshReadStartFirst) {
     simWorld().clockPerRead = 1;
     PerfTimer.enabled = 1;
-    step({0, 0.0f, true, "~r~SET", ""});
+    step({0, 1.0f, true, "~r~SET", ""}); // creeping already, as the game says it stands
     EXPECT_EQ(texts().back(), "0.001s");
     step({28, 1.0f, false, "~g~READY", ""});
     EXPECT_EQ(texts().back(), "0.001s");
@@ -288,9 +452,9 @@ TEST_F(PerfTimerTest, EveryTickIsAFreshReadStartFirst) {
 
     PerfTimer = PerfTimerState{};
     PerfTimer.enabled = 1;
-    PerfTimer.startSpeed = 100.0f;
+    PerfTimer.startSpeed = 108.0f;
     PerfTimer.stopSpeed = 20.0f;
-    step({0, 30.0f, false, "~r~SET", ""});
+    step({0, 30.0f, false, "~r~SET", ""}); // 108 km/h, at Start exactly: nothing to cross
     EXPECT_EQ(texts().back(), "0.001s");
     step({28, 27.0f, false, "~g~READY", ""});
     EXPECT_EQ(texts().back(), "0.001s");
@@ -306,6 +470,7 @@ TEST_F(PerfTimerTest, FrameDispatch) {
         bool hidden;
         TimerPhase after; // from Ready, at 36 km/h on a vehicle standing still
         bool drawn;
+        int run = TimerRunSpeed;
     } cases[] = {
         {"off", 0, 0.0f, 100.0f, false, TimerPhase::Ready, false},
         {"equal speeds", 1, 50.0f, 50.0f, false, TimerPhase::Ready, false},
@@ -313,11 +478,14 @@ TEST_F(PerfTimerTest, FrameDispatch) {
         {"deceleration starts at or below Start", 1, 100.0f, 20.0f, false, TimerPhase::Running,
          true},
         {"gauge hidden", 1, 100.0f, 20.0f, true, TimerPhase::Ready, false},
+        {"a distance run, whatever Start and Stop", 1, 50.0f, 50.0f, false, TimerPhase::Ready, true,
+         TimerRunEighthMile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         simReset();
         resetSettingsForTest();
+        Settings.timer_run = c.run;
         simWorld().speed = 10.0f;
         simWorld().stopped = true;
         simWorld().pedInVehicle = !c.hidden;
@@ -340,9 +508,9 @@ TEST_F(PerfTimerTest, HiddenPassesCountTowardsTheRun) {
     pass(0); // SET
     simWorld().stopped = false;
     simWorld().speed = 5.0f;
-    pass(); // READY, timing starts
+    pass(); // READY, timed from 0.3 m/s, 2 ms after the standing pass (0.3 / 5 of 28 ms)
     pass(1000);
-    EXPECT_NE(findText("1.000s"), nullptr);
+    EXPECT_NE(findText("1.026s"), nullptr);
     simWorld().pedInVehicle = false;
     for (int i = 0; i < 5; ++i) {
         pass(1000);
@@ -350,7 +518,7 @@ TEST_F(PerfTimerTest, HiddenPassesCountTowardsTheRun) {
     }
     simWorld().pedInVehicle = true;
     pass(500);
-    EXPECT_NE(findText("6.500s"), nullptr);
+    EXPECT_NE(findText("6.526s"), nullptr);
     EXPECT_EQ(PerfTimer.phase, TimerPhase::Running);
 }
 
@@ -439,20 +607,20 @@ TEST_F(PerfTimerTest, ReArmingShowsTheLastTimeAndRecordsTheNextRun) {
     PerfTimer.enabled = 1;
     PerfTimer.stopSpeed = 100.0f;
     check({0, 0.0f, true, "~r~SET", "0.000s"});
-    check({28, 1.0f, false, "~g~READY", "0.000s"});
-    check({4000, 28.0f, false, "", "4.000s"});
-    check({28, 28.0f, false, "~b~TIME", "4.000s"});
-    check({28, 28.0f, false, "~b~TIME", "4.000s"});
+    check({28, 1.0f, false, "~g~READY", "0.020s"});
+    check({4000, 28.0f, false, "", "3.987s"});
+    check({28, 28.0f, false, "~b~TIME", "3.987s"});
+    check({28, 28.0f, false, "~b~TIME", "3.987s"});
 
     toggleTimer();
     toggleTimer();
     PerfTimer.startSpeed = 50.0f; // a rolling start this time
-    check({28, 10.0f, false, "~r~SET", "4.000s"});
-    check({28, 20.0f, false, "~r~SET", "0.000s"});
-    check({28, 20.0f, false, "~g~READY", "0.000s"});
-    check({3000, 28.0f, false, "", "3.000s"});
-    check({28, 28.0f, false, "~b~TIME", "3.000s"});
+    check({28, 10.0f, false, "~r~SET", "3.987s"});
+    check({28, 20.0f, false, "~r~SET", "0.000s"}); // Start crossed 11 ms after the pass before
+    check({28, 20.0f, false, "~g~READY", "0.045s"});
+    check({3000, 28.0f, false, "", "2.962s"});
+    check({28, 28.0f, false, "~b~TIME", "2.962s"});
     std::vector<std::pair<float, int>> board;
     for (const PastTime& p : pastTimes) board.push_back({p.seconds, p.startSpeed});
-    EXPECT_EQ(board, (std::vector<std::pair<float, int>>{{3000 * 0.001f, 50}, {4000 * 0.001f, 0}}));
+    EXPECT_EQ(board, (std::vector<std::pair<float, int>>{{2962 * 0.001f, 50}, {3987 * 0.001f, 0}}));
 }

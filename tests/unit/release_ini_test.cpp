@@ -31,6 +31,8 @@ TEST_F(ReleaseIniTest, LoadsToTheDocumentedValues) {
     EXPECT_FLOAT_EQ(s.posx, 0.85f);
     EXPECT_FLOAT_EQ(s.posy, 0.85f);
     EXPECT_EQ(s.safe_zone, 1) << "the gauge keeps inside the game's safe zone, as its HUD does";
+    EXPECT_EQ(s.save_past_times, 1) << "a player's runs outlive the game";
+    EXPECT_EQ(s.timer_run, 0) << "the menu chooses the run; a file starts with Start and Stop";
     EXPECT_FLOAT_EQ(s.transparency_percent, 0.8f);
     EXPECT_EQ(s.font, 0);
     EXPECT_EQ(s.enable_night_light, 1);

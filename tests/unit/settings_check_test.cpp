@@ -111,6 +111,14 @@ TEST(SettingsCheck, EveryKeysRule) {
          "whole screen (1 maps it into the game's safe zone)"},
         {"safe_zone", "yes", 0,
          "safe_zone=\"yes\" is not a whole number: it reads as 0: used as read"},
+        {"timer_run", "2", 2, nullptr},
+        {"timer_run", "3", 3,
+         "warning: timer_run=\"3\" reads as 3: read as 0: runs are timed between Start and "
+         "Stop (1 the eighth mile, 2 the quarter mile)"},
+        {"save_past_times", "1", 1, nullptr},
+        {"save_past_times", "2", 2,
+         "warning: save_past_times=\"2\" reads as 2: read as 0: the past times are kept in "
+         "memory only (1 also writes them to ZVKgauge_times.csv)"},
     };
     for (const auto& c : cases) {
         const std::string w = settingWarning(c.key, c.text, c.value, skinCount);

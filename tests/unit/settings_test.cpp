@@ -27,6 +27,8 @@ TEST_F(SettingsTest, NoFileGivesTheDefaults) {
     EXPECT_EQ(s.counter_mileage, 0);
     EXPECT_EQ(s.load_skin_id, 1);
     EXPECT_EQ(s.safe_zone, 0) << "the fixed place, as before the key existed";
+    EXPECT_EQ(s.timer_run, 0) << "runs between Start and Stop, as before the key existed";
+    EXPECT_EQ(s.save_past_times, 0) << "the board in memory only, as before the key existed";
     for (int flag : {s.enable_bicycle, s.enable_bike, s.enable_boat, s.enable_car, s.enable_heli,
                      s.enable_plane, s.enable_quadbike, s.enable_train, s.enable_submersible})
         EXPECT_EQ(flag, 1);
@@ -57,6 +59,15 @@ TEST_F(SettingsTest, ValuesScaleAndClamp) {
         {"safe_zone=1", nullptr, &SettingsRecord::safe_zone, 1},
         {"safe_zone=2", nullptr, &SettingsRecord::safe_zone, 0},
         {"safe_zone=-1", nullptr, &SettingsRecord::safe_zone, 0},
+        // The three run types; one the timer does not know is a run between Start and Stop.
+        {"timer_run=1", nullptr, &SettingsRecord::timer_run, 1},
+        {"timer_run=2", nullptr, &SettingsRecord::timer_run, 2},
+        {"timer_run=3", nullptr, &SettingsRecord::timer_run, 0},
+        {"timer_run=-1", nullptr, &SettingsRecord::timer_run, 0},
+        // Only 1 writes the file of past times.
+        {"save_past_times=1", nullptr, &SettingsRecord::save_past_times, 1},
+        {"save_past_times=2", nullptr, &SettingsRecord::save_past_times, 0},
+        {"save_past_times=yes", nullptr, &SettingsRecord::save_past_times, 0},
     };
     for (const auto& c : cases) {
         writeFile("ZVKgauge.ini", std::string("[ZVKgauge]\r\n") + c.line + "\r\n");

@@ -99,7 +99,7 @@ void runScriptFrames(int frames, const std::function<void()>& afterFrame, uint32
     simSetWaitHook([] {
         if (eachFrame) eachFrame();
         if (--framesLeft <= 0) throw StopScript{};
-        simWorld().clock += frameClockStep; // the next game frame
+        simAdvanceClock(frameClockStep); // the next game frame
     });
     try {
         scriptMain();

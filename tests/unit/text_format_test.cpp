@@ -56,3 +56,33 @@ TEST(TextFormat, UnitName) {
     }
     Settings.speed_units = saved;
 }
+
+// Whole characters of UTF-8 only: a cut by count or by room never leaves half of one.
+TEST(TextFormat, Utf8Prefix) {
+    const struct {
+        const char* text;
+        size_t chars, bytes;
+        const char* kept;
+    } cases[] = {
+        {"Test Car", 4, 99, "Test"},
+        {"Test Car", 99, 99, "Test Car"},
+        {"Test Car", 99, 3, "Tes"},
+        {"\xD0\x91\xD0\xB0\xD1\x82\xD0\xB8", 3, 99, "\xD0\x91\xD0\xB0\xD1\x82"}, // Cyrillic
+        {"\xD0\x91\xD0\xB0\xD1\x82\xD0\xB8", 99, 5, "\xD0\x91\xD0\xB0"},         // room for 2
+        {"\xE3\x82\xB9\xE3\x83\x9D", 1, 99, "\xE3\x82\xB9"},                     // Japanese
+        {"a\xF0\x9F\x9A\x97"
+         "b",
+         2, 4, "a"}, // a 4-byte character with no room
+        {"a\xF0\x9F\x9A\x97"
+         "b",
+         2, 5, "a\xF0\x9F\x9A\x97"},
+        {"\x80\x80z", 2, 99, "\x80\x80z"}, // stray continuation bytes go with the first
+        {"", 5, 5, ""},
+        {"abc", 0, 5, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.text;
+        EXPECT_EQ(text.substr(0, utf8Prefix(text, c.chars, c.bytes)), c.kept)
+            << text << " " << c.chars << " " << c.bytes;
+    }
+}

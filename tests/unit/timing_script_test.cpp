@@ -92,20 +92,20 @@ TEST_F(TimingScriptTest, RestartInTheMiddleOfARun) {
         },
         // Time passes in steps under a second: a longer gap between two passes counts
         // nothing towards a run.
-        [&w, moveBy](Texts t) { // READY: timing starts
+        [&w, moveBy](Texts t) { // READY: timed from 0.3 m/s, 2 ms after the last pass
             EXPECT_TRUE(has(t, "~g~READY"));
             w.clock += 972;
             w.speed = 10.0f;
             moveBy(9.0f, 12.0f); // 15 m in 1 s at up to 10 m/s
         },
         [&w, moveBy](Texts t) {
-            EXPECT_TRUE(has(t, "1.000s"));
+            EXPECT_TRUE(has(t, "1.026s"));
             w.clock += 972;
             w.speed = 28.0f;
             moveBy(21.0f, 28.0f); // 35 m in 1 s at up to 28 m/s
         },
-        [](Texts t) { // done at 100.8 km/h
-            EXPECT_TRUE(has(t, "2.000s"));
+        [](Texts t) { // done at 100.8 km/h: 100 was met 12 ms before
+            EXPECT_TRUE(has(t, "2.014s"));
             EXPECT_TRUE(has(t, "0.05 km"));
         },
         [&w](Texts t) { // TIME, recorded; READY twice for a second run
@@ -120,19 +120,19 @@ TEST_F(TimingScriptTest, RestartInTheMiddleOfARun) {
             w.stopped = false;
             w.speed = 3.0f;
         },
-        [&w, moveBy](Texts t) { // READY: the second run starts
+        [&w, moveBy](Texts t) { // READY: the second run started 3 ms after the last pass
             EXPECT_TRUE(has(t, "~g~READY"));
             w.clock += 750;
             w.speed = 10.0f;
             moveBy(6.0f, 8.0f); // 10 m in 0.778 s at up to 10 m/s
         },
         [&w, moveBy](Texts t) {
-            EXPECT_TRUE(has(t, "0.778s"));
+            EXPECT_TRUE(has(t, "0.803s"));
             w.clock += 722;
             moveBy(6.0f, 8.0f); // 10 m in 0.75 s
         },
-        [](Texts t) { // running: 1.528 s so far; the script starts again here
-            EXPECT_TRUE(has(t, "1.528s"));
+        [](Texts t) { // running: 1.553 s so far; the script starts again here
+            EXPECT_TRUE(has(t, "1.553s"));
             EXPECT_TRUE(has(t, "0.07 km"));
         },
     });
@@ -153,9 +153,10 @@ TEST_F(TimingScriptTest, RestartInTheMiddleOfARun) {
         },
         [](Texts t) {
             EXPECT_TRUE(has(t, "~r~SET"));
-            EXPECT_TRUE(has(t, "1.528s")) << "the interrupted run's last time";
+            EXPECT_TRUE(has(t, "1.553s")) << "the interrupted run's last time";
             EXPECT_TRUE(has(t, "0.12 km"));
-            EXPECT_TRUE(has(t, "#1~g~ Time: 2.000s (0-100 kmph)")) << "the board keeps its row";
+            EXPECT_TRUE(has(t, "#1~g~ Time: 2.014s (0-100 kmph) Test Car"))
+                << "the board keeps its row";
         },
     });
     EXPECT_EQ(PerfTimer.phase, TimerPhase::Set);
