@@ -75,7 +75,7 @@ fuzz:
 	@$(SETUP) base fuzz
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
-	@for t in ini pattern_scan png_check file_version; do \
+	@for t in ini pattern_scan png_check file_version skin_ini; do \
 	  mkdir -p build/fuzz/corpus/$$t build/fuzz/findings; \
 	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
 	  ./build/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \

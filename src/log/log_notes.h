@@ -20,14 +20,16 @@ enum class NoteFrom {
     MemoryCheck,   // offsets that do not look right after some driving
     GaugePlace,    // the safe zone's size
     DrawList,      // a frame larger than the light passes can draw again
+    SkinFolders,   // a folder skin loaded, or a custom_skin that names none
 };
 
 constexpr size_t noteSize = 256; // a line of the log holds 255 characters
-// The worst pass adds 8: a failed write, a memory line (one failure at most: a failure pauses
+// The worst pass adds 28: a failed write, a memory line (one failure at most: a failure pauses
 // every read), two of the natives' answers (the gear and the lowest revolutions), two of the
-// offsets' check, the safe zone's and the draw list's. Twice that, for lines added between two
-// full passes.
-constexpr int noteCapacity = 16;
+// offsets' check, the safe zone's and the draw list's, and a folder skin's load (a line for
+// each of its nine images refused, eight of its skin.ini's and one for the rest, the unknown
+// custom_skin's and its summary). Room for a few more, for lines added between two full passes.
+constexpr int noteCapacity = 32;
 
 // Queues one line, cut to noteSize - 1 characters; false when the queue is full (the line is
 // dropped and counted).

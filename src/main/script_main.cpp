@@ -3,6 +3,7 @@
 #include "gauge/gauge_objects.h"
 #include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
+#include "gauge/skin_folders.h"
 #include "host/host.h"
 #include "log/log_notes.h"
 #include "main/frame_update.h"
@@ -24,6 +25,9 @@ void onLibraryLoad() {
 }
 
 void scriptMain() {
+    // The menu tree lists the skin folders, so they are found first, at every start: a skin
+    // copied in while the game runs shows at the next.
+    scanSkinFolders();
     buildMenuTree();
     resetMenuPad(); // a new start reads the pad afresh, with no edge from the last
     resetMemoryOnlySettings();
@@ -41,6 +45,8 @@ void scriptMain() {
     logScriptStart(gameVersion);
     restartFrameSchedule();
     restartNotes();
+    // After the queue's restart, so the first full pass logs the load.
+    useChosenSkinFolder();
     // Resumed on every game frame: the game shows a text or a rectangle only in the frame
     // that asks for it, so the frames between two full passes draw the last one's again.
     // update_hertz is read on every frame, so a rate changed in the menu applies at once.

@@ -113,5 +113,8 @@ ZVK_SETTING(pad_menu_press,       int,   padPressDefault, padPressDefault, padPr
 // 1: the gauge's place maps into the game's safe zone (gauge/gauge_place.h). Only 1 turns it
 // on: a mistyped value keeps the gauge where it always was.
 ZVK_SETTING(safe_zone,            int,   0,     0,    onlyOne(), effect(safeZoneEffect), notLogged)
+// With load_skin_id=4, the folder in custom_ZVKgauge whose skin is drawn (gauge/skin_folders.h);
+// empty for the Custom skin's own files at the top of the folder.
+ZVK_SETTING(custom_skin,          SettingText, {}, "", asText(), noEffect, notLogged)
 
 // clang-format on

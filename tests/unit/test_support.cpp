@@ -3,6 +3,7 @@
 #include "gauge/gauge_objects.h"
 #include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
+#include "gauge/skin_folders.h"
 #include "gauge/skin_table.h"
 #include "host/draw_list.h"
 #include "log/log_notes.h"
@@ -100,6 +101,7 @@ void resetPluginStateForTest() {
     startFrameReads();
     resetVehicleReadout();
     for (const SkinEntry& skin : skinTable) texturesOf(skin) = GaugeTextures{};
+    scanSkinFolders(); // of the test's own, empty game folder: none
 }
 
 GaugeTextures& texturesNamed(const char* name) { return texturesOf(*skinNamed(name)); }
