@@ -6,9 +6,9 @@
 // One full turn per 110 m/s, straight from the speed: no smoothing, no rest, no limit.
 // needleValue stays where the last skin left it.
 TextPlace drawAirspeedGauge(const GaugeTextures& t) {
-    needleRotation = HudState.speed * 0.009090909f;
+    needleRotation = HudState.speed * airspeedTurnPerMetrePerSecond;
     readScreenAspect();
     drawGaugeLayer(t[Layer::Dial].texture, levelFace, 0.0f);
     drawGaugeLayer(t[Layer::Needle].texture, levelNeedle, needleRotation);
-    return mileagePlace(0.08f);
+    return placeOf(airspeedMileage);
 }

@@ -1,23 +1,18 @@
 #include "gauge/gauge_objects.h"
-#include "gauge/gauge_place.h"
 #include "gauge/readouts.h"
 #include "gauge/skins.h"
 #include "gauge/vantor_layout.h"
-#include "host/draw.h"
-#include "settings/settings.h"
 
 // The folder the player's images go in (gauge_objects.h); the hint names it whole.
 static const char* const missingFilesHint =
     "~g~Custom skin can be found in 'custom_ZVKgauge' folder";
 
 TextPlace drawCustomSkin(const GaugeTextures& t) {
-    const SettingsRecord& s = Settings;
-    const GaugePlace p = gaugePlace;
     updateHealthLevel();
     // By the files, not by the ids: the first texture the host made may have id 0.
     if (!t[Layer::Background].loaded && !t[Layer::Skeleton].loaded && !t[Layer::Needle].loaded)
-        drawHudText(missingFilesHint, p.x, p.y - s.scale * 0.19f, 0.4f, 255, 255, 255);
-    updateNeedle(vantorRest, vantorSlope, vantorOffset);
+        drawLayoutText(missingFilesHint, customHint, 255, 255, 255);
+    updateNeedle(vantorNeedle);
     readScreenAspect();
     // No backing boxes: the player's background shows behind the readouts.
     drawVantorGearText();

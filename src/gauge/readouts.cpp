@@ -27,8 +27,7 @@ bool aspectOfAScreen(float aspect) {
 float aspectFactorFor(float aspect, int correction) {
     // A lying or half-initialised screen gets the sizes as they always were.
     if (correction == 0 || !aspectOfAScreen(aspect)) return 1.0f;
-    const float wide = 16.0f / 9.0f;
-    return wide / aspect; // x / x is exactly 1: a 16:9 screen draws every value as before
+    return layoutAspect / aspect; // x / x is exactly 1: a 16:9 screen draws every value as before
 }
 
 void readScreenAspect() {
@@ -36,24 +35,39 @@ void readScreenAspect() {
     aspectFactor = aspectFactorFor(screenAspect, Settings.aspect_correction);
 }
 
-TextPlace mileagePlace(float offset) {
-    const SettingsRecord& s = Settings;
-    return {gaugePlace.x, gaugePlace.y + offset * s.scale, 0.5f * s.scale};
+TextPlace placeOf(const TextSpot& text) {
+    const float s = Settings.scale;
+    return {gaugePlace.x + text.dx * aspectFactor,
+            topOf(text.top, text.at, text.by, gaugePlace.y, s), s * text.size + text.sizeFixed};
 }
 
-TextPlace fixedMileagePlace() { return {0.85f + gaugeShiftX(), 0.93f + gaugeShiftY(), 0.5f}; }
+void drawLayoutText(const char* text, const TextSpot& spot, int r, int g, int b) {
+    const TextPlace at = placeOf(spot);
+    drawHudText(text, at.x, at.y, at.size, r, g, b);
+}
+
+void drawLayoutBox(const BoxSpot& box) {
+    const float s = Settings.scale;
+    drawBackingRect(gaugePlace.x, topOf(box.top, box.at, box.by, gaugePlace.y, s),
+                    s * box.width * aspectFactor, s * box.height);
+}
+
+TextPlace fixedMileagePlace() {
+    return {noGaugeMileageX + gaugeShiftX(), noGaugeMileageY + gaugeShiftY(), noGaugeMileageSize};
+}
 
 void drawGaugeLayer(int texture, int level, float rotation) {
-    const float size = Settings.scale * 0.17f * aspectFactor;
+    const float size = Settings.scale * gaugeSize * aspectFactor;
     drawSprite(texture, 0, level, 100, size, size, 0.5f, 0.5f, gaugePlace.x, gaugePlace.y, rotation,
                screenAspect, hudOpacity);
 }
 
-void updateNeedle(float rest, float slope, float offset) {
-    // The 0.3 drift holds a steady reading r at 100 r - 1.559, a little short of it.
-    needleValue = needleValue + (HudState.rpm * 100.0f - needleValue) * 0.1924f - 0.3f;
-    if (!engineRunning() || HudState.rpm == 0.0f) needleValue = rest;
-    needleRotation = needleValue * slope + offset;
+void updateNeedle(const NeedleTurn& turn) {
+    // The drift holds a steady reading r at 100 r - 1.559, a little short of it.
+    needleValue =
+        needleValue + (HudState.rpm * needleScale - needleValue) * needleSmoothing - needleDrift;
+    if (!engineRunning() || HudState.rpm == 0.0f) needleValue = turn.rest;
+    needleRotation = needleValue * turn.slope + turn.offset;
 }
 
 void updateHealthLevel() {

@@ -1,10 +1,14 @@
-// What the skins share: how one texture layer of the gauge is placed, the needle that
-// follows the engine, the health bar's step, the gear indicator and the dark rectangles
-// that back a text. Each skin adds only its constants and the order of its calls.
+// What the skins share: how one texture layer of the gauge is placed, where a text or a box
+// of the layout goes (gauge/gauge_layout.h), the needle that follows the engine, the health
+// bar's step, the gear indicator and the dark rectangles that back a text. Each skin adds
+// only its layout and the order of its calls.
 //
-//   updateNeedle(10.8f, 0.006993007f, 0.618f);        // then
-//   drawGaugeLayer(vantorSkin.needle, levelNeedle, needleRotation);
+//   updateNeedle(vantorNeedle);                        // then
+//   drawGaugeLayer(textures[Layer::Needle].texture, levelNeedle, needleRotation);
+//   drawLayoutText(text, vantorSpeed, 255, 255, 255);
 #pragma once
+
+#include "gauge/gauge_layout.h"
 
 #include <string>
 
@@ -36,20 +40,24 @@ float aspectFactorFor(float aspect, int correction);
 // pivot at the image centre, alpha hudOpacity.
 void drawGaugeLayer(int texture, int level, float rotation);
 
-// Where a gauge puts the mileage counter's text: centred on its place x, y + offset x scale
-// for its top, at 0.5 x scale. Each gauge returns its own place from its draw, so the
-// text follows the gauge wherever the player moves or scales it.
+// Where a text goes: its centre, its top and its size. Each gauge returns its mileage text's
+// from its draw, so the text follows the gauge wherever the player moves or scales it.
 struct TextPlace {
     float x, y, size;
 };
-TextPlace mileagePlace(float offset);
+// A text of the layout at the gauge's place and scale on this screen.
+TextPlace placeOf(const TextSpot& text);
+// drawHudText of `text` there.
+void drawLayoutText(const char* text, const TextSpot& spot, int r, int g, int b);
+// A box of the layout there, backing a text (drawBackingRect).
+void drawLayoutBox(const BoxSpot& box);
 // Where the text goes when no gauge is drawn this frame: under the gauge's default place,
 // moved with the gauge into the safe zone (gauge/gauge_place.h).
 TextPlace fixedMileagePlace();
 
-// Smooths needleValue towards the revolutions and maps it to needleRotation; the needle
-// rests at `rest` while the engine is off or the reading is 0.
-void updateNeedle(float rest, float slope, float offset);
+// Smooths needleValue towards the revolutions and maps it to needleRotation with the skin's
+// turn; the needle rests while the engine is off or the reading is 0.
+void updateNeedle(const NeedleTurn& turn);
 
 // The health bar's step from the vehicle's two health values.
 void updateHealthLevel();

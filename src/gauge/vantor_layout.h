@@ -6,9 +6,6 @@
 #include "gauge/gauge_objects.h"
 #include "gauge/readouts.h"
 
-// Needle constants of the Vantor scale (0 to 9 over about 220 degrees).
-constexpr float vantorRest = 10.8f, vantorSlope = 0.006993007f, vantorOffset = 0.618f;
-
 void drawVantorGearText();      // "~r~" and the gear, in the top box
 void drawVantorSpeedText();     // the speed text, in the centre box
 void drawVantorUnitLabel();     // "mph", "km/h" or "m/s" below it; nothing for another unit

@@ -37,21 +37,38 @@ FONT = "DejaVu Sans"
 
 # ---- Constants the pictures must agree with ------------------------------------------
 
-# Needle rotation (turns) at rest and settled at full revolutions, per tachometer.
-TACHO = {
-    "vantor": {"rest": 10.8 / 143 + 0.618, "full": (100 - 0.3 / 0.1924) / 143 + 0.618, "marks": 9,
-               "idle": (20 - 0.3 / 0.1924) / 143 + 0.618},
-    "mirel": {"rest": 11.2 / 130 + 0.579, "full": (100 - 0.3 / 0.1924) / 130 + 0.579, "marks": 10,
-              "idle": (20 - 0.3 / 0.1924) / 130 + 0.579},
-    "modern": {"rest": 10.5 / 108.5 + 0.4, "full": (100 - 0.3 / 0.1924) / 108.5 + 0.4, "marks": 10,
-               "idle": (20 - 0.3 / 0.1924) / 108.5 + 0.4},
-}
-# The airspeed needle turns once per 110 m/s: v km/h lies at v / 396 turn.
-AIRSPEED_TURN_PER_KMH = 1 / 396.0
+# The plugin's layout (src/gauge/gauge_layout.h): where each gauge draws its texts and boxes,
+# and how its needle turns.
+LAYOUT = plugin_tables.layout()
 
-# Screen layout: the gauge spans 0.17 of the screen width; on a 16:9 screen a vertical
-# screen fraction is worth 9/16 of a horizontal one. Box units: 1000 per image side.
-GAUGE = 0.17
+# Needle rotation (turns) at rest and settled at full and at idle revolutions, per
+# tachometer, as the plugin turns it; and how many numbered marks its scale has.
+IDLE_REVOLUTIONS = 0.2  # the least reading the gauge takes for revolutions
+
+
+def settled_turn(needle, revolutions):
+    """Where the needle comes to rest at steady revolutions (0.2 to 1.0): a little short of
+    them, by the smoothing's drift."""
+    n = LAYOUT[needle]
+    lag = LAYOUT["needleDrift"] / LAYOUT["needleSmoothing"]
+    return (revolutions * LAYOUT["needleScale"] - lag) * n.slope + n.offset
+
+
+def tacho(needle, marks):
+    n = LAYOUT[needle]
+    return {"rest": n.rest * n.slope + n.offset, "full": settled_turn(needle, 1.0), "marks": marks,
+            "idle": settled_turn(needle, IDLE_REVOLUTIONS)}
+
+
+TACHO = {"vantor": tacho("vantorNeedle", 9), "mirel": tacho("mirelNeedle", 10),
+         "modern": tacho("modernNeedle", 10)}
+# The airspeed needle turns straight from the speed: v km/h lies at v / 3.6 m/s.
+AIRSPEED_TURN_PER_KMH = LAYOUT["airspeedTurnPerMetrePerSecond"] / 3.6
+
+# Screen layout: the gauge spans gaugeSize of the screen width; on the layout's screen a
+# vertical screen fraction is worth 1 / layoutAspect of a horizontal one. Box units: 1000 per
+# image side.
+GAUGE = LAYOUT["gaugeSize"]
 
 
 def box_x(dx):
@@ -59,24 +76,26 @@ def box_x(dx):
 
 
 def box_y(dy):
-    return dy * 9 / 16 / GAUGE * 1000
+    return dy / LAYOUT["layoutAspect"] / GAUGE * 1000
 
 
 # ---- Where the plugin draws its texts and rectangles ------------------------------------
 # Every texture lies above the game's own rectangles and texts, so the art leaves a hole
 # (or at most a light tint) wherever a text or a backing rectangle must show, and frames
-# it. The numbers are the skins' own, as offsets from the gauge centre in screen fractions
-# of a 16:9 screen; on any other shape the plugin multiplies the gauge's widths by
+# it. The places are the layout's (LAYOUT), as offsets from the gauge centre in screen
+# fractions of a 16:9 screen; on any other shape the plugin multiplies the gauge's widths by
 # (16/9) / aspect, so each text lands on the same place in the art.
 #
-# A text's top lies at posy + A + B x scale and its size is C x scale + D: each skin writes
-# its own A, B, C and D, so a text moves against the art as the gauge grows or shrinks. The
-# holes hold every text at every scale the menu offers from 0.5 to 2.0.
+# A text's top lies at posy + A + B x scale and its size is C x scale + D: each skin's layout
+# gives its own A, B, C and D, so a text moves against the art as the gauge grows or shrinks.
+# The holes hold every text at every scale the menu offers from 0.5 to 2.0.
 #
-# Font 0, per unit of text scale, in fractions of the screen height: em 0.046, cap height
-# 0.033, first baseline 0.058 below the text's top; centred on x. These are estimates (the
-# game's font is not at hand): change them here and every hole and check follows.
-FONT_EM, FONT_CAP, FONT_BASELINE = 0.046, 0.033, 0.058
+# Font 0, per unit of text scale, in fractions of the screen height: its em and its first
+# baseline below the text's top as the skin preview takes them (tools/preview/render_facts.h),
+# and a cap height of 0.033; centred on x. These are estimates (the game's font is not at
+# hand): change them there and here, and every hole and check follows.
+FACTS = plugin_tables.render_facts()
+FONT_EM, FONT_CAP, FONT_BASELINE = FACTS["emPerScaleH"], 0.033, FACTS["baselinePerScaleH"]
 SCALES = [0.5 + 0.05 * i for i in range(31)]  # 0.5 to 2.0
 
 
@@ -92,7 +111,7 @@ class Text:
 
     def ink(self, scale, margin=0.0):
         """The box the letters cover at a gauge scale, in box units (x0, y0, x1, y1) of an
-        image that scale x 0.17 of a 16:9 screen's width spans, grown by `margin` em."""
+        image that scale x GAUGE of a 16:9 screen's width spans, grown by `margin` em."""
         a, b = self.top
         c, d = self.size
         size = c * scale + d
@@ -120,29 +139,35 @@ GEAR_EMS, SPEED_EMS, UNIT_EMS, MILEAGE_EMS = 1.2, 1.7, 2.5, 4.9
 LOWER_RISE, LOWER_HANG = 0.78, 0.22
 
 
-def mileage(offset):
-    """The mileage counter's text: posx, posy + offset x scale, size 0.5 x scale."""
-    return Text("mileage", 0.0, (0.0, offset), (0.5, 0.0), MILEAGE_EMS, rise=LOWER_RISE)
+def spot(name, row, ems, **letters):
+    """The text the layout's row places."""
+    s = LAYOUT[row]
+    return Text(name, s.dx, s.top, s.size, ems, **letters)
+
+
+def mileage(row):
+    """The mileage counter's text, in digits and lower case."""
+    return spot("mileage", row, MILEAGE_EMS, rise=LOWER_RISE)
 
 
 VANTOR_TEXTS = [
-    Text("gear", -0.0007, (0.001, -0.07), (0.5, 0.0), GEAR_EMS),
-    Text("speed", -0.0011, (0.0, -0.03), (0.85, 0.0), SPEED_EMS),
-    Text("unit", -0.002, (0.0, 0.03), (0.4, 0.0), UNIT_EMS, rise=LOWER_RISE, hang=LOWER_HANG),  # "mph"
-    mileage(0.08),
+    spot("gear", "vantorGear", GEAR_EMS),
+    spot("speed", "vantorSpeed", SPEED_EMS),
+    spot("unit", "vantorUnit", UNIT_EMS, rise=LOWER_RISE, hang=LOWER_HANG),  # "mph"
+    mileage("vantorMileage"),
 ]
 MIREL_TEXTS = [
-    Text("gear", 0.0, (0.015, -0.07), (0.55, 0.0), GEAR_EMS),
-    Text("speed", -0.0011, (0.001, 0.06), (0.85, 0.0), SPEED_EMS),
-    mileage(0.11),
+    spot("gear", "mirelGear", GEAR_EMS),
+    spot("speed", "mirelSpeed", SPEED_EMS),
+    mileage("mirelMileage"),
 ]
 MODERN_TEXTS = [
-    Text("gear", 0.0, (-0.024, 0.06), (0.7, 0.2), GEAR_EMS),
-    Text("speed", 0.0, (-0.0485, 0.005), (1.2, 0.2), SPEED_EMS),
-    Text("unit", 0.0, (-0.052, 0.005), (0.3, 0.0), UNIT_EMS, rise=LOWER_RISE, hang=0.15),  # "m/s"
-    mileage(0.1),
+    spot("gear", "modernGear", GEAR_EMS),
+    spot("speed", "modernSpeed", SPEED_EMS),
+    spot("unit", "modernUnit", UNIT_EMS, rise=LOWER_RISE, hang=0.15),  # "m/s"
+    mileage("modernMileage"),
 ]
-AIRSPEED_TEXTS = [mileage(0.08)]
+AIRSPEED_TEXTS = [mileage("airspeedMileage")]
 
 
 def across_scales(rect):
@@ -155,10 +180,16 @@ def across_scales(rect):
     return (box_x(cx), (top + bottom) / 2, box_x(w), bottom - top)
 
 
+def box(row):
+    """The layout's black backing box: centred on posx, A + B x scale, its size x scale."""
+    b = LAYOUT[row]
+    return (0.0, b.top, b.width, b.height)
+
+
 # Vantor's black backing rectangles where they lie at every scale, centre and size in box
 # units. The gear box slides against the art as the gauge grows; the speed box does not.
-VANTOR_GEAR_RECT = across_scales((0.0, (0.005, -0.055), 0.023, 0.035))
-VANTOR_SPEED_RECT = across_scales((0.0, (0.0, 0.0), 0.065, 0.059))
+VANTOR_GEAR_RECT = across_scales(box("vantorGearBox"))
+VANTOR_SPEED_RECT = across_scales(box("vantorSpeedBox"))
 
 
 def inset(rect, by, r):
@@ -637,8 +668,8 @@ def strip(cells, out, cell=360, labels=None):
         os.unlink(src)
 
 
-# The size the art is drawn at: the gauge is 0.17 of a 16:9 screen's width at scale 1.0
-# (0.17 x 16/9 of the height on any shape), 653 pixels on a 3840-wide screen, and a texture
+# The size the art is drawn at: the gauge is GAUGE of a 16:9 screen's width at scale 1.0
+# (GAUGE x 16/9 of the height on any shape), 653 pixels on a 3840-wide screen, and a texture
 # costs 4 bytes a pixel of video memory whatever the screen: 768 is sharp at scale 1.0 up to
 # 3840 wide (and up to scale 1.7 at 2560) for 2.4 MB an image, where 1416 cost 8 MB.
 ART = 768
@@ -834,7 +865,7 @@ def guide(for_zip=False):
     rows = ["| reading | needle rotation | degrees clockwise from 12 o'clock |", "|---|---|---|",
             f"| engine off | {t['rest']:.4f} turn | {t['rest'] * 360 % 360:.1f} |"]
     for r in (0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0):
-        turn = (100 * r - 0.3 / 0.1924) / 143 + 0.618
+        turn = settled_turn("vantorNeedle", r)
         rows.append(f"| {r:.1f} | {turn:.4f} turn | {turn * 360 % 360:.1f} |")
     px = lambda v: round(ART / 2 + v * ART / 1000)  # box units to pixels of the example's images
 
@@ -886,7 +917,7 @@ instead. Changes take effect the next time the game starts.
 - **Square PNG images**, 8-bit RGBA with transparency. Any size from 1 to 8192 pixels a
   side loads.
 - **768 × 768 pixels is enough**, and the examples are that size. At Scale 1.0 the gauge
-  is 0.17 of the screen's width wide on a 16:9 screen (on any other shape 0.17 × 16/9 of
+  is {GAUGE:g} of the screen's width wide on a 16:9 screen (on any other shape {GAUGE:g} × 16/9 of
   its height, as it keeps its shape): 326 pixels on 1920 × 1080, 435 on 2560 × 1440 and
   653 on 3840 × 2160. So 768 stays sharp at Scale 1.0 up to 3840 wide, and up to Scale 1.7
   at 2560; only above Scale 1.18 on a 3840-wide screen is it drawn larger than it is. A
