@@ -93,6 +93,7 @@ static void readSkinIni(SkinFolder& f) {
     case FileRead::Ok:
         f.iniFile = SkinFolder::IniFile::Read;
         f.ini = parseSkinIni(bytes);
+        f.layout = customLayoutFrom(f.ini);
         return;
     case FileRead::TooLarge: f.iniFile = SkinFolder::IniFile::Unreadable; return;
     case FileRead::Missing:

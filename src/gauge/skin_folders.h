@@ -13,6 +13,7 @@
 // log says the total after each load).
 #pragma once
 
+#include "gauge/custom_layout.h"
 #include "gauge/gauge_objects.h"
 #include "gauge/skin_ini.h"
 
@@ -33,7 +34,8 @@ struct SkinFolder {
     char name[skinFolderNameMax + 1] = {};
     bool loaded = false; // its images went to the host in this start
     GaugeTextures textures;
-    SkinIni ini; // as read at its load; all defaults without one
+    SkinIni ini;         // as read at its load; all defaults without one
+    CustomLayout layout; // what it gives
     enum class IniFile { Missing, Read, Unreadable } iniFile = IniFile::Missing;
 };
 

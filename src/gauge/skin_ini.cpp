@@ -204,9 +204,8 @@ const char* skinIniProblemText(const SkinIniProblem& p, char* out, size_t size) 
         std::snprintf(out, size, "\"%s\" is no key=value line, ignored", p.key);
         break;
     case SkinIniFault::SameAngles:
-        std::snprintf(out, size,
-                      "%s=%s equals rest_angle: the needle would not move; its default is kept",
-                      p.key, p.value);
+        std::snprintf(out, size, "%s=%s equals %s: the needle would not move; its default is kept",
+                      p.key, p.value, p.about == SkinKey::rest_angle ? "full_angle" : "rest_angle");
         break;
     }
     return out;

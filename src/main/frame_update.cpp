@@ -1,7 +1,6 @@
 #include "main/frame_update.h"
 
 #include "gauge/gauge_place.h"
-#include "gauge/skin_folders.h"
 #include "gauge/skin_table.h"
 #include "host/draw_list.h"
 #include "host/natives.h"
@@ -65,10 +64,7 @@ static TextPlace drawGauge() {
     float rpm = readVehicleRpm().value;                     // 0 when it could not be read
     HudState.rpm = rpm >= 0.2f && rpm <= 1.0f ? rpm : 0.0f; // NaN fails both tests
     const SkinEntry* skin = skinForId(Settings.load_skin_id);
-    if (!skin) return fixedMileagePlace();
-    // A Custom skin from a folder of its own is the Custom skin's draw on its textures.
-    const SkinFolder* folder = useChosenSkinFolder();
-    return skin->draw(folder ? folder->textures : texturesOf(*skin));
+    return skin ? skin->draw(texturesOf(*skin)) : fixedMileagePlace();
 }
 
 namespace {
