@@ -1,6 +1,6 @@
 #include "gauge/custom_layout.h"
 #include "gauge/gauge_objects.h"
-#include "gauge/gauge_place.h"
+#include "gauge/gauge_state.h"
 #include "gauge/readouts.h"
 #include "gauge/skin_folders.h"
 #include "gauge/skins.h"
@@ -27,9 +27,9 @@ static void drawBox(const CustomBox& box) {
     if (!box.shown) return;
     const float s = Settings.scale;
     const BoxSpot& b = box.spot;
-    drawBackingRect(gaugePlace.x + box.dx * s * aspectFactor,
-                    topOf(b.top, b.at, b.by, gaugePlace.y, s), s * b.width * aspectFactor,
-                    s * b.height);
+    const GaugeState& g = gaugeState;
+    drawBackingRect(g.place.x + box.dx * s * g.aspectFactor, topOf(b.top, b.at, b.by, g.place.y, s),
+                    s * b.width * g.aspectFactor, s * b.height);
 }
 
 TextPlace drawCustomLayout(const CustomLayout& l, const GaugeTextures& t) {

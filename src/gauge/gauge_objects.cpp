@@ -1,5 +1,6 @@
 #include "gauge/gauge_objects.h"
 
+#include "gauge/gauge_state.h"
 #include "gauge/png_check.h"
 #include "gauge/skin_table.h"
 #include "host/host.h"
@@ -7,10 +8,7 @@
 
 #include <string>
 
-// Each gauge's textures, in the order of the skin table.
-static GaugeTextures gaugeTextures[std::size(skinTable)];
-
-GaugeTextures& texturesOf(const SkinEntry& skin) { return gaugeTextures[&skin - skinTable]; }
+GaugeTextures& texturesOf(const SkinEntry& skin) { return gaugeState.textures[&skin - skinTable]; }
 
 bool handedToHost(const SkinImage& image, const GaugeTextures::Image& t) {
     return image.resource ? t.write != ImageWrite::Refused : t.verdict.check == PngCheck::Sound;

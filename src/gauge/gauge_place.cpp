@@ -1,38 +1,33 @@
 #include "gauge/gauge_place.h"
 
+#include "gauge/gauge_state.h"
+
 #include "host/natives.h"
 #include "log/log_notes.h"
 #include "settings/settings.h"
 
-GaugePlace gaugePlace = {0.85f, 0.85f};
-
 namespace {
 constexpr uint32_t askEveryMs = 1000;
 
-float zoneSize = 1.0f;
-bool asked = false; // since the start
-uint32_t lastAsk = 0;
-bool badTold = false;
-
 void askZoneSize(uint32_t now) {
-    const bool first = !asked;
-    asked = true;
-    lastAsk = now;
+    const bool first = !gaugeState.asked;
+    gaugeState.asked = true;
+    gaugeState.lastAsk = now;
     const float answer = callNative<float>(Native::safeZoneSize);
-    zoneSize = safeZoneSizeFor(answer);
-    const bool bad = zoneSize != answer;
+    gaugeState.zoneSize = safeZoneSizeFor(answer);
+    const bool bad = gaugeState.zoneSize != answer;
     // The first answer of a start is the start log's line; a later one only when it is no
     // size, once.
     if (first && !bad)
         addNote(NoteFrom::GaugePlace,
                 "screen: safe zone %.3f: the gauge's place is mapped into it (safe_zone=1)",
                 static_cast<double>(answer));
-    else if (bad && !badTold)
+    else if (bad && !gaugeState.badTold)
         addNote(NoteFrom::GaugePlace,
                 "screen: the game answered %g for its safe zone, no size from 0.8 to 1.0: the "
                 "gauge is placed as at 1.0, the screen's edges (safe_zone=1)",
                 static_cast<double>(answer));
-    badTold = badTold || bad;
+    gaugeState.badTold = gaugeState.badTold || bad;
 }
 } // namespace
 
@@ -49,18 +44,18 @@ GaugePlace placeInSafeZone(float posx, float posy, float size) {
 void updateGaugePlace(uint32_t now) {
     const SettingsRecord& s = Settings;
     if (!s.safe_zone) {
-        gaugePlace = {s.posx, s.posy}; // exactly the settings' place
+        gaugeState.place = {s.posx, s.posy}; // exactly the settings' place
         return;
     }
-    if (!asked || now - lastAsk >= askEveryMs) askZoneSize(now);
-    gaugePlace = placeInSafeZone(s.posx, s.posy, zoneSize);
+    if (!gaugeState.asked || now - gaugeState.lastAsk >= askEveryMs) askZoneSize(now);
+    gaugeState.place = placeInSafeZone(s.posx, s.posy, gaugeState.zoneSize);
 }
 
-float gaugeShiftX() { return gaugePlace.x - Settings.posx; }
-float gaugeShiftY() { return gaugePlace.y - Settings.posy; }
+float gaugeShiftX() { return gaugeState.place.x - Settings.posx; }
+float gaugeShiftY() { return gaugeState.place.y - Settings.posy; }
 
 void resetGaugePlace() {
-    zoneSize = 1.0f;
-    asked = badTold = false;
-    gaugePlace = {Settings.posx, Settings.posy};
+    gaugeState.zoneSize = 1.0f;
+    gaugeState.asked = gaugeState.badTold = false;
+    gaugeState.place = {Settings.posx, Settings.posy};
 }

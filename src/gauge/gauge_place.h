@@ -5,7 +5,7 @@
 // relative to it, so they move together and keep their offsets from the place.
 //
 //   updateGaugePlace(tickCount()); // once a full pass, before anything of the gauge draws
-//   drawHudText(text, gaugePlace.x - 0.0011f, gaugePlace.y - 0.03f, ...);
+//   drawLayoutText(text, vantorSpeed, 255, 255, 255); // at gaugeState.place
 #pragma once
 
 #include <cstdint>
@@ -13,11 +13,10 @@
 struct GaugePlace {
     float x, y;
 };
-extern GaugePlace gaugePlace;
 
 // With safe_zone=1, asks the game's safe-zone size on the first full pass of a start and
-// then once a second; sets gaugePlace from posx and posy either way. The log hears the first
-// answer of a start, and once a start an answer that is no size (log/log_notes.h).
+// then once a second; sets the gauge's place (gauge_state.h) from posx and posy either way. The log
+// hears the first answer of a start, and once a start an answer that is no size (log/log_notes.h).
 void updateGaugePlace(uint32_t now);
 // The size as the gauge takes the game's answer: a number from 0.8 to 1.0 as it is, anything
 // else (not a number, or no setting the game has) as 1.0, the screen's edges.

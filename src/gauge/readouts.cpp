@@ -1,6 +1,8 @@
 #include "gauge/readouts.h"
 
 #include "gauge/gauge_place.h"
+#include "gauge/gauge_state.h"
+#include "gauge/skin_folders.h"
 #include "host/draw.h"
 #include "host/host.h"
 #include "host/natives.h"
@@ -14,11 +16,24 @@
 #include <cmath>
 #include <cstring>
 
+constinit GaugeState gaugeState;
+
 float screenAspect = 0.0f;
-float aspectFactor = 1.0f;
 float needleValue = 0.0f;
 float needleRotation = 0.0f;
 int healthLevel = 4;
+
+void restartGaugeState() {
+    healthLevel = 4;
+    resetGaugePlace();
+}
+
+void resetGaugeState() {
+    gaugeState = GaugeState{};
+    resetSkinFolders();
+    screenAspect = needleValue = needleRotation = 0.0f;
+    restartGaugeState();
+}
 
 bool aspectOfAScreen(float aspect) {
     return std::isfinite(aspect) && aspect >= 0.5f && aspect <= 8.0f;
@@ -32,13 +47,14 @@ float aspectFactorFor(float aspect, int correction) {
 
 void readScreenAspect() {
     screenAspect = callNative<float>(Native::screenAspect, 0);
-    aspectFactor = aspectFactorFor(screenAspect, Settings.aspect_correction);
+    gaugeState.aspectFactor = aspectFactorFor(screenAspect, Settings.aspect_correction);
 }
 
 TextPlace placeOf(const TextSpot& text) {
     const float s = Settings.scale;
-    return {gaugePlace.x + text.dx * aspectFactor,
-            topOf(text.top, text.at, text.by, gaugePlace.y, s), s * text.size + text.sizeFixed};
+    return {gaugeState.place.x + text.dx * gaugeState.aspectFactor,
+            topOf(text.top, text.at, text.by, gaugeState.place.y, s),
+            s * text.size + text.sizeFixed};
 }
 
 void drawLayoutText(const char* text, const TextSpot& spot, int r, int g, int b) {
@@ -48,8 +64,8 @@ void drawLayoutText(const char* text, const TextSpot& spot, int r, int g, int b)
 
 void drawLayoutBox(const BoxSpot& box) {
     const float s = Settings.scale;
-    drawBackingRect(gaugePlace.x, topOf(box.top, box.at, box.by, gaugePlace.y, s),
-                    s * box.width * aspectFactor, s * box.height);
+    drawBackingRect(gaugeState.place.x, topOf(box.top, box.at, box.by, gaugeState.place.y, s),
+                    s * box.width * gaugeState.aspectFactor, s * box.height);
 }
 
 TextPlace fixedMileagePlace() {
@@ -57,9 +73,9 @@ TextPlace fixedMileagePlace() {
 }
 
 void drawGaugeLayer(int texture, int level, float rotation) {
-    const float size = Settings.scale * gaugeSize * aspectFactor;
-    drawSprite(texture, 0, level, 100, size, size, 0.5f, 0.5f, gaugePlace.x, gaugePlace.y, rotation,
-               screenAspect, hudOpacity);
+    const float size = Settings.scale * gaugeSize * gaugeState.aspectFactor;
+    drawSprite(texture, 0, level, 100, size, size, 0.5f, 0.5f, gaugeState.place.x,
+               gaugeState.place.y, rotation, screenAspect, hudOpacity);
 }
 
 void updateNeedle(const NeedleTurn& turn) {

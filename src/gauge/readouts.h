@@ -16,19 +16,13 @@
 // order in which the layers are issued.
 constexpr int levelBackground = 9996, levelFace = 9997, levelHealth = 9998, levelNeedle = 9999;
 
-extern float screenAspect; // read again by every gauge draw, before its first layer
-// The gauge's widths on this screen, (16/9) / screenAspect: a layer's size and every
-// horizontal offset and width of its texts and boxes are multiplied by it, so the gauge
-// keeps in pixels the shape and size it has on a 16:9 screen of the same height, and each
-// text stays in its hole in the art. 1 on 16:9, with aspect_correction=0, and for an
-// aspect that is no screen's.
-extern float aspectFactor;
+extern float screenAspect;   // read again by every gauge draw, before its first layer
 extern float needleValue;    // smoothed revolutions x 100, shared by the skins; 0 at start
 extern float needleRotation; // turns, clockwise; 0 points the needle as drawn (up)
 extern int healthLevel;      // 0 .. 4, the health bar's step; 4 at every script start
 
-// Asks the game for the screen's aspect ratio and keeps it in screenAspect, with the
-// aspectFactor it gives.
+// Asks the game for the screen's aspect ratio and keeps it in screenAspect, with the aspect
+// factor it gives (gauge_state.h).
 void readScreenAspect();
 // Whether the game's answer can be a screen's aspect: a finite number from 0.5 to 8.
 bool aspectOfAScreen(float aspect);
@@ -36,7 +30,7 @@ bool aspectOfAScreen(float aspect);
 // or the aspect is no screen's.
 float aspectFactorFor(float aspect, int correction);
 
-// One layer at the gauge's place (gauge/gauge_place.h), scale x 0.17 x aspectFactor wide,
+// One layer at the gauge's place (gauge/gauge_place.h), scale x gaugeSize x the aspect factor wide,
 // pivot at the image centre, alpha hudOpacity.
 void drawGaugeLayer(int texture, int level, float rotation);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace {
+// The room's state for its folder skins: reset at load, listed anew at each start.
 struct SkinFoldersState {
     SkinFolder folders[skinFoldersMax];
     size_t count = 0;
@@ -60,8 +61,10 @@ static bool holdsSkinImages(const std::string& folder) {
     return false;
 }
 
+void resetSkinFolders() { state = SkinFoldersState{}; }
+
 void scanSkinFolders() {
-    state = SkinFoldersState{};
+    resetSkinFolders();
     std::vector<std::string> names;
     for (std::string& name : subFolders(assetFolder)) {
         if (!skinFolderNameAllowed(name))

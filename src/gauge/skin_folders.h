@@ -44,6 +44,8 @@ std::span<const SkinFolder> skinFolders();
 
 // Lists the folders anew, and forgets every texture of the last start's.
 void scanSkinFolders();
+// As at load: no folder listed (resetGaugeState).
+void resetSkinFolders();
 
 // The folder skin load_skin_id and custom_skin choose, loaded the first time; nullptr for
 // the Custom skin's own files (custom_skin empty or naming no folder found, which the log

@@ -2,7 +2,7 @@
 // its id, its menu label, its name, its draw and its images by the layer each makes. What
 // knows of the skins reads this table: the frame update (skinForId), the menu's Skins
 // entries, the settings check's range, the start log's textures, the skin preview, the soak,
-// and the release check, whose reader (tools/dist/skin_table.py) takes this file as it stands.
+// and the release check, whose reader (tools/art/plugin_tables.py) takes this file as it stands.
 //
 //   if (const SkinEntry* skin = skinForId(Settings.load_skin_id))
 //       skin->draw(texturesOf(*skin));

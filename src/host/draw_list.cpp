@@ -1,31 +1,17 @@
 #include "host/draw_list.h"
 
+#include "host/host_state.h"
 #include "log/log_notes.h"
 
 #include <cstring>
 
+constinit HostState hostState;
+
 namespace {
-struct ListedDraw {
-    bool text;
-    float x, y;
-    // A rectangle's
-    float width, height;
-    int r, g, b, a;
-    // A text's
-    TextLook look;
-    char chars[drawListTextSize];
-};
-
-ListedDraw entries[drawListEntries];
-int used;
-bool full;      // this pass issued something that did not fit
-bool noted;     // the log has named an overflow this start
-bool replaying; // the replay's own draws are not listed again
-
 void overflow() {
-    full = true;
-    if (noted) return;
-    noted = true;
+    hostState.full = true;
+    if (hostState.noted) return;
+    hostState.noted = true;
     addNote(NoteFrom::DrawList,
             "draw list: this frame drew more than its %d rectangles and texts (or a text of %zu "
             "characters or more): the frames between updates show only the first ones",
@@ -33,18 +19,18 @@ void overflow() {
 }
 
 ListedDraw* nextEntry() {
-    if (replaying || full) return nullptr;
-    if (used == drawListEntries) {
+    if (hostState.replaying || hostState.full) return nullptr;
+    if (hostState.used == drawListEntries) {
         overflow();
         return nullptr;
     }
-    return &entries[used];
+    return &hostState.entries[hostState.used];
 }
 } // namespace
 
 void clearDrawList() {
-    used = 0;
-    full = false;
+    hostState.used = 0;
+    hostState.full = false;
 }
 
 void listRect(float x, float y, float width, float height, int r, int g, int b, int a) {
@@ -59,7 +45,7 @@ void listRect(float x, float y, float width, float height, int r, int g, int b, 
     e->g = g;
     e->b = b;
     e->a = a;
-    ++used;
+    ++hostState.used;
 }
 
 void listText(const char* text, const TextLook& look, float x, float y) {
@@ -75,21 +61,26 @@ void listText(const char* text, const TextLook& look, float x, float y) {
     e->y = y;
     e->look = look;
     std::memcpy(e->chars, text, length + 1);
-    ++used;
+    ++hostState.used;
 }
 
 void replayDrawList() {
-    replaying = true;
-    for (int i = 0; i < used; ++i) {
-        const ListedDraw& e = entries[i];
+    hostState.replaying = true;
+    for (int i = 0; i < hostState.used; ++i) {
+        const ListedDraw& e = hostState.entries[i];
         if (e.text)
             drawTextLine(e.chars, e.look, e.x, e.y);
         else
             drawRect(e.x, e.y, e.width, e.height, e.r, e.g, e.b, e.a);
     }
-    replaying = false;
+    hostState.replaying = false;
 }
 
-int drawListSize() { return used; }
+int drawListSize() { return hostState.used; }
 
-void restartDrawListNote() { noted = false; }
+void restartHostState() {
+    hostState.noted = false;
+    restartSprites();
+}
+
+void resetHostState() { hostState = HostState{}; }

@@ -25,8 +25,7 @@ void clearDrawList();
 void replayDrawList();
 int drawListSize();
 // A full pass that issues more than the list holds tells the log (log/log_notes.h), once a
-// start: restartDrawListNote lets the next such pass tell it again.
-void restartDrawListNote();
+// start (host/host_state.h).
 
 // For draw.cpp: the entries as they are issued.
 void listRect(float x, float y, float width, float height, int r, int g, int b, int a);

@@ -1,19 +1,9 @@
 #include "host/sprites.h"
 
 #include "host/host.h"
+#include "host/host_state.h"
 
 namespace {
-struct Sprite {
-    int id, index, level, time;
-    float sizeX, sizeY, centreX, centreY, posX, posY, rotation, aspect;
-};
-
-// Fixed arrays, so a pass allocates nothing.
-Sprite lastPass[mostSpritesAPass];
-int lastCount;
-Sprite thisPass[mostSpritesAPass];
-int thisCount;
-
 // The host tells sprites apart by id and index alone.
 bool same(const Sprite& a, const Sprite& b) { return a.id == b.id && a.index == b.index; }
 
@@ -23,8 +13,8 @@ void draw(const Sprite& s, float alpha) {
 }
 
 bool drawnThisPass(const Sprite& s) {
-    for (int i = 0; i < thisCount; ++i)
-        if (same(thisPass[i], s)) return true;
+    for (int i = 0; i < hostState.thisCount; ++i)
+        if (same(hostState.thisPass[i], s)) return true;
     return false;
 }
 } // namespace
@@ -35,22 +25,22 @@ void drawSprite(int id, int index, int level, int time, float sizeX, float sizeY
                    centreX, centreY, posX,  posY, rotation, aspect};
     draw(s, alpha);
     // A second draw of one sprite in a pass replaces the first, as on screen.
-    for (int i = 0; i < thisCount; ++i)
-        if (same(thisPass[i], s)) {
-            thisPass[i] = s;
+    for (int i = 0; i < hostState.thisCount; ++i)
+        if (same(hostState.thisPass[i], s)) {
+            hostState.thisPass[i] = s;
             return;
         }
-    if (thisCount < mostSpritesAPass) thisPass[thisCount++] = s;
+    if (hostState.thisCount < mostSpritesAPass) hostState.thisPass[hostState.thisCount++] = s;
 }
 
 void finishSprites() {
-    for (int i = 0; i < lastCount; ++i)
-        if (!drawnThisPass(lastPass[i])) draw(lastPass[i], 0.0f);
-    for (int i = 0; i < thisCount; ++i) lastPass[i] = thisPass[i];
-    lastCount = thisCount;
-    thisCount = 0;
+    for (int i = 0; i < hostState.lastCount; ++i)
+        if (!drawnThisPass(hostState.lastPass[i])) draw(hostState.lastPass[i], 0.0f);
+    for (int i = 0; i < hostState.thisCount; ++i) hostState.lastPass[i] = hostState.thisPass[i];
+    hostState.lastCount = hostState.thisCount;
+    hostState.thisCount = 0;
 }
 
-int spritesKept() { return lastCount; }
+int spritesKept() { return hostState.lastCount; }
 
-void restartSprites() { lastCount = thisCount = 0; }
+void restartSprites() { hostState.lastCount = hostState.thisCount = 0; }

@@ -10,18 +10,22 @@ struct Note {
     char text[noteSize];
 };
 
-Note notes[noteCapacity];
-int noteCount = 0;
-int dropped = 0;          // lines that found the queue full, since the drop was last told
-bool droppedTold = false; // once a start
+// The log room's state: the queue, and what it dropped.
+struct LogState {
+    Note notes[noteCapacity] = {};
+    int noteCount = 0;
+    int dropped = 0;          // lines that found the queue full, since the drop was last told
+    bool droppedTold = false; // once a start
+};
+constinit LogState logState;
 } // namespace
 
 bool addNote(NoteFrom from, const char* format, ...) {
-    if (noteCount == noteCapacity) {
-        ++dropped;
+    if (logState.noteCount == noteCapacity) {
+        ++logState.dropped;
         return false;
     }
-    Note& n = notes[noteCount++];
+    Note& n = logState.notes[logState.noteCount++];
     n.from = from;
     va_list args;
     va_start(args, format);
@@ -31,27 +35,24 @@ bool addNote(NoteFrom from, const char* format, ...) {
 }
 
 bool takeNote(char (&out)[noteSize]) {
-    if (noteCount == 0) {
-        if (dropped == 0 || droppedTold) return false;
+    if (logState.noteCount == 0) {
+        if (logState.dropped == 0 || logState.droppedTold) return false;
         std::snprintf(out, sizeof out,
                       "log: %d line%s dropped: a frame had more than the %d the log keeps for "
                       "it (told once a start)",
-                      dropped, dropped == 1 ? " was" : "s were", noteCapacity);
-        droppedTold = true;
+                      logState.dropped, logState.dropped == 1 ? " was" : "s were", noteCapacity);
+        logState.droppedTold = true;
         return true;
     }
     // The first of the earliest source; a queue of sixteen is searched faster than sorted.
     int first = 0;
-    for (int i = 1; i < noteCount; ++i)
-        if (notes[i].from < notes[first].from) first = i;
-    std::memcpy(out, notes[first].text, sizeof out);
-    std::memmove(&notes[first], &notes[first + 1], sizeof notes[0] * (noteCount - first - 1));
-    --noteCount;
+    for (int i = 1; i < logState.noteCount; ++i)
+        if (logState.notes[i].from < logState.notes[first].from) first = i;
+    std::memcpy(out, logState.notes[first].text, sizeof out);
+    std::memmove(&logState.notes[first], &logState.notes[first + 1],
+                 sizeof logState.notes[0] * (logState.noteCount - first - 1));
+    --logState.noteCount;
     return true;
 }
 
-void restartNotes() {
-    noteCount = 0;
-    dropped = 0;
-    droppedTold = false;
-}
+void restartNotes() { logState = LogState{}; }

@@ -68,9 +68,13 @@ static TextPlace drawGauge() {
 }
 
 namespace {
-uint32_t lastFullPass;
-uint32_t sinceLastFullPass; // 0 on the first full pass of a start
-bool fullPassMade;          // since the start
+// The main room's state: when the full passes came.
+struct FrameSchedule {
+    uint32_t lastFullPass = 0;
+    uint32_t sinceLastFullPass = 0; // 0 on the first full pass of a start
+    bool fullPassMade = false;      // since the start
+};
+constinit FrameSchedule schedule;
 } // namespace
 
 // The game stands still while its pause menu is open, so that time counts nothing towards a
@@ -79,7 +83,8 @@ bool fullPassMade;          // since the start
 // other hidden time counts, the car moving meanwhile.
 static void holdRunClockWhileStill() {
     constexpr uint32_t longestGapMs = 1000;
-    if (HudState.pauseMenu || sinceLastFullPass > longestGapMs) holdRunClock(sinceLastFullPass);
+    if (HudState.pauseMenu || schedule.sinceLastFullPass > longestGapMs)
+        holdRunClock(schedule.sinceLastFullPass);
 }
 
 // The steps of one pass; it ends early where the gauge may not show.
@@ -132,15 +137,11 @@ bool fullPassDue() {
     const uint32_t now = tickCount();
     // Unsigned, so the clock's wrap is harmless; loadSettings holds update_hertz to 0..28.
     const uint32_t period = static_cast<uint32_t>(28 - Settings.update_hertz);
-    if (fullPassMade && now - lastFullPass < period) return false;
-    sinceLastFullPass = fullPassMade ? now - lastFullPass : 0;
-    fullPassMade = true;
-    lastFullPass = now;
+    if (schedule.fullPassMade && now - schedule.lastFullPass < period) return false;
+    schedule.sinceLastFullPass = schedule.fullPassMade ? now - schedule.lastFullPass : 0;
+    schedule.fullPassMade = true;
+    schedule.lastFullPass = now;
     return true;
 }
 
-void restartFrameSchedule() {
-    fullPassMade = false;
-    restartDrawListNote();
-    restartSprites();
-}
+void restartFrameSchedule() { schedule = FrameSchedule{}; }

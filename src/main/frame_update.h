@@ -15,4 +15,4 @@ void replayFrame();
 // as the loop once waited, so everything timed per pass keeps its pace. The first pass of a
 // start is full.
 bool fullPassDue();
-void restartFrameSchedule(); // at each start, before the first pass
+void restartFrameSchedule(); // at each start: its first pass is full

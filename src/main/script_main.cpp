@@ -1,18 +1,15 @@
 #include "main/script_main.h"
 
 #include "gauge/gauge_objects.h"
-#include "gauge/gauge_place.h"
-#include "gauge/readouts.h"
 #include "gauge/skin_folders.h"
 #include "host/host.h"
-#include "log/log_notes.h"
 #include "main/frame_update.h"
+#include "main/plugin_reset.h"
 #include "main/settings_reload.h"
 #include "main/start_log.h"
 #include "menu/menu.h"
-#include "settings/settings.h"
+#include "settings/settings_state.h"
 #include "telemetry/vehicle_readout.h"
-#include "timing/perf_timer.h"
 
 // The work done at load. rootMenu needs none: it is constant-initialised (constinit in
 // menu_model.cpp), and buildMenuTree fills it at script start. The load writes the built-in
@@ -29,24 +26,18 @@ void scriptMain() {
     // copied in while the game runs shows at the next.
     scanSkinFolders();
     buildMenuTree();
-    resetMenuPad(); // a new start reads the pad afresh, with no edge from the last
-    resetMemoryOnlySettings();
-    settingsEditEffects = applySettingsEdit; // whichever read takes in a hand edit
-    healthLevel = 4;
     constructGaugeObjects();
-    loadSettings();
-    resetTimerMenuValues(); // Start and Stop follow the unit just loaded
-    resetGaugePlace();      // the first full pass asks the safe zone afresh
+    settingsState.editEffects = applySettingsEdit; // whichever read takes in a hand edit
+    resetForScriptStart();
+    // After the settings and the log queue's restart: the chosen folder skin's images, whose
+    // load the first full pass logs.
+    useChosenSkinFolder();
     // Where the revolutions and the gear come from depends on vehicle_readout, so it is
     // chosen after the settings, with the memory path's pattern search; the game version is
     // the one the log's header names.
     const int gameVersion = getGameVersion();
     startVehicleReadout(gameVersion);
     logScriptStart(gameVersion);
-    restartFrameSchedule();
-    restartNotes();
-    // After the queue's restart, so the first full pass logs the load.
-    useChosenSkinFolder();
     // Resumed on every game frame: the game shows a text or a rectangle only in the frame
     // that asks for it, so the frames between two full passes draw the last one's again.
     // update_hertz is read on every frame, so a rate changed in the menu applies at once.

@@ -7,6 +7,6 @@
 // file that is gone, and otherwise costs a look at the clock (a look at the file's stamp
 // once a second).
 void watchSettingsFile();
-// What an edit sets off, run by the read that takes it in (settingsEditEffects): the
+// What an edit sets off, run by the read that takes it in (settingsState.editEffects): the
 // mileage sample's drop when the edit switched the counter on, and the log's lines.
 void applySettingsEdit(const SettingsRecord& before);

@@ -12,6 +12,7 @@
 #include "settings/settings.h"
 #include "settings/settings_check.h"
 #include "settings/settings_watch.h"
+#include "telemetry/telemetry_state.h"
 #include "telemetry/vehicle_memory.h"
 #include "telemetry/vehicle_readout.h"
 
@@ -54,7 +55,7 @@ static const char* offsetSource(int stored) {
 // Where the revolutions and the gear come from, and why; the warning first where the player
 // forced the natives on a game the rule does not know to have them.
 static void vehicle(std::string& out) {
-    const ReadoutStart& s = vehicleReadoutStart;
+    const ReadoutStart& s = telemetryState.readoutStart;
     if (s.choice.reason == ReadoutReason::KeyNatives && !s.choice.buildHasNatives)
         line(out, "warning: vehicle_readout=2 on a game not known to be build 3095 or later (811 "
                   "or later on the newer edition): the script host stops an older game at the "
@@ -89,7 +90,7 @@ static void memory(std::string& out, int gameVersion) {
              image.size);
     } else {
         line(out, "memory: pattern found at game+0x%zX, the vehicle pool's variable at game+0x%zX",
-             static_cast<size_t>(entityPoolInstruction - image.base),
+             static_cast<size_t>(telemetryState.entityPoolInstruction - image.base),
              static_cast<size_t>(entityPoolPattern.address - image.base));
     }
     offsets(out, gameVersion);
@@ -386,7 +387,7 @@ void logScriptStart(int gameVersion) {
     settingsRead(out);
     screen(out);
     vehicle(out);
-    if (vehicleReadout == ReadoutSource::Memory) {
+    if (telemetryState.readout == ReadoutSource::Memory) {
         memory(out, gameVersion);
         line(out, "memory: reads guarded by %s", guardedReadName());
     } else {
@@ -404,7 +405,7 @@ void logSettingsReloaded(const SettingsRecord& before) {
     settingWarnings(out);
     // The offsets apply at once, unlike the choices made once per start; the natives' path
     // reads no offsets at all.
-    if (vehicleReadout == ReadoutSource::Memory &&
+    if (telemetryState.readout == ReadoutSource::Memory &&
         (Settings.rpm_offset != before.rpm_offset || Settings.gear_offset != before.gear_offset))
         offsets(out, getGameVersion());
     uint32_t value = 0;

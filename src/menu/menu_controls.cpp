@@ -1,6 +1,7 @@
 #include "menu/menu_controls.h"
 
 #include "host/natives.h"
+#include "menu/menu_state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -41,11 +42,6 @@ constexpr int SettingsRecord::*navigationKeys[] = {
 };
 constexpr int mostControls = 6 * 5;
 
-bool panelShown;
-bool keyboardInUse; // the last answer, asked on a full pass
-bool keyboardAsked; // on this full pass, by the pad's gates
-int heldBackKey;    // the back key that closed the menu, until it is seen up; 0 for none
-
 // The controls of one key, each once: the axes belong to two keys.
 void addControls(int vk, int (&out)[mostControls], int& n) {
     // The open key is never disabled, whatever else it is bound to.
@@ -60,40 +56,38 @@ void addControls(int vk, int (&out)[mostControls], int& n) {
 }
 } // namespace
 
-void noteMenuPanel(bool drawn) { panelShown = drawn; }
-bool menuPanelShown() { return panelShown; }
+void noteMenuPanel(bool drawn) { menuState.controls.panelShown = drawn; }
+bool menuPanelShown() { return menuState.controls.panelShown; }
 
 void noteKeyboardInUse(bool inUse) {
-    keyboardInUse = inUse;
-    keyboardAsked = true;
+    menuState.controls.keyboardInUse = inUse;
+    menuState.controls.keyboardAsked = true;
 }
 
-void holdBackKeyControls() { heldBackKey = Settings.menu_back_key; }
+void holdBackKeyControls() { menuState.controls.heldBackKey = Settings.menu_back_key; }
 
 void updateMenuControls() {
     // Asked once a pass: by the pad's gates, or else only while the panel shows. A pad
     // player's stick is never disabled by the keypad's rows.
-    if (panelShown && !keyboardAsked)
-        keyboardInUse = callNative<int>(Native::usingKeyboardAndMouse, 0) != 0;
-    keyboardAsked = false;
-    if (heldBackKey && !keyHeld(heldBackKey)) heldBackKey = 0;
+    if (menuState.controls.panelShown && !menuState.controls.keyboardAsked)
+        menuState.controls.keyboardInUse = callNative<int>(Native::usingKeyboardAndMouse, 0) != 0;
+    menuState.controls.keyboardAsked = false;
+    if (menuState.controls.heldBackKey && !keyHeld(menuState.controls.heldBackKey))
+        menuState.controls.heldBackKey = 0;
 }
 
 void disableMenuControls() {
-    if (!keyboardInUse || (!panelShown && !heldBackKey)) return;
+    if (!menuState.controls.keyboardInUse ||
+        (!menuState.controls.panelShown && !menuState.controls.heldBackKey))
+        return;
     int controls[mostControls];
     int n = 0;
-    if (panelShown)
+    if (menuState.controls.panelShown)
         for (int SettingsRecord::*key : navigationKeys) addControls(Settings.*key, controls, n);
     else
-        addControls(heldBackKey, controls, n);
+        addControls(menuState.controls.heldBackKey, controls, n);
     // Type 0 serves every control; the third argument disables the related ones too.
     for (int i = 0; i < n; ++i) callNative(Native::disableControl, 0, controls[i], 1);
 }
 
 bool menuKeyKnown(int vk) { return controlsOf(vk) != nullptr; }
-
-void resetMenuControls() {
-    panelShown = keyboardInUse = keyboardAsked = false;
-    heldBackKey = 0;
-}

@@ -24,5 +24,3 @@ void disableMenuControls();
 // Whether the plugin knows which game controls the key `vk` drives (a key it knows to drive
 // none, keypad 2 and 0, counts as known). A letter, say, disables nothing.
 bool menuKeyKnown(int vk);
-
-void resetMenuControls(); // a fresh start's state, for the tests

@@ -1,11 +1,24 @@
 #include "menu/menu_model.h"
 
+#include "menu/menu_state.h"
+
 constinit MenuItem rootMenu{"Main Menu", nullptr, MenuItemKind::Submenu, nullptr, nullptr, nullptr,
                             nullptr,     0};
 MenuItem* currentMenu = nullptr;
 bool menuOpen = false;
 float menuSlide = 0.2f;
 uint32_t lastKeyTick = 0;
+constinit MenuState menuState;
+
+void resetMenuState() {
+    rootMenu.selectedIndex = 0;
+    currentMenu = nullptr;
+    menuOpen = false;
+    menuSlide = 0.2f;
+    lastKeyTick = 0;
+    menuState.pad = MenuPadState{};
+    menuState.controls = MenuControlsState{};
+}
 
 void attachChild(MenuItem& menu, MenuItem* child) {
     for (MenuItem*& slot : menu.children)

@@ -3,6 +3,7 @@
 #include "host/natives.h"
 #include "menu/menu_controls.h"
 #include "menu/menu_model.h"
+#include "menu/menu_state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "state/hud_state.h"
@@ -35,26 +36,13 @@ constexpr const PadRow* rows[] = {&rowUp, &rowDown, &rowLeft, &rowRight,
 constexpr const PadRow* navigationRows[] = {&rowUp, &rowDown, &rowLeft, &rowRight, &rowA, &rowB};
 constexpr int navigationButtons[] = {dpadUp, dpadDown, buttonA, buttonB, dpadLeft, dpadRight};
 
-// The buttons read on this full pass, each once.
-constexpr int mostReads = 9;
-int readControls[mostReads];
-bool readDown[mostReads];
-int readCount;
-
-bool reading;      // the last full pass passed the gates
-bool firstRead;    // this full pass reads after passes that did not
-bool holdDown;     // as last read, on any pass
-bool pressDown;    // as last read on a full pass
-bool pressIgnored; // the combo's press, until it is released
-int closingButton = -1;
-
 bool read(int control) {
-    for (int i = 0; i < readCount; ++i)
-        if (readControls[i] == control) return readDown[i];
+    for (int i = 0; i < menuState.pad.readCount; ++i)
+        if (menuState.pad.readControls[i] == control) return menuState.pad.readDown[i];
     const bool down = callNative<int>(Native::isDisabledControlPressed, frontend, control) != 0;
-    if (readCount < mostReads) {
-        readControls[readCount] = control;
-        readDown[readCount++] = down;
+    if (menuState.pad.readCount < mostPadReads) {
+        menuState.pad.readControls[menuState.pad.readCount] = control;
+        menuState.pad.readDown[menuState.pad.readCount++] = down;
     }
     return down;
 }
@@ -87,61 +75,58 @@ void addRowOf(int control, int (&out)[128], int& n) {
 } // namespace
 
 void readPadMenu() {
-    readCount = 0;
+    menuState.pad.readCount = 0;
     if (!gatesPass()) {
-        reading = holdDown = pressDown = false;
-        closingButton = -1;
+        menuState.pad.reading = menuState.pad.holdDown = menuState.pad.pressDown = false;
+        menuState.pad.closingButton = -1;
         return;
     }
-    firstRead = !reading;
-    reading = true;
+    menuState.pad.firstRead = !menuState.pad.reading;
+    menuState.pad.reading = true;
     const bool hold = read(Settings.pad_menu_hold);
     const bool press = read(Settings.pad_menu_press);
-    if (!press) pressIgnored = false;
-    if (!firstRead && hold && press && !pressDown) {
+    if (!press) menuState.pad.pressIgnored = false;
+    if (!menuState.pad.firstRead && hold && press && !menuState.pad.pressDown) {
         stamp();
         menuOpen = !menuOpen;
         currentMenu = &rootMenu; // on closing too
         stamp();
-        pressIgnored = true; // the dpad-up that opened the menu does not also move it
-        if (!menuOpen) closingButton = Settings.pad_menu_press;
+        menuState.pad.pressIgnored = true; // the dpad-up that opened the menu does not also move it
+        if (!menuOpen) menuState.pad.closingButton = Settings.pad_menu_press;
     }
-    holdDown = hold;
-    pressDown = press;
-    if (closingButton >= 0 && !read(closingButton)) closingButton = -1;
+    menuState.pad.holdDown = hold;
+    menuState.pad.pressDown = press;
+    if (menuState.pad.closingButton >= 0 && !read(menuState.pad.closingButton))
+        menuState.pad.closingButton = -1;
     if (menuOpen)
         for (int c : navigationButtons) read(c);
 }
 
 bool padButtonDown(int control) {
-    if (!reading || firstRead) return false;
-    if (pressIgnored && control == Settings.pad_menu_press) return false;
-    for (int i = 0; i < readCount; ++i)
-        if (readControls[i] == control) return readDown[i];
+    if (!menuState.pad.reading || menuState.pad.firstRead) return false;
+    if (menuState.pad.pressIgnored && control == Settings.pad_menu_press) return false;
+    for (int i = 0; i < menuState.pad.readCount; ++i)
+        if (menuState.pad.readControls[i] == control) return menuState.pad.readDown[i];
     return false;
 }
 
-void padClosedMenu(int control) { closingButton = control; }
+void padClosedMenu(int control) { menuState.pad.closingButton = control; }
 
-bool padInUse() { return reading; }
+bool padInUse() { return menuState.pad.reading; }
 
 void disablePadControls(bool lightPass) {
-    if (!reading) return;
+    if (!menuState.pad.reading) return;
     if (lightPass)
-        holdDown = callNative<int>(Native::isDisabledControlPressed, frontend,
-                                   Settings.pad_menu_hold) != 0;
+        menuState.pad.holdDown = callNative<int>(Native::isDisabledControlPressed, frontend,
+                                                 Settings.pad_menu_hold) != 0;
     int controls[128];
     int n = 0;
     // So that opening the menu does not also bring up the phone.
-    if (holdDown) addRowOf(Settings.pad_menu_press, controls, n);
+    if (menuState.pad.holdDown) addRowOf(Settings.pad_menu_press, controls, n);
     if (menuPanelShown())
         for (const PadRow* r : navigationRows) addRowOf(r->controls[0], controls, n);
-    if (closingButton >= 0) addRowOf(closingButton, controls, n);
+    if (menuState.pad.closingButton >= 0) addRowOf(menuState.pad.closingButton, controls, n);
     for (int i = 0; i < n; ++i) callNative(Native::disableControl, 0, controls[i], 1);
 }
 
-void resetMenuPad() {
-    reading = firstRead = holdDown = pressDown = pressIgnored = false;
-    closingButton = -1;
-    readCount = 0;
-}
+void resetMenuPad() { menuState.pad = MenuPadState{}; }

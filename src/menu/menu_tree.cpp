@@ -4,29 +4,23 @@
 #include "gauge/skin_table.h"
 #include "menu/menu_actions.h"
 #include "menu/menu_model.h"
+#include "menu/menu_state.h"
 #include "settings/settings.h"
 #include "timing/past_times.h"
 #include "timing/perf_timer.h"
 
-// The trees an earlier script start built. Items are never freed; keeping the old trees
-// listed here also shows leak checkers that they are kept on purpose.
 namespace {
-struct RetiredTree {
-    MenuItem* children[menuSlots];
-    RetiredTree* next;
-};
-RetiredTree* retiredTrees = nullptr;
 
 void retireTree() {
     bool empty = true;
     for (MenuItem* c : rootMenu.children) empty = empty && !c;
     if (empty) return;
-    RetiredTree* old = new RetiredTree{{}, retiredTrees};
+    RetiredTree* old = new RetiredTree{{}, menuState.retiredTrees};
     for (int i = 0; i < menuSlots; ++i) {
         old->children[i] = rootMenu.children[i];
         rootMenu.children[i] = nullptr;
     }
-    retiredTrees = old;
+    menuState.retiredTrees = old;
 }
 
 MenuItem* add(MenuItem& menu, MenuItem* item) {

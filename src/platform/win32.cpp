@@ -72,8 +72,15 @@ extern "C" const uintptr_t zvkGuardedLoads[];
 extern "C" const uintptr_t zvkGuardedLoadsEnd[];
 extern "C" const uintptr_t zvkGuardedRecovery;
 
-static bool faultTable; // the guarded copy, not ReadProcessMemory
-static void* recoveryHandler;
+// The platform room's state: how game memory is read, from the library's attach (or a start
+// that reads memory) to its detach (or a start that reads none).
+namespace {
+struct GuardState {
+    bool faultTable = false; // the guarded copy, not ReadProcessMemory
+    void* recoveryHandler = nullptr;
+};
+constinit GuardState guard;
+} // namespace
 
 bool runningUnderWine() {
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
@@ -115,24 +122,24 @@ static LONG CALLBACK recoverGuardedLoad(EXCEPTION_POINTERS* info) {
 }
 
 void attachGuardedReads(bool underWine) {
-    faultTable = underWine;
+    guard.faultTable = underWine;
     // First in the list: a crash logger's handler must not see our own expected faults.
-    if (faultTable && !recoveryHandler)
-        recoveryHandler = AddVectoredExceptionHandler(1, recoverGuardedLoad);
+    if (guard.faultTable && !guard.recoveryHandler)
+        guard.recoveryHandler = AddVectoredExceptionHandler(1, recoverGuardedLoad);
 }
 
 void detachGuardedReads() {
-    if (recoveryHandler) RemoveVectoredExceptionHandler(recoveryHandler);
-    recoveryHandler = nullptr;
-    faultTable = false;
+    if (guard.recoveryHandler) RemoveVectoredExceptionHandler(guard.recoveryHandler);
+    guard.recoveryHandler = nullptr;
+    guard.faultTable = false;
 }
 
 const char* guardedReadName() {
-    return faultTable ? "the fault table (Wine or Proton)" : "ReadProcessMemory";
+    return guard.faultTable ? "the fault table (Wine or Proton)" : "ReadProcessMemory";
 }
 
 bool readGameMemory(uintptr_t address, void* out, size_t size) {
-    if (faultTable) return zvkGuardedCopy(address, out, size);
+    if (guard.faultTable) return zvkGuardedCopy(address, out, size);
     SIZE_T got = 0;
     return ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(address), out, size,
                              &got) &&

@@ -2,6 +2,7 @@
 
 #include "log/log_notes.h"
 #include "platform/platform.h"
+#include "settings/settings_state.h"
 #include "settings/settings_watch.h"
 
 #include <cstdio>
@@ -9,10 +10,7 @@
 #include <type_traits>
 
 SettingsRecord Settings;
-SettingsEditEffects settingsEditEffects = nullptr;
-
-// Only the first failure of a start is told: a held key fails once a frame.
-static bool writeFailedThisStart = false;
+constinit SettingsState settingsState;
 
 // ---- Reading the file --------------------------------------------------------------------
 
@@ -70,7 +68,7 @@ void loadSettings() {
     default: break;
     }
 
-    if (edited && settingsEditEffects) settingsEditEffects(before);
+    if (edited && settingsState.editEffects) settingsState.editEffects(before);
 }
 
 // ---- Each key's field and default ----------------------------------------------------------
@@ -116,7 +114,7 @@ uint32_t readSetting(const char* key) {
 // The file-backed fields need no reset here: loadSettings, which runs before the first
 // frame, sets every one of them, to the key's default where the file has none.
 void resetMemoryOnlySettings() {
-    writeFailedThisStart = false;
+    settingsState.writeFailedThisStart = false;
     Settings.hideSpeedo = 0;
     resetSettingsWatch();
 }
@@ -136,8 +134,8 @@ void writeSettingText(const char* key, const char* text) {
     const bool written = profileWriteString(settingsSection, key, text, settingsPath);
     if (known) rememberSettingsStamp();
     // A failed write snaps the menu's value back, so a player needs to hear why.
-    if (!written && !writeFailedThisStart) {
-        writeFailedThisStart = true;
+    if (!written && !settingsState.writeFailedThisStart) {
+        settingsState.writeFailedThisStart = true;
         addNote(NoteFrom::SettingsWrite,
                 "warning: could not write %s=%s to ZVKgauge.ini (read-only, open in another "
                 "program, or in a protected folder?): the menu's changes do not stick",

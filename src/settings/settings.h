@@ -97,10 +97,9 @@ void loadSettings();
 // What a hand edit of the file sets off beyond the settings it changes (the log's lines, the
 // mileage sample's drop), given the settings before the read that took it in. loadSettings
 // runs it whenever its read takes in an edit, so the edit applies whole, once, whichever
-// read finds it first: the watch's, a menu save's, the timer's arming. Set by the script's
-// start; null runs nothing.
+// read finds it first: the watch's, a menu save's, the timer's arming. The script's start
+// sets it (settings_state.h); null runs nothing.
 using SettingsEditEffects = void (*)(const SettingsRecord& before);
-extern SettingsEditEffects settingsEditEffects;
 
 // The field in Settings that `key` loads into; nullptr for another key.
 int* intSetting(const char* key);

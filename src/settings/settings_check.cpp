@@ -72,12 +72,6 @@ bool skinEffect(uint32_t v, const CheckFacts& facts, char* out, size_t size) {
     return true;
 }
 
-bool unitEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
-    return v > 2 && says(out, size,
-                         "an unknown unit: no unit label, the mileage in miles, and the speed at "
-                         "the previous unit's factor (0 at the first start, so it shows 0)");
-}
-
 bool hertzEffect(uint32_t v, const CheckFacts& facts, char* out, size_t size) {
     const int signedValue = static_cast<int>(v);
     if (signedValue >= facts.read.low && signedValue <= facts.read.high) return false;
@@ -91,30 +85,6 @@ bool fontEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
            says(out, size, "an unknown font (the game's are 0, 1, 2, 4 and 7)");
 }
 
-bool keyEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
-    return v > 254 && says(out, size, "no key has that code: the menu cannot open");
-}
-
-bool readoutEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
-    return v > 2 && says(out, size,
-                         "an unknown source: chosen by the game's build (0 by the build, 1 "
-                         "vehicle memory, 2 the game's natives)");
-}
-
-bool padMenuEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
-    return v > 1 && says(out, size, "the pad opens the menu (1 on, 0 off)");
-}
-
-bool padHoldEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
-    return v > 360 && says(out, size, "no control has that index (0 to 360): RB (206) is held");
-}
-
-bool safeZoneEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
-    return v > 1 && says(out, size,
-                         "read as 0: the gauge's place is a fraction of the whole screen (1 maps "
-                         "it into the game's safe zone)");
-}
-
 // The menu's navigation keys fall back to the keypad on 0 as on a code no key has; the
 // menu's own key at 0 has a line of its own.
 bool navigationKeyEffect(uint32_t v, const CheckFacts&, char* out, size_t size) {
@@ -124,14 +94,23 @@ bool navigationKeyEffect(uint32_t v, const CheckFacts&, char* out, size_t size) 
     return true;
 }
 
-// The table's check column: a rule, none, or lines of the key's own elsewhere in the log.
+// The table's check column: a rule, a largest value and what a larger one does, none, or
+// lines of the key's own elsewhere in the log.
 struct Check {
     Effect effect;
     bool ownLines;
+    uint32_t most = 0;
+    const char* above = nullptr;
 };
 constexpr Check effect(Effect rule) { return {rule, false}; }
+constexpr Check over(uint32_t most, const char* what) { return {nullptr, false, most, what}; }
 constexpr Check noEffect = {nullptr, false};
 constexpr Check ownLines = {nullptr, true};
+
+bool misbehaves(const Check& check, uint32_t v, const CheckFacts& facts, char* out, size_t size) {
+    if (check.effect) return check.effect(v, facts, out, size);
+    return check.above && v > check.most && says(out, size, check.above);
+}
 
 struct Rule {
     const char* key;
@@ -182,11 +161,10 @@ std::string settingWarning(std::string_view key, std::string_view text, uint32_t
     // The offsets' lines are the memory's; a text is no number.
     if (rule && (rule->check.ownLines || read.kind == SettingRead::Text)) return std::string();
     char effect[200] = "";
-    const bool misbehaves =
-        rule && rule->check.effect &&
-        rule->check.effect(value, CheckFacts{read, skinCount}, effect, sizeof effect);
+    const bool misbehaving =
+        rule && misbehaves(rule->check, value, CheckFacts{read, skinCount}, effect, sizeof effect);
     const bool whole = readsWhole(text);
-    if (whole && !misbehaves) return std::string();
+    if (whole && !misbehaving) return std::string();
 
     char means[48];
     meaning(read, value, means, sizeof means);
@@ -196,7 +174,7 @@ std::string settingWarning(std::string_view key, std::string_view text, uint32_t
                   static_cast<int>(key.size()), key.data(), quoted.c_str(),
                   text.size() > 40 ? "..." : "",
                   whole ? "reads as" : "is not a whole number: it reads as", value, means,
-                  misbehaves ? effect : "used as read");
+                  misbehaving ? effect : "used as read");
     return line;
 }
 

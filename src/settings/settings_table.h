@@ -13,8 +13,9 @@
 //   missing  what a missing or blank key reads as: the default a player gets
 //   reads    how the stored value becomes the field (settings.h): asRead(), scaled(factor,
 //            meaning), clamped(low, high), menuKey(), padHold(), padPress(), onlyOne(), asText()
-//   check    what the start log warns of (settings_check.cpp): effect(rule), noEffect, or
-//            ownLines for a key whose lines come from elsewhere (the memory offsets)
+//   check    what the start log warns of (settings_check.cpp): effect(rule), over(most,
+//            "what a larger value does"), noEffect, or ownLines for a key whose lines come
+//            from elsewhere (the memory offsets)
 //   log      where the start log's settings lines show the field (start_log.cpp):
 //            logged(line, place, "label=format"), or notLogged
 //
@@ -25,7 +26,9 @@
 // clang-format off
 
 // The keys of the first release.
-ZVK_SETTING(speed_units,          int,   0,     1,    asRead(), effect(unitEffect),
+ZVK_SETTING(speed_units,          int,   0,     1,    asRead(),
+            over(2, "an unknown unit: no unit label, the mileage in miles, and the speed at "
+                    "the previous unit's factor (0 at the first start, so it shows 0)"),
             logged(1, 3, "speed_units=%d"))
 ZVK_SETTING(enable_first_view,    int,   0,     0,    asRead(), noEffect,
             logged(3, 4, "first_view=%d"))
@@ -35,7 +38,8 @@ ZVK_SETTING(wait_for_car_name,    int,   0,     0,    asRead(), noEffect,
 ZVK_SETTING(transparency_percent, float, 0.0f,  80,   scaled(0.01f, " (opacity %.2f)"),
             effect(transparencyEffect), logged(2, 4, "transparency=%.2f"))
 // 0 names no key: the menu opens on the pad only.
-ZVK_SETTING(hide_hud_key,         int,   0,     0,    asRead(), effect(keyEffect),
+ZVK_SETTING(hide_hud_key,         int,   0,     0,    asRead(),
+            over(254, "no key has that code: the menu cannot open"),
             logged(1, 1, "hide_hud_key=%d"))
 // The gauge's centre, in fractions of the screen.
 ZVK_SETTING(posx,                 float, 0.85f, 8500, scaled(0.0001f, " (%.4f of the screen)"),
@@ -95,24 +99,31 @@ ZVK_SETTING(menu_right_key,       int,   numpad6, numpad6, menuKey(), effect(nav
 // -1, which no file value gives, tells a missing key from a refused one.
 ZVK_SETTING(rpm_offset,           int,   -1,    -1,   asRead(), ownLines, notLogged)
 ZVK_SETTING(gear_offset,          int,   -1,    -1,   asRead(), ownLines, notLogged)
-// Nonzero: the gauge keeps its 16:9 shape and size on every screen (aspectFactor,
-// gauge/readouts.h). 0: its widths follow the screen's, as they used to.
+// Nonzero: the gauge keeps its 16:9 shape and size on every screen (its aspect factor,
+// gauge/gauge_state.h). 0: its widths follow the screen's, as they used to.
 ZVK_SETTING(aspect_correction,    int,   1,     1,    asRead(), noEffect, notLogged)
 // Where the revolutions and the gear come from (telemetry/vehicle_readout.h): 0 (and any
 // unknown value) by the game's build, 1 vehicle memory, 2 the game's natives.
-ZVK_SETTING(vehicle_readout,      int,   0,     0,    asRead(), effect(readoutEffect), notLogged)
+ZVK_SETTING(vehicle_readout,      int,   0,     0,    asRead(),
+            over(2, "an unknown source: chosen by the game's build (0 by the build, 1 vehicle "
+                    "memory, 2 the game's natives)"),
+            notLogged)
 // The menu from a gamepad, as frontend control indices: with the hold button down, the press
 // button opens and closes it. pad_menu 0 is off, anything else on; on when the key is missing,
 // so a gamepad opens the menu out of the box.
-ZVK_SETTING(pad_menu,             int,   1,     1,    asRead(), effect(padMenuEffect), notLogged)
+ZVK_SETTING(pad_menu,             int,   1,     1,    asRead(),
+            over(1, "the pad opens the menu (1 on, 0 off)"), notLogged)
 ZVK_SETTING(pad_menu_hold,        int,   padHoldDefault, padHoldDefault, padHold(),
-            effect(padHoldEffect), notLogged)
+            over(360, "no control has that index (0 to 360): RB (206) is held"), notLogged)
 // Its rule spans the two keys: padPressWarning, after the others.
 ZVK_SETTING(pad_menu_press,       int,   padPressDefault, padPressDefault, padPress(), noEffect,
             notLogged)
 // 1: the gauge's place maps into the game's safe zone (gauge/gauge_place.h). Only 1 turns it
 // on: a mistyped value keeps the gauge where it always was.
-ZVK_SETTING(safe_zone,            int,   0,     0,    onlyOne(), effect(safeZoneEffect), notLogged)
+ZVK_SETTING(safe_zone,            int,   0,     0,    onlyOne(),
+            over(1, "read as 0: the gauge's place is a fraction of the whole screen (1 maps it "
+                    "into the game's safe zone)"),
+            notLogged)
 // With load_skin_id=4, the folder in custom_ZVKgauge whose skin is drawn (gauge/skin_folders.h);
 // empty for the Custom skin's own files at the top of the folder.
 ZVK_SETTING(custom_skin,          SettingText, {}, "", asText(), noEffect, notLogged)

@@ -12,3 +12,8 @@ void forgetPassAnswers() {
     h.stillAsked = h.standingStill = false;
     h.gearAsked = false;
 }
+
+void resetHudState() {
+    HudState = HudStateRecord{};
+    hudOpacity = 0.0f;
+}

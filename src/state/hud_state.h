@@ -40,3 +40,5 @@ extern HudStateRecord HudState;
 // At the start of every pass: nothing of the vehicle is known yet.
 void forgetPassAnswers();
 extern float hudOpacity; // alpha of every gauge texture and text, 0 .. fade target
+// Both as at load. A script start keeps them.
+void resetHudState();

@@ -1,32 +1,13 @@
 #include "telemetry/memory_check.h"
 
 #include "log/log_notes.h"
+#include "telemetry/telemetry_state.h"
 
 #include <algorithm>
 
 namespace {
 constexpr uint32_t stepCapMs = 100;
 constexpr uint32_t drivenEnoughMs = 10000;
-
-// One field's check: the driving time it was read in, until a read looked right or the log
-// spoke. A single stray value in range ends it as well as a right one would: a field that
-// holds something else can pass for revolutions or a gear now and then, and the check then
-// stays silent. That is accepted: a silent check costs what no check cost, while a line
-// that cries wolf sends players to move offsets that were right.
-struct FieldCheck {
-    uintptr_t offset = 0; // where the reads were made; another one starts afresh
-    uint32_t drivenMs = 0;
-    bool done = false;
-};
-
-struct CheckState {
-    bool active = false;
-    MemoryCheckStart start;
-    bool havePrevious = false;
-    uint32_t previous = 0;
-    FieldCheck rpm, gear, noPattern;
-};
-CheckState check;
 
 // Adds a pass's time; true once, on the pass that takes the total past the mark.
 bool drivenPastTheMark(FieldCheck& field, uint32_t stepMs) {
@@ -37,7 +18,9 @@ bool drivenPastTheMark(FieldCheck& field, uint32_t stepMs) {
     return true;
 }
 
-const char* nativesAdvice() { return check.start.buildHasNatives ? " or vehicle_readout=2" : ""; }
+const char* nativesAdvice() {
+    return telemetryState.check.start.buildHasNatives ? " or vehicle_readout=2" : "";
+}
 
 void noteField(const char* readings, uintptr_t offset, const char* range, const char* key) {
     addNote(NoteFrom::MemoryCheck,
@@ -51,7 +34,8 @@ void noteNoPattern() {
     addNote(NoteFrom::MemoryCheck,
             "vehicle memory: in 10 s of driving nothing was read: the pattern was not found, so "
             "no reads are made and rpm_offset and gear_offset change nothing%s",
-            check.start.buildHasNatives ? "; vehicle_readout=2 asks the game instead" : "");
+            telemetryState.check.start.buildHasNatives ? "; vehicle_readout=2 asks the game instead"
+                                                       : "");
 }
 
 bool revolutionsLike(float rpm) { return rpm >= 0.2f && rpm <= 1.0f; } // NaN fails both
@@ -72,29 +56,31 @@ void checkField(FieldCheck& field, uintptr_t offset, bool looksRight, uint32_t s
 } // namespace
 
 void startMemoryCheck(const MemoryCheckStart& start) {
-    check = CheckState{};
-    check.active = true;
-    check.start = start;
+    telemetryState.check = MemoryCheckState{};
+    telemetryState.check.active = true;
+    telemetryState.check.start = start;
 }
 
-void stopMemoryCheck() { check = CheckState{}; }
+void stopMemoryCheck() { telemetryState.check = MemoryCheckState{}; }
 
 void checkMemoryPass(const MemoryCheckPass& pass) {
-    if (!check.active) return;
+    if (!telemetryState.check.active) return;
     // Unsigned, so a tick count that wraps still gives the step; one that went back gives a
     // huge step, which the cap makes one short one.
-    const uint32_t stepMs = check.havePrevious ? std::min(pass.now - check.previous, stepCapMs) : 0;
-    check.havePrevious = true;
-    check.previous = pass.now;
+    const uint32_t stepMs = telemetryState.check.havePrevious
+                                ? std::min(pass.now - telemetryState.check.previous, stepCapMs)
+                                : 0;
+    telemetryState.check.havePrevious = true;
+    telemetryState.check.previous = pass.now;
     if (!pass.driving) return;
-    if (!check.start.patternFound) {
-        if (drivenPastTheMark(check.noPattern, stepMs)) noteNoPattern();
+    if (!telemetryState.check.start.patternFound) {
+        if (drivenPastTheMark(telemetryState.check.noPattern, stepMs)) noteNoPattern();
         return;
     }
     if (pass.rpmRead)
-        checkField(check.rpm, pass.rpmOffset, revolutionsLike(pass.rpm), stepMs, "revolutions",
-                   "0.2 to 1.0", "rpm_offset");
+        checkField(telemetryState.check.rpm, pass.rpmOffset, revolutionsLike(pass.rpm), stepMs,
+                   "revolutions", "0.2 to 1.0", "rpm_offset");
     if (pass.gearRead)
-        checkField(check.gear, pass.gearOffset, gearLike(pass.gear), stepMs, "gears", "1 to 15",
-                   "gear_offset");
+        checkField(telemetryState.check.gear, pass.gearOffset, gearLike(pass.gear), stepMs, "gears",
+                   "1 to 15", "gear_offset");
 }

@@ -2,46 +2,34 @@
 
 #include "log/log_notes.h"
 #include "platform/platform.h"
+#include "telemetry/telemetry_state.h"
 
 #include <cstdio>
 
 namespace {
 constexpr uint32_t pauseMs = 1000;
 constexpr int failuresToStop = 3;
-constexpr int fieldCount = 2;
+constexpr int fieldCount = memoryFieldCount;
 
 // The names the log gives the fields, and the keys that move them.
 const char* const fieldNames[fieldCount] = {"revolutions", "gear"};
 const char* const offsetKeys[fieldCount] = {"rpm_offset", "gear_offset"};
 
-struct FieldFaults {
-    uintptr_t offset = 0; // where the field is read; another one starts it afresh
-    int failures = 0;     // failed reads in a row with the pool below
-    bool stopped = false;
-    bool logged = false; // once per script start and offset
-};
-
-struct MemoryFaultState {
-    bool paused = false;
-    uint32_t pausedAt = 0; // tickCount() of the latest failure
-    uintptr_t pool = 0;    // the pool value the counts belong to
-    FieldFaults fields[fieldCount];
-    bool loggedVariable = false;
-};
-MemoryFaultState faults;
-
-FieldFaults& of(VehicleField field) { return faults.fields[static_cast<int>(field)]; }
+FieldFaults& of(VehicleField field) {
+    return telemetryState.faults.fields[static_cast<int>(field)];
+}
 
 void pause() {
-    faults.paused = true;
-    faults.pausedAt = tickCount();
+    telemetryState.faults.paused = true;
+    telemetryState.faults.pausedAt = tickCount();
 }
 
 // Counts are kept per pool value: a pool the game moved is a new chance for both fields.
 void usePool(uintptr_t pool) {
-    if (pool == faults.pool) return;
-    faults.pool = pool;
-    for (FieldFaults& f : faults.fields) f = FieldFaults{f.offset, 0, false, f.logged};
+    if (pool == telemetryState.faults.pool) return;
+    telemetryState.faults.pool = pool;
+    for (FieldFaults& f : telemetryState.faults.fields)
+        f = FieldFaults{f.offset, 0, false, f.logged};
 }
 
 // One more failure for the field; true when it stops with this one.
@@ -69,8 +57,9 @@ void noteWalkStop(const bool (&stopping)[fieldCount], uintptr_t pool, uintptr_t 
     const auto at = [](uintptr_t v) { return static_cast<unsigned long long>(v); };
     char where[96];
     if (stopping[0] && stopping[1]) {
-        if (faults.fields[0].logged && faults.fields[1].logged) return;
-        faults.fields[0].logged = faults.fields[1].logged = true;
+        if (telemetryState.faults.fields[0].logged && telemetryState.faults.fields[1].logged)
+            return;
+        telemetryState.faults.fields[0].logged = telemetryState.faults.fields[1].logged = true;
         addNote(NoteFrom::Memory,
                 "vehicle memory: the walk through the pool at 0x%llX failed %d reads in a row, "
                 "the last at 0x%llX; revolutions and gear reads stop until the pool moves or the "
@@ -86,35 +75,36 @@ void noteWalkStop(const bool (&stopping)[fieldCount], uintptr_t pool, uintptr_t 
 } // namespace
 
 bool gameReadsAllowed() {
-    if (!faults.paused) return true;
+    if (!telemetryState.faults.paused) return true;
     // Unsigned, so a tick count that wraps during the pause still ends it.
-    if (tickCount() - faults.pausedAt < pauseMs) return false;
-    faults.paused = false;
+    if (tickCount() - telemetryState.faults.pausedAt < pauseMs) return false;
+    telemetryState.faults.paused = false;
     return true;
 }
 
 void useFieldOffsets(uintptr_t rpmOffset, uintptr_t gearOffset) {
     const uintptr_t offsets[fieldCount] = {rpmOffset, gearOffset};
     for (int i = 0; i < fieldCount; ++i)
-        if (faults.fields[i].offset != offsets[i]) faults.fields[i] = FieldFaults{offsets[i]};
+        if (telemetryState.faults.fields[i].offset != offsets[i])
+            telemetryState.faults.fields[i] = FieldFaults{offsets[i]};
 }
 
 bool gameReadsStopped(uintptr_t pool) {
     usePool(pool);
-    for (const FieldFaults& f : faults.fields)
+    for (const FieldFaults& f : telemetryState.faults.fields)
         if (!f.stopped) return false;
     return true;
 }
 
 bool fieldReadsStopped(VehicleField field, uintptr_t pool) {
-    return pool == faults.pool && of(field).stopped;
+    return pool == telemetryState.faults.pool && of(field).stopped;
 }
 
 void noteFailedRead(uintptr_t pool, uintptr_t address) {
     pause();
     if (pool == 0) {
-        if (faults.loggedVariable) return;
-        faults.loggedVariable = true;
+        if (telemetryState.faults.loggedVariable) return;
+        telemetryState.faults.loggedVariable = true;
         addNote(NoteFrom::Memory,
                 "memory: the pool's variable at 0x%llX cannot be read: reads of game memory "
                 "pause a second after each try",
@@ -124,7 +114,8 @@ void noteFailedRead(uintptr_t pool, uintptr_t address) {
     usePool(pool);
     // The walk leads to both fields, so its failure counts against each.
     bool stopping[fieldCount];
-    for (int i = 0; i < fieldCount; ++i) stopping[i] = countFailure(faults.fields[i]);
+    for (int i = 0; i < fieldCount; ++i)
+        stopping[i] = countFailure(telemetryState.faults.fields[i]);
     noteWalkStop(stopping, pool, address);
 }
 
@@ -140,4 +131,4 @@ void noteFailedRead(VehicleField field, uintptr_t pool, uintptr_t offset) {
 
 void noteFieldRead(VehicleField field) { of(field).failures = 0; }
 
-void resetMemoryFaults() { faults = MemoryFaultState{}; }
+void resetMemoryFaults() { telemetryState.faults = MemoryFaultState{}; }

@@ -6,6 +6,7 @@
 #include "state/hud_state.h"
 #include "telemetry/memory_faults.h"
 #include "telemetry/pattern_scan.h"
+#include "telemetry/telemetry_state.h"
 
 #include <cstring>
 
@@ -14,8 +15,6 @@ MemoryPattern entityPoolPattern = {
     {0x4C, 0x8B, 0x0D, 0x00, 0x00, 0x00, 0x00, 0x44, 0x8B, 0xC1, 0x49, 0x8B, 0x41, 0x08},
     nullptr,
 };
-
-const unsigned char* entityPoolInstruction;
 
 static const unsigned char* findInstruction(const unsigned char* image, size_t size) {
     return findPatternIn(image, size, entityPoolPattern.bytes, entityPoolPattern.mask);
@@ -31,8 +30,8 @@ static const unsigned char* poolVariable(const unsigned char* instruction) {
 
 void scanEntityPool() {
     ImageRange image = mainModuleImage();
-    entityPoolInstruction = findInstruction(image.base, image.size);
-    entityPoolPattern.address = poolVariable(entityPoolInstruction);
+    telemetryState.entityPoolInstruction = findInstruction(image.base, image.size);
+    entityPoolPattern.address = poolVariable(telemetryState.entityPoolInstruction);
     resetMemoryFaults(); // a new start: what failed before is forgiven
     startFrameReads();
 }
@@ -103,32 +102,19 @@ uintptr_t gearOffsetInUse(int gameVersion) {
     return stored ? static_cast<uintptr_t>(stored) : gearOffset(gameVersion);
 }
 
-// This frame's walk and fields, each read at most once: nothing else runs on the script's
-// thread within a frame, so a second walk would find the same.
 namespace {
-struct FrameReading {
-    bool walked = false;
-    int gameVersion = 0;
-    uintptr_t pool = 0, entity = 0;
-    bool rpmAsked = false, gearAsked = false;
-    bool rpmRead = false, gearRead = false;
-    float rpm = 0.0f;
-    int gear = 0;
-    uintptr_t rpmAt = 0, gearAt = 0; // the offsets in use this frame
-};
-FrameReading reading;
 
 const FrameReading& walked() {
-    if (!reading.walked) {
-        reading.walked = true;
-        reading.gameVersion = getGameVersion();
+    if (!telemetryState.reading.walked) {
+        telemetryState.reading.walked = true;
+        telemetryState.reading.gameVersion = getGameVersion();
         // A reload may have moved a field since the last frame: its budget follows it.
-        reading.rpmAt = rpmOffsetInUse(reading.gameVersion);
-        reading.gearAt = gearOffsetInUse(reading.gameVersion);
-        useFieldOffsets(reading.rpmAt, reading.gearAt);
-        reading.entity = walkPool(HudState.vehicle, reading.pool);
+        telemetryState.reading.rpmAt = rpmOffsetInUse(telemetryState.reading.gameVersion);
+        telemetryState.reading.gearAt = gearOffsetInUse(telemetryState.reading.gameVersion);
+        useFieldOffsets(telemetryState.reading.rpmAt, telemetryState.reading.gearAt);
+        telemetryState.reading.entity = walkPool(HudState.vehicle, telemetryState.reading.pool);
     }
-    return reading;
+    return telemetryState.reading;
 }
 
 // A field of the frame's vehicle; false when there is none, its reads stopped or it cannot
@@ -147,9 +133,10 @@ template <typename T> bool readField(VehicleField field, uintptr_t offset, T& va
 }
 } // namespace
 
-void startFrameReads() { reading = FrameReading{}; }
+void startFrameReads() { telemetryState.reading = FrameReading{}; }
 
 bool readMemoryRpm(float& out) {
+    FrameReading& reading = telemetryState.reading;
     if (!reading.rpmAsked) {
         reading.rpmRead = readField(VehicleField::Rpm, walked().rpmAt, reading.rpm);
         reading.rpmAsked = true;
@@ -159,6 +146,7 @@ bool readMemoryRpm(float& out) {
 }
 
 bool readMemoryGear(int& out) {
+    FrameReading& reading = telemetryState.reading;
     if (!reading.gearAsked) {
         reading.gearRead = readField(VehicleField::Gear, walked().gearAt, reading.gear);
         reading.gearAsked = true;
@@ -168,13 +156,13 @@ bool readMemoryGear(int& out) {
 }
 
 bool rpmReadThisFrame(float& out, uintptr_t& offset) {
-    out = reading.rpm;
-    offset = reading.rpmAt;
-    return reading.rpmRead;
+    out = telemetryState.reading.rpm;
+    offset = telemetryState.reading.rpmAt;
+    return telemetryState.reading.rpmRead;
 }
 
 bool gearReadThisFrame(int& out, uintptr_t& offset) {
-    out = reading.gear;
-    offset = reading.gearAt;
-    return reading.gearRead;
+    out = telemetryState.reading.gear;
+    offset = telemetryState.reading.gearAt;
+    return telemetryState.reading.gearRead;
 }

@@ -19,8 +19,6 @@ struct MemoryPattern {
 };
 
 extern MemoryPattern entityPoolPattern;
-// Where the last scan found the instruction, or null; the start report names it.
-extern const unsigned char* entityPoolInstruction;
 
 // Searches the game's main module and stores the result in entityPoolPattern.address.
 void scanEntityPool();

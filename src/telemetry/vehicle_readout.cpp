@@ -6,12 +6,12 @@
 #include "settings/settings.h"
 #include "state/hud_state.h"
 #include "telemetry/memory_check.h"
+#include "telemetry/telemetry_state.h"
 #include "telemetry/vehicle_memory.h"
 
 #include <cmath>
 
-ReadoutSource vehicleReadout = ReadoutSource::Memory;
-ReadoutStart vehicleReadoutStart;
+constinit TelemetryState telemetryState;
 
 // ---- The choice ------------------------------------------------------------------------------
 
@@ -56,7 +56,7 @@ const char* readoutReasonText(ReadoutReason reason) {
     return "";
 }
 
-void setVehicleReadout(ReadoutSource source) { vehicleReadout = source; }
+void setVehicleReadout(ReadoutSource source) { telemetryState.readout = source; }
 
 // ---- The natives' answers, written down -------------------------------------------------------
 //
@@ -65,90 +65,80 @@ void setVehicleReadout(ReadoutSource source) { vehicleReadout = source; }
 // report.
 
 namespace {
-constexpr int gearValuesNoted = 16;
 constexpr uint32_t lowestRpmEveryMs = 60000;
 
-struct NativeFrame {
-    bool rpmAsked = false, gearAsked = false;
-    float rpm = 0.0f;
-    int gear = 0;
-};
-
-struct NativeNotes {
-    int gears[gearValuesNoted] = {};
-    int gearCount = 0;
-    bool rpmSeen = false;   // a reading with the engine running
-    float lowestRpm = 0.0f; // the lowest such reading this start
-    bool rpmNoted = false;  // lowestNoted holds what the log last said
-    float lowestNoted = 0.0f;
-    uint32_t notedAt = 0;
-};
-
-NativeFrame nativeFrame;
-NativeNotes notes;
-
 void noteGear(int gear) {
-    for (int i = 0; i < notes.gearCount; ++i)
-        if (notes.gears[i] == gear) return;
-    if (notes.gearCount == gearValuesNoted) return;
-    notes.gears[notes.gearCount++] = gear;
+    for (int i = 0; i < telemetryState.nativeNotes.gearCount; ++i)
+        if (telemetryState.nativeNotes.gears[i] == gear) return;
+    if (telemetryState.nativeNotes.gearCount == gearValuesNoted) return;
+    telemetryState.nativeNotes.gears[telemetryState.nativeNotes.gearCount++] = gear;
     addNote(NoteFrom::Readout,
             "vehicle: the gear native answered %d for the first time this start%s", gear,
-            notes.gearCount == gearValuesNoted ? " (the last of 16 values noted)" : "");
+            telemetryState.nativeNotes.gearCount == gearValuesNoted
+                ? " (the last of 16 values noted)"
+                : "");
 }
 
 // At most once a minute, and only while the lowest reading still falls.
 void noteLowestRpm(float rpm) {
     if (!std::isfinite(rpm)) return;
-    if (!notes.rpmSeen || rpm < notes.lowestRpm) notes.lowestRpm = rpm;
-    notes.rpmSeen = true;
-    if (notes.rpmNoted && !(notes.lowestRpm < notes.lowestNoted)) return;
+    if (!telemetryState.nativeNotes.rpmSeen || rpm < telemetryState.nativeNotes.lowestRpm)
+        telemetryState.nativeNotes.lowestRpm = rpm;
+    telemetryState.nativeNotes.rpmSeen = true;
+    if (telemetryState.nativeNotes.rpmNoted &&
+        !(telemetryState.nativeNotes.lowestRpm < telemetryState.nativeNotes.lowestNoted))
+        return;
     const uint32_t now = tickCount();
-    if (notes.rpmNoted && now - notes.notedAt < lowestRpmEveryMs) return;
+    if (telemetryState.nativeNotes.rpmNoted &&
+        now - telemetryState.nativeNotes.notedAt < lowestRpmEveryMs)
+        return;
     if (!addNote(NoteFrom::Readout,
                  "vehicle: the lowest revolutions the native answered with the engine running: "
                  "%.3f%s",
-                 static_cast<double>(notes.lowestRpm),
-                 notes.lowestRpm < 0.2f ? " (the needle rests below 0.2)" : ""))
+                 static_cast<double>(telemetryState.nativeNotes.lowestRpm),
+                 telemetryState.nativeNotes.lowestRpm < 0.2f ? " (the needle rests below 0.2)"
+                                                             : ""))
         return; // told on a later pass
-    notes.rpmNoted = true;
-    notes.lowestNoted = notes.lowestRpm;
-    notes.notedAt = now;
+    telemetryState.nativeNotes.rpmNoted = true;
+    telemetryState.nativeNotes.lowestNoted = telemetryState.nativeNotes.lowestRpm;
+    telemetryState.nativeNotes.notedAt = now;
 }
 } // namespace
 
 // ---- Each frame ------------------------------------------------------------------------------
 
 void startVehicleFrame() {
-    nativeFrame = NativeFrame{};
-    if (vehicleReadout == ReadoutSource::Memory) startFrameReads();
+    telemetryState.nativeFrame = NativeFrame{};
+    if (telemetryState.readout == ReadoutSource::Memory) startFrameReads();
 }
 
 RpmReading readVehicleRpm() {
-    if (vehicleReadout == ReadoutSource::Memory) {
+    if (telemetryState.readout == ReadoutSource::Memory) {
         RpmReading r;
         r.read = readMemoryRpm(r.value);
         return r;
     }
-    if (!nativeFrame.rpmAsked) {
-        nativeFrame.rpm = callNative<float>(Native::vehicleRevRatio, HudState.vehicle);
-        nativeFrame.rpmAsked = true;
+    if (!telemetryState.nativeFrame.rpmAsked) {
+        telemetryState.nativeFrame.rpm =
+            callNative<float>(Native::vehicleRevRatio, HudState.vehicle);
+        telemetryState.nativeFrame.rpmAsked = true;
     }
-    return {nativeFrame.rpm, true};
+    return {telemetryState.nativeFrame.rpm, true};
 }
 
 GearReading readVehicleGear() {
-    if (vehicleReadout == ReadoutSource::Memory) {
+    if (telemetryState.readout == ReadoutSource::Memory) {
         GearReading g;
         g.read = readMemoryGear(g.value);
         return g;
     }
-    if (!nativeFrame.gearAsked) {
-        nativeFrame.gear = callNative<int>(Native::vehicleDriveGear, HudState.vehicle);
-        nativeFrame.gearAsked = true;
-        noteGear(nativeFrame.gear);
+    if (!telemetryState.nativeFrame.gearAsked) {
+        telemetryState.nativeFrame.gear =
+            callNative<int>(Native::vehicleDriveGear, HudState.vehicle);
+        telemetryState.nativeFrame.gearAsked = true;
+        noteGear(telemetryState.nativeFrame.gear);
     }
-    return {nativeFrame.gear, true};
+    return {telemetryState.nativeFrame.gear, true};
 }
 
 // Only what the pass asked anyway: the visibility rules' kind answers, the needle's or the
@@ -164,25 +154,26 @@ static void checkMemoryFields(bool engineRunning) {
 }
 
 void finishVehicleFrame(bool engineRunning) {
-    if (vehicleReadout == ReadoutSource::Memory) {
+    if (telemetryState.readout == ReadoutSource::Memory) {
         checkMemoryFields(engineRunning);
         return;
     }
-    if (nativeFrame.rpmAsked && engineRunning) noteLowestRpm(nativeFrame.rpm);
+    if (telemetryState.nativeFrame.rpmAsked && engineRunning)
+        noteLowestRpm(telemetryState.nativeFrame.rpm);
 }
 
 // ---- At each start ---------------------------------------------------------------------------
 
 const ReadoutStart& startVehicleReadout(int gameVersion) {
     const ResourceBytes block = gameVersionResource();
-    ReadoutStart& s = vehicleReadoutStart;
+    ReadoutStart& s = telemetryState.readoutStart;
     s.fileVersion = parseFileVersion(block.data, block.size);
     s.gameVersion = gameVersion;
     s.choice = chooseVehicleReadout(s.fileVersion, gameVersion, Settings.vehicle_readout);
-    vehicleReadout = s.choice.source;
-    notes = NativeNotes{};
-    nativeFrame = NativeFrame{};
-    if (vehicleReadout == ReadoutSource::Memory) {
+    telemetryState.readout = s.choice.source;
+    telemetryState.nativeNotes = NativeNotes{};
+    telemetryState.nativeFrame = NativeFrame{};
+    if (telemetryState.readout == ReadoutSource::Memory) {
         // The library's entry guarded the reads already; asking again is harmless, and a
         // start after a natives start needs it back.
         attachGuardedReads(runningUnderWine());
@@ -193,15 +184,12 @@ const ReadoutStart& startVehicleReadout(int gameVersion) {
         // No game memory is read at all: no handler of ours should see the game's faults.
         detachGuardedReads();
         entityPoolPattern.address = nullptr;
-        entityPoolInstruction = nullptr;
+        telemetryState.entityPoolInstruction = nullptr;
     }
     return s;
 }
 
-void resetVehicleReadout() {
-    vehicleReadout = ReadoutSource::Memory;
-    stopMemoryCheck();
-    vehicleReadoutStart = ReadoutStart{};
-    notes = NativeNotes{};
-    nativeFrame = NativeFrame{};
+void resetTelemetryState() {
+    telemetryState = TelemetryState{};
+    entityPoolPattern.address = nullptr;
 }

@@ -37,8 +37,8 @@ ReadoutChoice chooseVehicleReadout(const FileVersion& v, int gameVersion, int ke
 // "(build 3095 or later)" and the like, for the log.
 const char* readoutReasonText(ReadoutReason reason);
 
-// The source in use: memory until a start decides. The benches and tests set it directly.
-extern ReadoutSource vehicleReadout;
+// The source in use is telemetryState.readout (telemetry_state.h). The benches and tests set
+// it directly.
 void setVehicleReadout(ReadoutSource source);
 
 // What a start found and chose, for its log.
@@ -47,13 +47,12 @@ struct ReadoutStart {
     int gameVersion = 0;
     ReadoutChoice choice;
 };
-extern ReadoutStart vehicleReadoutStart;
 // At every script start, after the settings are read: reads the game's file version,
 // chooses, and prepares that path (for memory the pattern search and the guarded reads;
 // for the natives neither, and the guard's handler is removed).
 const ReadoutStart& startVehicleReadout(int gameVersion);
-// The test reset: memory, nothing found, nothing noted.
-void resetVehicleReadout();
+// Everything as at load: memory, nothing found, nothing read, nothing noted.
+void resetTelemetryState();
 
 // This frame's revolutions (the raw reading, before the frame update screens it) and gear,
 // each asked at most once a frame, and whether they were read at all: a gear that was not

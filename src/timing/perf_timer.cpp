@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "state/hud_state.h"
+#include "timing/mileage.h"
 #include "timing/past_times.h"
 
 #include <cstdio>
@@ -137,4 +138,11 @@ void resetTimerMenuValues() {
     PerfTimer.enabled = 0;
     showPastTimes = 0;
     setDefaultTimerSpeeds(Settings.speed_units);
+}
+
+void resetTimingState() {
+    PerfTimer = PerfTimerState{};
+    resetPastTimes();
+    showPastTimes = 0;
+    MileageCounter = MileageCounterState{};
 }

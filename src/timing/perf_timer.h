@@ -42,3 +42,6 @@ void setDefaultTimerSpeeds(int speedUnits);
 // At script start: the timer off, the board hidden, Start and Stop for the unit just
 // loaded. The run itself, the board's records and the mileage keep their values.
 void resetTimerMenuValues();
+// The timing room as at load: no run, an empty board, no mileage. A script start keeps them
+// (resetTimerMenuValues aside).
+void resetTimingState();

@@ -7,6 +7,7 @@
 
 #include "gauge/gauge_objects.h"
 #include "gauge/gauge_place.h"
+#include "gauge/gauge_state.h"
 #include "gauge/readouts.h"
 #include "host/sprites.h"
 #include "log/log_notes.h"
@@ -216,7 +217,7 @@ TEST_F(GaugeShapeTest, EveryGaugeDrawsTheLayoutTimesTheFactor) {
                     std::isnan(have[i].values[4]))
                     have[i].values[4] = want[i].values[4] = 0.0f;
             expectSame(have, want, what);
-            EXPECT_EQ(aspectFactor, k) << what;
+            EXPECT_EQ(gaugeState.aspectFactor, k) << what;
         }
     }
 }
@@ -330,7 +331,7 @@ TEST_F(GaugeShapeTest, TheSafeZoneIsAskedOnTheFirstPassThenOnceASecond) {
     }
     // 28 ms a pass: 1008 ms at pass 36, 2016 at pass 72.
     EXPECT_EQ(asked, (std::vector<int>{0, 36, 72}));
-    EXPECT_NEAR(gaugePlace.x, 0.78f, 1e-6f) << "the new size from the ask after it changed";
+    EXPECT_NEAR(gaugeState.place.x, 0.78f, 1e-6f) << "the new size from the ask after it changed";
 
     // The key off asks nothing.
     writeFile("ZVKgauge.ini", "[ZVKgauge]\r\n");
@@ -339,7 +340,7 @@ TEST_F(GaugeShapeTest, TheSafeZoneIsAskedOnTheFirstPassThenOnceASecond) {
     simBeginFrame(80);
     updateFrame();
     for (uint64_t hash : nativeHashes()) EXPECT_NE(hash, 0xBAF107B6BB2C97F0);
-    EXPECT_EQ(gaugePlace.x, Settings.posx);
+    EXPECT_EQ(gaugeState.place.x, Settings.posx);
 }
 
 TEST_F(GaugeShapeTest, TheSafeZoneLogsItsFirstSizeAndAnAnswerThatIsNoSizeOnce) {
@@ -376,7 +377,7 @@ TEST_F(GaugeShapeTest, TheSafeZoneLogsItsFirstSizeAndAnAnswerThatIsNoSizeOnce) {
         }
         EXPECT_EQ(told, c.lines) << c.what;
         if (!std::isfinite(c.answers.back()) || c.answers.back() < 0.8f) {
-            EXPECT_EQ(gaugePlace.x, Settings.posx) << c.what << ": placed as at 1.0";
+            EXPECT_EQ(gaugeState.place.x, Settings.posx) << c.what << ": placed as at 1.0";
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "gauge/gauge_objects.h"
 #include "host/draw_list.h"
+#include "host/host_state.h"
 #include "host/natives.h"
 #include "log/log_notes.h"
 #include "main/frame_update.h"
@@ -101,7 +102,7 @@ TEST_F(LightPassTest, TheDrawListAtAndPastItsCapacity) {
         return n;
     };
     for (const auto& c : cases) {
-        restartDrawListNote();
+        restartHostState(); // as at a start: the overflow told anew
         const auto pass = [&] {
             clearDrawList();
             for (int i = 0; i < c.rects; ++i) drawRect(0.01f * i, 0.5f, 0.1f, 0.1f, i, 0, 0, 255);

@@ -404,7 +404,7 @@ TEST_F(MemoryCheckScriptTest, DrivingCountsWhereTheGaugeShowsAGroundVehicle) {
         std::remove("ZVKgauge.ini");
         if (!c.settings.empty()) writeFile("ZVKgauge.ini", c.settings);
         simReset();
-        resetPluginStateForTest();
+        resetForLoad();
         TestGame game;
         if (!c.pattern) game.image[300] = 0x90; // break the instruction
         game.put(0x0203, 3);
@@ -471,7 +471,7 @@ TEST_F(MemoryCheckScriptTest, AMovedOffsetIsCheckedAfresh) {
     };
     for (const auto& c : cases) {
         simReset();
-        resetPluginStateForTest();
+        resetForLoad();
         editSettings("[ZVKgauge]\r\n");
         TestGame game;
         game.put(0x0203, 3);

@@ -32,7 +32,7 @@ class MenuTest : public WorldTest {
     // A new tree, the menu shut, the timer, board and mileage as at start, and the settings
     // from a file that names only the menu key.
     void freshStart() {
-        resetPluginStateForTest();
+        resetForLoad();
         buildMenuTree();
         writeFile("ZVKgauge.ini", menuKeyFile);
         loadSettings();

@@ -380,7 +380,7 @@ TEST_F(PerfTimerTest, TimeTheGameStandsStillCountsNothing) {
         {"the clock sent 10 s back", 1, static_cast<uint32_t>(-10000), [](bool) {}, "0.504s"},
     };
     for (const auto& c : cases) {
-        resetPluginStateForTest();
+        resetForLoad();
         writeFile("ZVKgauge.ini", "[ZVKgauge]\r\nspeed_units=1\r\nenable_first_view=1\r\n");
         WorldState& w = simWorld();
         w.speed = 0.0f;

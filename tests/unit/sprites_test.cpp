@@ -124,7 +124,7 @@ TEST_F(SpritesTest, NoSpriteOfTheLastPassStaysUpAfterAnyChange) {
     };
     for (const auto& c : cases) {
         simReset();
-        resetPluginStateForTest();
+        resetForLoad();
         writeFile("ZVKgauge.ini", "[ZVKgauge]\r\nenable_night_light=1\r\n");
         simWorld().speed = 10.0f;
         simWorld().lights = true;

@@ -1,22 +1,10 @@
 #include "test_support.h"
 
 #include "gauge/gauge_objects.h"
-#include "gauge/gauge_place.h"
-#include "gauge/readouts.h"
-#include "gauge/skin_folders.h"
 #include "gauge/skin_table.h"
-#include "host/draw_list.h"
-#include "log/log_notes.h"
-#include "main/frame_update.h"
+#include "main/plugin_reset.h"
 #include "main/script_main.h"
-#include "menu/menu.h"
 #include "settings/settings.h"
-#include "telemetry/memory_faults.h"
-#include "telemetry/vehicle_memory.h"
-#include "telemetry/vehicle_readout.h"
-#include "timing/mileage.h"
-#include "timing/past_times.h"
-#include "timing/perf_timer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -41,7 +29,7 @@ void WorldTest::SetUp() {
     char pattern[] = "/tmp/zvk-test-XXXXXX";
     folder = mkdtemp(pattern);
     fs::current_path(folder);
-    resetPluginStateForTest();
+    resetForLoad();
 }
 
 void WorldTest::TearDown() {
@@ -70,38 +58,6 @@ std::vector<uint64_t> WorldTest::nativeHashes() {
     std::vector<uint64_t> hashes;
     for (const NativeCallRecord& n : simFrame().natives) hashes.push_back(n.hash);
     return hashes;
-}
-
-void resetPluginStateForTest() {
-    settingsEditEffects = nullptr; // as at load: the script's start sets it
-    resetSettingsForTest();
-    hudOpacity = 0.0f;
-    HudState = HudStateRecord{};
-    menuOpen = false;
-    menuSlide = 0.2f;
-    currentMenu = nullptr;
-    lastKeyTick = 0;
-    resetMenuControls();
-    resetMenuPad();
-    restartFrameSchedule(); // the next pass is full
-    clearDrawList();
-    restartNotes();
-    rootMenu.selectedIndex = 0;
-    PerfTimer = PerfTimerState{};
-    resetPastTimes();
-    showPastTimes = 0;
-    MileageCounter = MileageCounterState{};
-    needleValue = needleRotation = screenAspect = 0.0f;
-    aspectFactor = 1.0f;
-    resetGaugePlace();
-    healthLevel = 4;
-    entityPoolPattern.address = nullptr;
-    entityPoolInstruction = nullptr;
-    resetMemoryFaults();
-    startFrameReads();
-    resetVehicleReadout();
-    for (const SkinEntry& skin : skinTable) texturesOf(skin) = GaugeTextures{};
-    scanSkinFolders(); // of the test's own, empty game folder: none
 }
 
 GaugeTextures& texturesNamed(const char* name) { return texturesOf(*skinNamed(name)); }

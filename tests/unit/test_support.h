@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gauge/gauge_objects.h"
+#include "main/plugin_reset.h"
 #include "sim/world.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+// Before each test the plugin is as the library had it at load, the settings read from an
+// empty folder (resetForLoad, main/plugin_reset.h), so no test sees what an earlier one left.
 class WorldTest : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -38,10 +41,6 @@ class WorldTest : public ::testing::Test {
 
 // The settings as a fresh script start leaves them with no file at all.
 void resetSettingsForTest();
-// Every global of the plugin as the library has it at load (the settings as above), so no
-// test sees what an earlier one left: the menu, the timer, the board, the mileage, the
-// needle, the memory scan and the texture ids.
-void resetPluginStateForTest();
 
 // Runs scriptMain for `frames` game frames, `clockStep` ms apart: at 28 ms or more every frame
 // is a full pass, as it is with the default update_hertz. `afterFrame` runs inside each

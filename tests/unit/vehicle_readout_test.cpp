@@ -10,6 +10,7 @@
 #include "main/script_main.h"
 #include "settings/settings.h"
 #include "telemetry/file_version.h"
+#include "telemetry/telemetry_state.h"
 #include "telemetry/vehicle_readout.h"
 
 #include <algorithm>
@@ -308,7 +309,7 @@ TEST_F(ReadoutStartTest, EachStartChoosesAndLogsWhy) {
         w.readoutNatives = c.natives;
         onLibraryLoad();
         runScriptFrames(2);
-        EXPECT_EQ(vehicleReadout == ReadoutSource::Natives, c.natives) << c.what;
+        EXPECT_EQ(telemetryState.readout == ReadoutSource::Natives, c.natives) << c.what;
         EXPECT_EQ(entityPoolPattern.address != nullptr, !c.natives)
             << c.what << ": the pattern is searched for on the memory path only";
         EXPECT_EQ(w.guardedReadsAttached, !c.natives) << c.what;
@@ -318,6 +319,6 @@ TEST_F(ReadoutStartTest, EachStartChoosesAndLogsWhy) {
             EXPECT_NE(log.find(s), std::string::npos) << c.what << ": " << s << "\n" << log;
         for (const std::string& s : c.never)
             EXPECT_EQ(log.find(s), std::string::npos) << c.what << ": " << s << "\n" << log;
-        resetVehicleReadout();
+        resetTelemetryState();
     }
 }
