@@ -13,6 +13,7 @@ set(FUZZ_SOURCES_ini src/platform/ini.cpp)
 set(FUZZ_SOURCES_pattern_scan src/telemetry/pattern_scan.cpp)
 set(FUZZ_SOURCES_png_check src/gauge/png_check.cpp)
 set(FUZZ_SOURCES_file_version src/telemetry/file_version.cpp)
+set(FUZZ_SOURCES_skin_ini src/gauge/skin_ini.cpp)
 # The damaged streams that the Wine build replays through the system's decoder are sound
 # to the image check alone (their chunks are whole): the check's replay takes them too.
 set(FUZZ_EXTRA_CORPUS_png_check ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/png_decode)

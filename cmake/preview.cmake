@@ -100,6 +100,12 @@ add_test(NAME preview.custom_kit_scaled
                  --out ${PREVIEW_OUT}/custom_kit_scaled.png)
 set_tests_properties(preview.custom_kit_scaled PROPERTIES
                      PASS_REGULAR_EXPRESSION "\"12.4 km\": ink x [0-9.]+ y [0-9.]+ px, 100% shows. in the 768x768 art x 2[0-9][0-9]\\.\\.[0-9]+ y 6[0-9][0-9]")
+# The kit's second skin, a folder skin: its skin.ini read whole, every line taken.
+add_test(NAME preview.custom_kit_rally
+         COMMAND zvk-preview --custom ${CMAKE_SOURCE_DIR}/docs/custom-skin/Rally
+                 --out ${PREVIEW_OUT}/custom_kit_rally.png)
+set_tests_properties(preview.custom_kit_rally PROPERTIES
+                     PASS_REGULAR_EXPRESSION "custom_needle.png: loaded.*skin.ini: read\n.*wrote ")
 add_test(NAME preview.custom_missing_folder
          COMMAND zvk-preview --custom ${PREVIEW_OUT}/no-such-folder --out ${PREVIEW_OUT}/none.png)
 set_tests_properties(preview.custom_missing_folder PROPERTIES
@@ -114,6 +120,7 @@ add_test(NAME preview.watch
                  $<TARGET_FILE:zvk-preview> ${CMAKE_SOURCE_DIR}/docs/custom-skin
                  ${PREVIEW_OUT}/watch ${PREVIEW_WATCH_WINE})
 set_tests_properties(preview.golden_vantor preview.custom_kit preview.custom_kit_scaled
+                     preview.custom_kit_rally
                      preview.custom_missing_folder preview.watch
                      PROPERTIES LABELS preview ${PREVIEW_FIXTURE})
 

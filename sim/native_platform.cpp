@@ -186,6 +186,14 @@ bool isFolder(const char* path) {
     return fs::is_directory(localPath(path), ec);
 }
 
+std::vector<std::string> subFolders(const char* path) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(localPath(path), ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec)) names.push_back(it->path().filename().string());
+    return names;
+}
+
 FileRead readFileBytes(const char* path, std::string& out, size_t limit) {
     out.clear();
     std::string local = localPath(path);

@@ -10,6 +10,10 @@
 
 GaugeTextures& texturesOf(const SkinEntry& skin) { return gaugeState.textures[&skin - skinTable]; }
 
+bool handedToHost(const SkinImage& image, const GaugeTextures::Image& t) {
+    return image.resource ? t.write != ImageWrite::Refused : t.verdict.check == PngCheck::Sound;
+}
+
 // ---- Files and textures -------------------------------------------------------------------
 
 bool writeResourceFile(int id, const char* name) {
@@ -83,10 +87,12 @@ static void loadBuiltIns(const SkinEntry& skin, GaugeTextures& t) {
             t[image.layer].texture = loadTexture(inAssetFolder(image.file).c_str());
 }
 
-std::string playerImageCopy(const SkinImage& image) {
+std::string playerImageCopy(const SkinImage& image) { return playerImageCopy(assetFolder, image); }
+
+std::string playerImageCopy(const char* folder, const SkinImage& image) {
     std::string stem = image.file;
     stem.resize(stem.size() - 4); // ".png"
-    return std::string(assetFolder) + "\\ZVKgauge_" + stem + ".temp";
+    return std::string(folder) + "\\ZVKgauge_" + stem + ".temp";
 }
 
 // The copy the host reads. A folder that cannot be written keeps the copy of an earlier
@@ -98,15 +104,18 @@ static bool writeCopy(const std::string& copy, const std::string& bytes) {
 }
 
 void loadPlayerImages(const SkinEntry& skin, const std::vector<int>& images) {
-    GaugeTextures& t = texturesOf(skin);
-    const std::span<const SkinImage> all = imagesOf(skin);
+    loadPlayerImagesFrom(assetFolder, imagesOf(skin), texturesOf(skin), images);
+}
+
+void loadPlayerImagesFrom(const char* folder, std::span<const SkinImage> all, GaugeTextures& t,
+                          const std::vector<int>& images) {
     ImageChecks checks;
     for (int at : images) {
         const SkinImage& image = all[static_cast<size_t>(at)];
         std::string bytes;
         ImageVerdict& v = t[image.layer].verdict;
-        v = readAndJudge(inAssetFolder(image.file).c_str(), checks, bytes);
-        if (v.check == PngCheck::Sound && !writeCopy(playerImageCopy(image), bytes)) {
+        v = readAndJudge((std::string(folder) + "\\" + image.file).c_str(), checks, bytes);
+        if (v.check == PngCheck::Sound && !writeCopy(playerImageCopy(folder, image), bytes)) {
             v.check = PngCheck::NotCopied;
             v.textureBytes = 0;
         }
@@ -116,7 +125,7 @@ void loadPlayerImages(const SkinEntry& skin, const std::vector<int>& images) {
         const SkinImage& image = all[static_cast<size_t>(at)];
         GaugeTextures::Image& layer = t[image.layer];
         layer.loaded = layer.verdict.check == PngCheck::Sound;
-        layer.texture = layer.loaded ? createTextureOf(playerImageCopy(image).c_str()) : 0;
+        layer.texture = layer.loaded ? createTextureOf(playerImageCopy(folder, image).c_str()) : 0;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "gauge/image_checks.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ constexpr const char* assetFolder = "custom_ZVKgauge";
 
 struct SkinEntry;
 struct SkinImage;
+// Whether the image's texture went to the host, so takes video memory (its verdict's
+// textureBytes): a built-in image unless refused, a player's when sound.
+bool handedToHost(const SkinImage& image, const GaugeTextures::Image& texture);
 // The textures of a gauge of the skin table.
 GaugeTextures& texturesOf(const SkinEntry& skin);
 
@@ -80,11 +84,17 @@ constexpr size_t maxUserImageBytes = 64u << 20;
 // change between the two (a paint program saving it again): for custom_needle.png it is
 // "custom_ZVKgauge\ZVKgauge_custom_needle.temp".
 std::string playerImageCopy(const SkinImage& image);
+// The same for an image of a Custom skin in `folder` (custom_ZVKgauge or a folder in it).
+std::string playerImageCopy(const char* folder, const SkinImage& image);
 // Loads the player's images `images` of `skin` (places in its list) into its textures: each
 // read whole, judged and, when sound, written to its copy; then, with the decoder closed
 // again, a texture of each sound one. Their layers are set, the other layers left as they
 // are. A file the host would end the game on never reaches it.
 void loadPlayerImages(const SkinEntry& skin, const std::vector<int>& images);
+// The same from `folder` into `textures`, for a Custom skin in a folder of its own: `all` is
+// the Custom skin's list of images.
+void loadPlayerImagesFrom(const char* folder, std::span<const SkinImage> all,
+                          GaugeTextures& textures, const std::vector<int>& images);
 
 // One gauge's textures anew, its images in the order listed: a built-in gauge's written out
 // and judged, then loaded; the Custom skin's read and judged, then loaded.

@@ -2,6 +2,7 @@
 
 #include "gauge/gauge_place.h"
 #include "gauge/gauge_state.h"
+#include "gauge/skin_folders.h"
 #include "host/draw.h"
 #include "host/host.h"
 #include "host/natives.h"
@@ -29,6 +30,7 @@ void restartGaugeState() {
 
 void resetGaugeState() {
     gaugeState = GaugeState{};
+    resetSkinFolders();
     screenAspect = needleValue = needleRotation = 0.0f;
     restartGaugeState();
 }

@@ -9,6 +9,7 @@
 void drawVantorGearText();      // "~r~" and the gear, in the top box
 void drawVantorSpeedText();     // the speed text, in the centre box
 void drawVantorUnitLabel();     // "mph", "km/h" or "m/s" below it; nothing for another unit
+const char* vantorUnitText();   // that label; nullptr for another unit
 TextPlace vantorMileagePlace(); // in the box below the unit label
 
 // One layer's texture, and whether it loaded: a Custom skin layer whose file is missing is

@@ -17,12 +17,15 @@ void drawVantorSpeedText() {
     drawLayoutText(HudState.speedText.c_str(), vantorSpeed, 255, 255, 255);
 }
 
-void drawVantorUnitLabel() {
+const char* vantorUnitText() {
     // The skin's own unit names: "km/h" where unitName() says "kmph".
     static const char* const labels[] = {"mph", "km/h", "m/s"};
-    const SettingsRecord& s = Settings;
-    if (s.speed_units < 0 || s.speed_units > 2) return;
-    drawLayoutText(labels[s.speed_units], vantorUnit, 255, 255, 255);
+    const int unit = Settings.speed_units;
+    return unit >= 0 && unit <= 2 ? labels[unit] : nullptr;
+}
+
+void drawVantorUnitLabel() {
+    if (const char* unit = vantorUnitText()) drawLayoutText(unit, vantorUnit, 255, 255, 255);
 }
 
 TextPlace vantorMileagePlace() { return placeOf(vantorMileage); }

@@ -21,15 +21,18 @@ enum class NoteFrom {
     GaugePlace,    // the safe zone's size
     PastTimes,     // the history file of past times
     DrawList,      // a frame larger than the light passes can draw again
+    SkinFolders,   // a folder skin loaded, or a custom_skin that names none
 };
 
 constexpr size_t noteSize = 256; // a line of the log holds 255 characters
-// The worst pass adds 13: a failed write, a memory line (one failure at most: a failure pauses
+// The worst pass adds 33: a failed write, a memory line (one failure at most: a failure pauses
 // every read), two of the natives' answers (the gear and the lowest revolutions), two of the
-// offsets' check, the safe zone's, the draw list's and the history file's five (read at the
-// first run recorded after save_past_times was switched on). About twice that, for lines
-// added at the script's start before its first full pass.
-constexpr int noteCapacity = 32;
+// offsets' check, the safe zone's and the draw list's; the history file's five (read at the
+// first run recorded after save_past_times was switched on); and a folder skin's load (a line
+// for each of its nine images refused, eight of its skin.ini's and one for the rest, the
+// unknown custom_skin's and its summary). The script's start can add the history's and a
+// folder skin's together before its first full pass. Room for some more.
+constexpr int noteCapacity = 48;
 
 // Queues one line, cut to noteSize - 1 characters; false when the queue is full (the line is
 // dropped and counted).

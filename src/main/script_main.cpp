@@ -1,6 +1,7 @@
 #include "main/script_main.h"
 
 #include "gauge/gauge_objects.h"
+#include "gauge/skin_folders.h"
 #include "host/host.h"
 #include "main/frame_update.h"
 #include "main/plugin_reset.h"
@@ -23,12 +24,18 @@ void onLibraryLoad() {
 }
 
 void scriptMain() {
+    // The menu tree lists the skin folders, so they are found first, at every start: a skin
+    // copied in while the game runs shows at the next.
+    scanSkinFolders();
     buildMenuTree();
     constructGaugeObjects();
     settingsState.editEffects = applySettingsEdit; // whichever read takes in a hand edit
     resetForScriptStart();
     // The history's bests, read once a start, after the settings say whether it is kept.
     if (Settings.save_past_times == 1) readPastTimesFile();
+    // After the settings and the log queue's restart: the chosen folder skin's images, whose
+    // load the first full pass logs.
+    useChosenSkinFolder();
     // Where the revolutions and the gear come from depends on vehicle_readout, so it is
     // chosen after the settings, with the memory path's pattern search; the game version is
     // the one the log's header names.

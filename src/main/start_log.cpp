@@ -2,6 +2,7 @@
 
 #include "gauge/gauge_objects.h"
 #include "gauge/readouts.h"
+#include "gauge/skin_folders.h"
 #include "gauge/skin_table.h"
 #include "host/host.h"
 #include "host/natives.h"
@@ -121,10 +122,11 @@ static void textures(std::string& out) {
     for (const SkinEntry& skin : skinTable)
         for (const SkinImage& image : imagesOf(skin)) {
             const GaugeTextures::Image& t = texturesOf(skin)[image.layer];
-            if (image.resource && t.write != ImageWrite::Refused) {
+            if (!handedToHost(image, t)) continue;
+            if (image.resource) {
                 ++builtIns;
                 builtInBytes += t.verdict.textureBytes;
-            } else if (!image.resource && t.verdict.check == PngCheck::Sound) {
+            } else {
                 ++customs;
                 customBytes += t.verdict.textureBytes;
             }
@@ -193,6 +195,43 @@ static void customFiles(std::string& out) {
                  pngCheckReason(v.check));
             break;
         default: line(out, "custom skin: %s refused: %s", name, pngCheckReason(v.check)); break;
+        }
+    }
+}
+
+// The skin folders the start found, and those it left out; nothing when custom_ZVKgauge has
+// no folder. The chosen one's images follow at the first full pass, when it loads.
+static void skinFolderLines(std::string& out) {
+    std::string names;
+    for (const SkinFolder& f : skinFolders()) {
+        if (!names.empty()) names += ", ";
+        names += f.name;
+    }
+    if (!names.empty())
+        line(out, "custom skins: %zu folder%s in custom_ZVKgauge: %s", skinFolders().size(),
+             skinFolders().size() == 1 ? "" : "s", names.c_str());
+    for (const SkippedSkinFolder& skipped : skippedSkinFolders()) {
+        std::string name = skipped.name.substr(0, 40);
+        for (char& c : name)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+                c = '?';
+        switch (skipped.why) {
+        case SkippedSkinFolder::Why::NoImages:
+            line(out,
+                 "custom skins: folder \"%s\" left out: it holds neither custom_background.png "
+                 "nor custom_skeleton.png",
+                 name.c_str());
+            break;
+        case SkippedSkinFolder::Why::BadName:
+            line(out,
+                 "custom skins: folder \"%s\" left out: a skin folder's name is letters, digits, "
+                 "'-', '_' and inner spaces, at most %zu characters",
+                 name.c_str(), skinFolderNameMax);
+            break;
+        case SkippedSkinFolder::Why::TooMany:
+            line(out, "custom skins: folder \"%s\" left out: the menu lists the first %zu by name",
+                 name.c_str(), skinFoldersMax);
+            break;
         }
     }
 }
@@ -356,6 +395,7 @@ void logScriptStart(int gameVersion) {
     }
     textures(out);
     customFiles(out);
+    skinFolderLines(out);
     appendToFile(logPath, out, false);
 }
 

@@ -1,5 +1,6 @@
 #include "menu/menu_actions.h"
 
+#include "gauge/skin_folders.h"
 #include "gauge/skin_table.h"
 #include "menu/menu_model.h"
 #include "settings/settings.h"
@@ -12,8 +13,21 @@
 void chooseSkin(int skinId) { saveSetting("load_skin_id", static_cast<uint32_t>(skinId)); }
 
 void chooseSkinOf(MenuItem* item) {
-    for (const SkinEntry& skin : skinTable)
-        if (skin.id >= 1 && item->label == skin.label) chooseSkin(skin.id);
+    for (const SkinEntry& skin : skinTable) {
+        if (skin.id < 1 || item->label != skin.label) continue;
+        // "Custom" is the files at the top of custom_ZVKgauge; a file that never named a
+        // folder is left as it was.
+        if (&skin == &customSkin() && !Settings.custom_skin.view().empty())
+            writeSettingText("custom_skin", "");
+        chooseSkin(skin.id);
+    }
+}
+
+void chooseSkinFolder(MenuItem* item) {
+    const std::span<const SkinFolder> folders = skinFolders();
+    if (item->folder < 0 || static_cast<size_t>(item->folder) >= folders.size()) return;
+    writeSettingText("custom_skin", folders[static_cast<size_t>(item->folder)].name);
+    chooseSkin(customSkin().id);
 }
 
 // Both unit entries reset the timer's speeds even when the unit is already chosen.

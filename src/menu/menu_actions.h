@@ -15,6 +15,9 @@ struct MenuItem;
 void chooseSkin(int skinId);
 // A Skins entry: the skin of the table that the item's label names.
 void chooseSkinOf(MenuItem* item);
+// A line of "Custom skins": the skin folder the item names by its place, as custom_skin with
+// load_skin_id=4.
+void chooseSkinFolder(MenuItem* item);
 void chooseKmph(); // Start 0 and Stop 100, then the unit
 void chooseMph();  // the unit, then Start 0 and Stop 60
 void chooseMetresPerSecond();

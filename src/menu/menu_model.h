@@ -30,6 +30,7 @@ struct MenuItem {
     int selectedIndex;     // highlighted slot, kept while the menu is left and reopened
     const char* setting;   // the key of the file an entry saves, named once; null for others
     const char* const* valueNames; // a Choice item's values, intMax of them; null for others
+    int folder = -1;       // a skin folder's entry: its place in skinFolders()
     // Filled from slot 0 without gaps. Owned, but never freed: an item outlives any
     // pointer into its tree (see buildMenuTree).
     MenuItem* children[menuSlots];

@@ -1,5 +1,6 @@
 #include "menu/menu_tree.h"
 
+#include "gauge/skin_folders.h"
 #include "gauge/skin_table.h"
 #include "menu/menu_actions.h"
 #include "menu/menu_model.h"
@@ -93,6 +94,15 @@ void buildMenuTree() {
 
     for (const SkinEntry& skin : skinTable)
         if (skin.id >= 1) action(skins, skin.label, chooseSkinOf);
+    // The skin folders, each line knowing its folder by its place; only when there are any,
+    // so the list stays as it was without them.
+    if (!skinFolders().empty()) {
+        MenuItem& folders = submenu(skins, "Custom skins");
+        for (size_t i = 0; i < skinFolders().size(); ++i) {
+            action(folders, skinFolders()[i].name, chooseSkinFolder);
+            childAt(folders, static_cast<int>(i))->folder = static_cast<int>(i);
+        }
+    }
 
     action(units, "kmph", [](MenuItem*) { chooseKmph(); });
     action(units, "mph", [](MenuItem*) { chooseMph(); });

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // GetPrivateProfileIntA: the unsigned value, or the default when the file, section or key
 // is missing or the value is blank.
@@ -77,6 +78,9 @@ struct FileLastWrite {
 };
 FileLastWrite fileLastWrite(const char* path);
 bool isFolder(const char* path);
+// The names of the folders directly inside `path`, in the order the system lists them ("." and
+// ".." left out); none when it is no folder.
+std::vector<std::string> subFolders(const char* path);
 // The whole file into `out`: Missing when it cannot be opened or read, TooLarge (and `out`
 // empty) when it holds more than `limit` bytes.
 enum class FileRead { Ok, Missing, TooLarge };

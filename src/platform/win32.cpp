@@ -3,6 +3,8 @@
 
 #include "platform/counter_ms.h"
 
+#include <string_view>
+
 #include <windows.h>
 
 // K32GetModuleInformation lives in kernel32 since Windows 7; declared here so the build does
@@ -213,6 +215,21 @@ FileLastWrite fileLastWrite(const char* path) {
 bool isFolder(const char* path) {
     DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::vector<std::string> subFolders(const char* path) {
+    std::vector<std::string> names;
+    const std::string pattern = std::string(path) + "\\*";
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA(pattern.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string_view name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..")
+            names.emplace_back(name);
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    return names;
 }
 
 FileRead readFileBytes(const char* path, std::string& out, size_t limit) {

@@ -126,6 +126,10 @@ void writeSetting(const char* key, uint32_t value) {
     // range must not lose digits on its way to the file.
     char text[12];
     std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
+    writeSettingText(key, text);
+}
+
+void writeSettingText(const char* key, const char* text) {
     // Written over the file as the plugin knows it, the file stays known: the reload that
     // follows is no edit. Over a hand edit not yet taken in, that reload takes it in.
     const bool known = settingsFileKnown();

@@ -120,5 +120,7 @@ void readSettingText(const char* key, const char* missing, SettingText& out);
 // Writes one key as its decimal text, without reading the file back. The first write of a
 // start that fails (a read-only or locked ZVKgauge.ini, a protected folder) is told in the log.
 void writeSetting(const char* key, uint32_t value);
+// The same for a text key, written as it is.
+void writeSettingText(const char* key, const char* text);
 // Writes one key as its decimal text and reads the whole file back.
 void saveSetting(const char* key, uint32_t value);

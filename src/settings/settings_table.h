@@ -139,5 +139,8 @@ ZVK_SETTING(save_past_times,      int,   0,     0,    onlyOne(),
             over(1, "read as 0: the past times are kept in memory only (1 also writes them to "
                     "ZVKgauge_times.csv)"),
             notLogged)
+// With load_skin_id=4, the folder in custom_ZVKgauge whose skin is drawn (gauge/skin_folders.h);
+// empty for the Custom skin's own files at the top of the folder.
+ZVK_SETTING(custom_skin,          SettingText, {}, "", asText(), noEffect, notLogged)
 
 // clang-format on

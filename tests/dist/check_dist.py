@@ -149,7 +149,8 @@ def main():
     z = zipfile.ZipFile(io.BytesIO(zip_bytes))
     names = z.namelist()
     want = ["ZVKgauge.asi", "ZVKgauge.ini", "README.txt", "LICENSE", "CHANGELOG.md"] + sorted(
-        ["custom-skin/README.md"] + ["custom-skin/" + k for k in KIT + list(generate.GUIDE_PICTURES)])
+        ["custom-skin/README.md"] + ["custom-skin/" + k for k in KIT + list(generate.GUIDE_PICTURES)] +
+        ["custom-skin/Rally/" + k for k in os.listdir(generate.RALLY_DIR)])
     if args.preview:
         want += ["zvk-preview.exe", "zvk-preview-licences.txt"]
     check(names == want, f"the files of the zip: {names}")

@@ -703,6 +703,129 @@ KIT_IMAGES = [
 ] + [(f"Health{n}", (lambda n=n: lambda: health_bar(KIT_PALETTE, n))()) for n in range(5)]
 
 
+# ---- The kit's second skin: a layout of its own, in a folder of its own ---------------------
+# A 270-degree dial from the bottom (7:30 to 4:30 through 12), the gear beside the speed: the
+# plugin places its texts and turns its needle by the skin.ini written beside the images (the
+# keys of src/gauge/skin_ini.h), so its holes follow from those same numbers.
+RALLY_DIR = os.path.join(KIT, "Rally")
+RALLY_INI = [  # (key, value) in the file's order
+    ("rest_angle", -135), ("full_angle", 135),
+    ("speed_x", -0.012), ("speed_y", -0.05), ("speed_size", 0.85),
+    ("gear_x", 0.038), ("gear_y", -0.042), ("gear_size", 0.5),
+    ("unit_x", -0.012), ("unit_y", 0.01), ("unit_size", 0.4),
+    ("mileage_y", 0.075), ("mileage_size", 0.45),
+]
+RALLY = dict(RALLY_INI)
+RALLY_PALETTE = {
+    "face_in": "#30261a", "face_out": "#120d08", "rim": "#6a5030", "tick": "#fff2dc",
+    "red": "#ff3020", "frame": "#e8c080", "needle": "#ffd000", "redline": 7.5,
+}
+
+
+class AuthorText(Text):
+    """A text that skin.ini places: its offsets and its size all grow with the gauge, so it
+    keeps its place in the art at every scale."""
+
+    def __init__(self, name, key, ems, **letters):
+        super().__init__(name, RALLY.get(key + "_x", 0.0), (0.0, RALLY[key + "_y"]),
+                         (RALLY[key + "_size"], 0.0), ems, **letters)
+
+    def ink(self, scale, margin=0.0):
+        x0, y0, x1, y1 = super().ink(scale, margin)
+        shift = box_x(self.dx) - box_x(self.dx / scale)
+        return (x0 + shift, y0, x1 + shift, y1)
+
+
+RALLY_TEXTS = [
+    AuthorText("gear", "gear", GEAR_EMS),
+    AuthorText("speed", "speed", SPEED_EMS),
+    AuthorText("unit", "unit", UNIT_EMS, rise=LOWER_RISE, hang=LOWER_HANG),
+    AuthorText("mileage", "mileage", MILEAGE_EMS, rise=LOWER_RISE),
+]
+
+
+def rally_window(t, grow=10):
+    x0, y0, x1, y1 = t.reach(TEXT_MARGIN_EM)
+    return ((x0 + x1) / 2, (y0 + y1) / 2, x1 - x0 + 2 * grow, y1 - y0 + 2 * grow, 14)
+
+
+RALLY_WINDOWS = [rally_window(t) for t in RALLY_TEXTS]
+
+
+def rally_turn(value):
+    """The needle's turn at needle value `value`, as the plugin turns it from the two angles:
+    it rests at ZVK:Vantor's value."""
+    rest = LAYOUT["vantorNeedle"].rest
+    slope = (RALLY["full_angle"] - RALLY["rest_angle"]) / 360 / (LAYOUT["needleScale"] - rest)
+    return value * slope + RALLY["rest_angle"] / 360 - rest * slope
+
+
+RALLY_MARKS = 9
+RALLY_REST = rally_turn(LAYOUT["vantorNeedle"].rest)
+RALLY_FULL = rally_turn(LAYOUT["needleScale"] * 1.0 - LAYOUT["needleDrift"] / LAYOUT["needleSmoothing"])
+RALLY_IDLE = rally_turn(LAYOUT["needleScale"] * IDLE_REVOLUTIONS - LAYOUT["needleDrift"] / LAYOUT["needleSmoothing"])
+
+
+def rally_mark_turn(mark):
+    return RALLY_REST + (RALLY_FULL - RALLY_REST) * mark / RALLY_MARKS
+
+
+def rally_background(p):
+    defs = f"""
+    <radialGradient id="face" cx="0" cy="0" r="500" gradientUnits="userSpaceOnUse">
+      <stop offset="0" stop-color="{p['face_in']}"/><stop offset="0.85" stop-color="{p['face_out']}"/>
+      <stop offset="1" stop-color="#000"/></radialGradient>{holes_mask("holes", RALLY_WINDOWS)}"""
+    body = [
+        '<circle r="496" fill="url(#face)"/>',
+        f'<circle r="494" fill="none" stroke="{p["rim"]}" stroke-width="8"/>',
+    ]
+    return svg(f'<g mask="url(#holes)">{"".join(body)}</g>', defs)
+
+
+def rally_skeleton(p):
+    parts = []
+    for i in range(RALLY_MARKS * 5 + 1):
+        mark = i / 5
+        turn = rally_mark_turn(mark)
+        colour = p["red"] if mark >= p["redline"] else p["tick"]
+        if i % 5 == 0:
+            parts.append(line(clear_of_letters(390, 450, turn, 14, RALLY_TEXTS), 450, turn, 14, colour))
+            x, y = polar(342, turn)
+            parts.append(text(x, y, str(i // 5), 70, colour))
+        else:
+            parts.append(line(clear_of_letters(415, 450, turn, 6, RALLY_TEXTS), 450, turn, 6, colour))
+    red_from = rally_mark_turn(p["redline"])
+    parts.append(f'<path d="{arc_path(452, 462, red_from, RALLY_FULL)}" fill="{p["red"]}"/>')
+    parts.append(f'<path d="{arc_path(452, 462, RALLY_REST, red_from)}" fill="{p["tick"]}" fill-opacity="0.5"/>')
+    mask_defs, frame_body = frames("frames", RALLY_WINDOWS, p["frame"])
+    # The hub, which the needle turns about.
+    parts.append(f'<circle r="34" fill="{p["rim"]}" stroke="{p["frame"]}" stroke-width="4"/>')
+    return svg(f'<g mask="url(#holes)">{"".join(parts)}</g>{frame_body}',
+               holes_mask("holes", RALLY_WINDOWS) + mask_defs)
+
+
+def rally_needle(p):
+    return vantor_needle(p)
+
+
+RALLY_IMAGES = [
+    ("Background", lambda: rally_background(RALLY_PALETTE)),
+    ("Skeleton", lambda: rally_skeleton(RALLY_PALETTE)),
+    ("Needle", lambda: rally_needle(RALLY_PALETTE)),
+]
+
+
+def write_rally():
+    os.makedirs(RALLY_DIR, exist_ok=True)
+    for layer, draw in RALLY_IMAGES:
+        render(draw(), ART, os.path.join(RALLY_DIR, kit_files()[layer]))
+    with open(os.path.join(RALLY_DIR, "skin.ini"), "w", newline="\r\n") as f:
+        f.write("; The kit's second skin: a 270-degree dial from the bottom, the gear beside the\n"
+                "; speed. Written by tools/art/generate.py; the skin guide lists every key.\n[skin]\n")
+        for key, value in RALLY_INI:
+            f.write(f"{key}={value}\n")
+
+
 def resource_ids():
     """Each image's resource id by its gauge and layer, from the skin table; every built-in
     image of the table must be one that this file draws."""
@@ -756,6 +879,12 @@ def review(tmp):
     cells, labels = tacho("vantor", kit_base, k("custom_needle.png"), [(k("custom_health_3.png"), 0)],
                           night=[(k("custom_background_night.png"), 0), (k("custom_skeleton.png"), 0)])
     strip(cells, os.path.join(DOCS, "custom-kit.png"), labels=labels)
+    rally_base = [(os.path.join(RALLY_DIR, "custom_background.png"), 0),
+                  (os.path.join(RALLY_DIR, "custom_skeleton.png"), 0)]
+    rally_needle_file = os.path.join(RALLY_DIR, "custom_needle.png")
+    cells = [cell(f"rally_{n}", rally_base + [(rally_needle_file, turn)])
+             for n, turn in (("rest", RALLY_REST), ("idle", RALLY_IDLE), ("full", RALLY_FULL))]
+    strip(cells, os.path.join(DOCS, "custom-kit-rally.png"), labels=["engine off", "idle (0.2)", "full revolutions"])
 
 
 # ---- The check: every text of every gauge falls in a hole of every layer, at every scale -----
@@ -809,7 +938,9 @@ def check_holes():
           [k(f"custom_health_{n}.png") for n in range(5)]
     gauges = [(vantor, VANTOR_TEXTS), (kit, VANTOR_TEXTS),
               ([r("mirel_dial_mph.png"), r("mirel_dial_metric.png")], MIREL_TEXTS),
-              ([r("modern_dial.png")], MODERN_TEXTS), ([r("airspeed_dial.png")], AIRSPEED_TEXTS)]
+              ([r("modern_dial.png")], MODERN_TEXTS), ([r("airspeed_dial.png")], AIRSPEED_TEXTS),
+              ([os.path.join(RALLY_DIR, "custom_background.png"), os.path.join(RALLY_DIR, "custom_skeleton.png")],
+               RALLY_TEXTS)]
     failures = []
     print("clear span around each text, in pixels of the image (letters' box in brackets):")
     for layers, texts in gauges:
@@ -841,20 +972,128 @@ def check_holes():
 # The guide comes in two variants from one text: the repository's, beside the kit in docs/,
 # and the player's, which the release packer puts in the zip's custom-skin folder with its
 # two pictures beside it and without the paths and make targets of a checkout.
-GUIDE_PICTURES = {"guide-example.png": "docs/custom-kit.png", "guide-in-game.png": "docs/demo/custom.png"}
+GUIDE_PICTURES = {"guide-example.png": "docs/custom-kit.png", "guide-in-game.png": "docs/demo/custom.png",
+                  "guide-rally.png": "docs/custom-kit-rally.png"}
+
+
+# The guide's sections on skin folders and skin.ini: plain text (its paths hold backslashes).
+SEVERAL_SKINS = r"""
+## Several skins
+
+Each folder inside `custom_ZVKgauge` that holds at least `custom_background.png` or
+`custom_skeleton.png` is a skin of its own, named by the folder, with the same nine file
+names. The files at the top of `custom_ZVKgauge` stay the skin "Custom", as before:
+
+```
+custom_ZVKgauge\custom_background.png ...       the skin "Custom"
+custom_ZVKgauge\Dusk 270\custom_background.png   the skin "Dusk 270"
+custom_ZVKgauge\Dusk 270\skin.ini                its layout (below)
+custom_ZVKgauge\Neon\custom_skeleton.png ...      the skin "Neon"
+```
+
+The menu's Skins list then has a fifth entry, "Custom skins", with one line per folder,
+sorted by name (at most nine). Choosing one saves `load_skin_id=4` and `custom_skin=Rally
+270` in `ZVKgauge.ini`; "Custom" saves `custom_skin=` again. You may also type the name
+after `custom_skin=` by hand while the game runs: the next moment draws that skin.
+
+- A folder's name may hold letters, digits, `-`, `_` and spaces between them, at most 16
+  characters. Any other folder is left out, and the log says so:
+  `custom skins: folder "my.skin" left out: a skin folder's name is letters, digits, '-',
+  '_' and inner spaces, at most 16 characters`.
+- Folders are looked for when the game starts (a new skin copied in while it runs shows at
+  the next start): `custom skins: 2 folders in custom_ZVKgauge: Neon, Dusk 270`.
+- A `custom_skin` that names no such folder draws "Custom", said once:
+  `custom skin: custom_skin="Dusk" names no skin folder listed in custom_ZVKgauge: the
+  Custom skin's own files are drawn`.
+- A skin's images are checked and handed to the game the first time you choose it, and the
+  log says what they cost: `custom skin "Dusk 270" loaded: 2 of its 9 images, 4.7 MB (its
+  skin.ini read); the textures of this start now take 40.6 MB of video memory`. **The game
+  has no way to free a texture**, so every folder skin you try in one session keeps its
+  images in the graphics card's memory until the game restarts; choosing a skin again
+  costs nothing more.
+
+The kit's folder `Rally` is such a skin, with a layout of its own: copy the folder into
+`custom_ZVKgauge` and choose Skins > Custom skins > Rally. Its dial sweeps 270 degrees from
+the bottom, and its gear sits beside the speed:
+
+![The kit's second skin, Rally](RALLY_PICTURE)
+
+## Your own layout: skin.ini
+
+A folder skin may carry `skin.ini` beside its images to say where its texts and boxes go
+and how its needle turns. Every key is optional: a key left out keeps the Custom layout
+(ZVK:Vantor's places, white texts, no boxes), so a folder without `skin.ini` draws exactly
+as "Custom" does.
+
+```ini
+[skin]
+; a 270-degree dial from the bottom, the gear beside the speed
+rest_angle = -135
+full_angle = 135
+gear_x = 0.045
+gear_y = -0.03
+speed_x = -0.01
+speed_y = -0.03
+```
+
+Places are offsets from the gauge's centre in fractions of a 16:9 screen at Scale 1.0,
+right and down positive; an offset or size you give grows with the gauge (at Scale 2 an
+offset of 0.05 is 0.1 of the screen). Each is a text's centre (x) and top (y). A value is a
+plain number with a point: `0.5`, `-0.03`, `.25`; a comment may follow it (`0.5 ; why`).
+
+| keys | what | default | range |
+|---|---|---|---|
+| `gear_x`, `gear_y` | the gear's place | -0.0007, -0.069 | -0.5 to 0.5 |
+| `speed_x`, `speed_y` | the speed's place | -0.0011, -0.03 | -0.5 to 0.5 |
+| `unit_x`, `unit_y` | the unit's place ("km/h", "mph", "m/s") | -0.002, 0.03 | -0.5 to 0.5 |
+| `mileage_x`, `mileage_y` | the mileage counter's place | 0, 0.08 | -0.5 to 0.5 |
+| `gear_size`, `speed_size`, `unit_size`, `mileage_size` | text sizes | 0.5, 0.85, 0.4, 0.5 | 0.1 to 3 |
+| `gear_red`, `gear_green`, `gear_blue` (and `speed_…`, `unit_…`) | text colours | 255 each | 0 to 255, whole |
+| `gear_box_x`, `gear_box_y` | a dark box behind the gear: its centre | 0, -0.05 | -0.5 to 0.5 |
+| `gear_box_width`, `gear_box_height` | its size; giving either draws it | 0.023, 0.035 | 0 to 0.5 |
+| `speed_box_x`, `speed_box_y` | a dark box behind the speed: its centre | 0, 0 | -0.5 to 0.5 |
+| `speed_box_width`, `speed_box_height` | its size; giving either draws it | 0.065, 0.059 | 0 to 0.5 |
+| `rest_angle` | the needle with the engine off, degrees clockwise from 12 o'clock | -110.3 | -720 to 720 |
+| `full_angle` | the needle at full revolutions (needle value 100) | 114.2 | -720 to 720, not `rest_angle` |
+
+The gear's text carries the game's red colour code ("~r~") in front, as in every skin, and
+the game draws a coded text in its code's colour: `gear_red`, `gear_green` and `gear_blue`
+are sent with it but show only without the code. The needle's two angles are read off your art: a
+270-degree sweep from the bottom, starting at 7:30 and ending at 4:30 through 12 o'clock,
+is `rest_angle=-135` and `full_angle=135`; a needle that turns anticlockwise has the larger
+angle first. The needle's image still points straight up.
+
+Numbers are read the same on every Windows, whatever its language: write the decimal
+point as a point. A line that cannot be taken keeps that key's default and is named in
+`ZVKgauge.log` when the skin loads, each once:
+
+```
+custom skin "Dusk 270": skin.ini: speed_y="0,5" has a comma: write the decimal point as a point (0.5, not 0,5); its default is kept
+custom skin "Dusk 270": skin.ini: gear_size=9 lies outside 0.1 to 3: its default is kept
+custom skin "Dusk 270": skin.ini: needle_colour=3: no such key, ignored
+custom skin "Dusk 270": skin.ini: full_angle=90 equals rest_angle: the needle would not move; its default is kept
+```
+
+A `skin.ini` that cannot be read at all is as if it were not there, and said so. Only the
+`[skin]` section is read, and only numbers: nothing in it can name a file.
+
+The preview reads it too: `zvk-preview.exe --custom "Dusk 270" --out skin.png` draws the
+folder's layout and prints `skin.ini: read`, with each line it cannot take as the log names
+it; with `--watch` a save of `skin.ini` draws the picture again, as a save of an image does.
+"""
 
 
 def guide(for_zip=False):
     """The Custom skin guide's text: the repository's, or the one the release zip carries."""
     if for_zip:
-        example, in_game = "guide-example.png", "guide-in-game.png"
+        example, in_game, rally_picture = "guide-example.png", "guide-in-game.png", "guide-rally.png"
         copy = ("copy its files\nthere (the game reads only the nine `custom_*.png`; this guide and its "
                 "two pictures do no\nharm there), start the game, and change the images to your taste.")
         holds = "This zip holds `zvk-preview.exe`"
         builds = ""
         made_by = ""
     else:
-        example, in_game = "../custom-kit.png", "../demo/custom.png"
+        example, in_game, rally_picture = "../custom-kit.png", "../demo/custom.png", "../custom-kit-rally.png"
         copy = "copy its nine\nPNG files there, start the game, and change them to your taste."
         holds = "The release zip holds `zvk-preview.exe`"
         builds = (" On Linux the same program builds with `make preview` (see "
@@ -1020,7 +1259,7 @@ redrew skin.png (410x367) in 35 ms: custom_skeleton.png: not loaded, cut off
 Open `skin.png` in a picture viewer that shows a changed file anew, put it beside your
 paint program, and save as often as you like: the picture follows. A file caught while
 your paint program is still writing it shows as `cut off`; the next save draws it whole.
-{made_by}"""
+{SEVERAL_SKINS.replace("RALLY_PICTURE", rally_picture)}{made_by}"""
     return text
 
 
@@ -1043,6 +1282,7 @@ def main():
         render(draw(), size, os.path.join(RESOURCES, name))
     for layer, draw in KIT_IMAGES:
         render(draw(), ART, os.path.join(KIT, kit_files()[layer]))
+    write_rally()
     with open(os.path.join(RESOURCES, "ZVKgauge.rc"), "w") as f:
         f.write("// The gauge images, embedded under type PNG. Written by tools/art/generate.py.\n")
         for gauge, layer, name, _, _ in IMAGES:

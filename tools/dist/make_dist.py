@@ -56,6 +56,9 @@ def entries(asi, preview, extras, version, date):
     # whole without the repository around it.
     kit = os.path.join(ROOT, "docs", "custom-skin")
     folder = {name: read(os.path.join(kit, name)) for name in os.listdir(kit) if name.endswith(".png")}
+    # The kit's second skin, a folder skin with its skin.ini, as a player copies it.
+    for name in os.listdir(generate.RALLY_DIR):
+        folder["Rally/" + name] = read(os.path.join(generate.RALLY_DIR, name))
     folder["README.md"] = generate.guide(for_zip=True).encode()
     for name, path in generate.GUIDE_PICTURES.items():
         folder[name] = read(os.path.join(ROOT, path))

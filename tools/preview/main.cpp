@@ -336,7 +336,8 @@ int skinId(const Options& o) {
 std::string changedFiles(const GaugeSession& session) {
     std::string line;
     for (int file : session.changed)
-        line += (line.empty() ? "" : "; ") + session.notes[static_cast<size_t>(file)];
+        if (static_cast<size_t>(file) < session.notes.size())
+            line += (line.empty() ? "" : "; ") + session.notes[static_cast<size_t>(file)];
     return line;
 }
 

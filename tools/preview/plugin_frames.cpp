@@ -2,6 +2,7 @@
 
 #include "gauge/gauge_objects.h"
 #include "gauge/readouts.h"
+#include "gauge/skin_folders.h"
 #include "main/frame_update.h"
 #include "settings/settings.h"
 #include "sim/test_game.h"
@@ -47,11 +48,33 @@ static fs::path freshFolder() {
     }
 }
 
-// How the plugin took each of the author's files at its latest load of the Custom skin.
+// The author's files go into a skin folder of their own, which the settings choose: the
+// plugin's own way of loading a folder skin and its skin.ini.
+constexpr const char* previewSkin = "Preview";
+
+// What the plugin made of skin.ini, on one line: read, with each line the log would name.
+static std::string skinIniNote(const SkinFolder& folder) {
+    switch (folder.iniFile) {
+    case SkinFolder::IniFile::Missing: return "skin.ini: none, so the Custom layout";
+    case SkinFolder::IniFile::Unreadable:
+        return "skin.ini: cannot be read: the Custom layout holds, as without one";
+    case SkinFolder::IniFile::Read: break;
+    }
+    std::string note = "skin.ini: read";
+    char text[200];
+    for (const SkinIniProblem& p : folder.ini.problemList())
+        note += std::string("; ") + skinIniProblemText(p, text, sizeof text);
+    if (folder.ini.problemsDropped)
+        note += "; " + std::to_string(folder.ini.problemsDropped) + " more lines not taken";
+    return note;
+}
+
+// How the plugin took each of the author's files at its latest load of the skin.
 static void noteCustomFiles(GaugeSession& session) {
     session.notes.clear();
     if (session.customDir.empty()) return;
-    const GaugeTextures& custom = texturesOf(customSkin());
+    const SkinFolder* folder = useChosenSkinFolder();
+    const GaugeTextures& custom = folder ? folder->textures : texturesOf(customSkin());
     for (const SkinImage& image : imagesOf(customSkin())) {
         const char* name = image.file;
         std::string note = "loaded";
@@ -62,6 +85,11 @@ static void noteCustomFiles(GaugeSession& session) {
         }
         session.notes.push_back(std::string(name) + ": " + note);
     }
+    if (session.copied[layerCount].exists ||
+        (folder && folder->iniFile != SkinFolder::IniFile::Missing))
+        session.notes.push_back(folder ? skinIniNote(*folder)
+                                       : "skin.ini: not read: the folder has neither "
+                                         "custom_background.png nor custom_skeleton.png");
 }
 
 const char* customFilesVerdictNote() {
@@ -75,18 +103,22 @@ const char* customFilesVerdictNote() {
 }
 
 // The author's files that changed since they were copied, copied again (or removed); their
-// places among the Custom skin's images.
+// places among the Custom skin's images, skin.ini after them.
 static std::vector<int> copyChangedFiles(GaugeSession& session) {
     std::vector<int> changed;
     const std::span<const SkinImage> images = imagesOf(customSkin());
-    for (int file = 0; file < static_cast<int>(images.size()); ++file) {
-        const char* name = images[static_cast<size_t>(file)].file;
+    for (int file = 0; file <= static_cast<int>(images.size()); ++file) {
+        const char* name = file < static_cast<int>(images.size())
+                               ? images[static_cast<size_t>(file)].file
+                               : "skin.ini";
         const fs::path from = fs::path(session.customDir) / name;
-        const fs::path to = fs::path(session.gameFolder) / assetFolder / name;
+        const fs::path to = fs::path(session.gameFolder) / assetFolder / previewSkin / name;
         const FileStamp stamp = fileStamp(from.string());
-        if (stamp == session.copied[file]) continue;
+        FileStamp& copied =
+            session.copied[file < static_cast<int>(images.size()) ? file : layerCount];
+        if (stamp == copied) continue;
         changed.push_back(file);
-        session.copied[file] = stamp;
+        copied = stamp;
         std::error_code ec;
         fs::remove(to, ec);
         if (stamp.exists) fs::copy_file(from, to, ec);
@@ -101,7 +133,7 @@ bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::
         return false;
     }
     const fs::path game = freshFolder();
-    fs::create_directory(game / assetFolder);
+    fs::create_directories(game / assetFolder / previewSkin);
     session.gameFolder = game.string();
     session.customDir = customDir.empty() ? "" : fs::absolute(customDir, ec).string();
     for (FileStamp& stamp : session.copied) stamp = FileStamp{};
@@ -113,6 +145,7 @@ bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::
     plantGameMemory();
     scanEntityPool();
     resetMemoryOnlySettings();
+    scanSkinFolders();
     applyGaugeSettings(GaugeSettings{});
     constructGaugeObjects();
     noteCustomFiles(session);
@@ -122,9 +155,10 @@ bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::
 bool syncGaugeSession(GaugeSession& session) {
     if (session.customDir.empty()) return false;
     session.changed = copyChangedFiles(session);
-    // Each changed file loaded as the plugin loads the Custom skin's files at a start; the
-    // others are as they were.
-    loadPlayerImages(customSkin(), session.changed);
+    // The skin loaded again as the plugin loads a folder skin the first time it is chosen:
+    // found afresh (a folder that gained its first background is a skin now), every image and
+    // skin.ini read.
+    if (!session.changed.empty()) scanSkinFolders();
     noteCustomFiles(session);
     return !session.changed.empty();
 }
@@ -136,7 +170,8 @@ void applyGaugeSettings(const GaugeSettings& g) {
         << "\r\nscale=" << std::lround(g.scale * 1000.0f)
         << "\r\nposx=" << std::lround(g.posx * 10000.0f)
         << "\r\nposy=" << std::lround(g.posy * 10000.0f)
-        << "\r\ncounter_mileage=" << (g.mileage ? 1 : 0) << "\r\n";
+        << "\r\ncounter_mileage=" << (g.mileage ? 1 : 0) << "\r\ncustom_skin=" << previewSkin
+        << "\r\n";
     loadSettings();
 }
 

@@ -43,10 +43,12 @@ struct GaugeSession {
     std::string previousFolder;
     std::string customDir; // the author's folder, or "" for the built-in gauges
     // Each author's file as it was when copied, by its place among the Custom skin's images
-    // (gauge/skin_table.h), the order the plugin reads them in.
-    FileStamp copied[layerCount];
-    std::vector<std::string> notes; // one line per Custom file: loaded, missing, or what is wrong
-    std::vector<int> changed;       // the files the latest sync brought in, by that place
+    // (gauge/skin_table.h), the order the plugin reads them in; after them skin.ini.
+    FileStamp copied[layerCount + 1];
+    // One line per Custom file: loaded, missing, or what is wrong; then, when the author has
+    // one, skin.ini's, with each line the plugin's log names as the log names it.
+    std::vector<std::string> notes;
+    std::vector<int> changed; // the files the latest sync brought in, by that place
 };
 
 // Makes a fresh game folder the current folder, with the author's images from `customDir`

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-// A tenth of a second between looks: quick to the eye, and nine file times a look cost
+// A tenth of a second between looks: quick to the eye, and ten file times a look cost
 // nothing.
 constexpr auto pollEvery = std::chrono::milliseconds(100);
 constexpr auto stillFor = std::chrono::milliseconds(50);
@@ -16,6 +16,7 @@ static std::vector<FileStamp> stampsOf(const std::string& folder) {
     std::vector<FileStamp> stamps;
     for (const SkinImage& image : imagesOf(customSkin()))
         stamps.push_back(fileStamp((std::filesystem::path(folder) / image.file).string()));
+    stamps.push_back(fileStamp((std::filesystem::path(folder) / "skin.ini").string()));
     return stamps;
 }
 

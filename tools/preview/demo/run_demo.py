@@ -166,7 +166,8 @@ def read_gauge_measurement(output):
 
 def measure_gauge(preview, skin, size, scene, log):
     """The plugin's own frame of the scene for a skin (or "aircraft"), measured."""
-    gauge = ["--custom", os.path.join(ROOT, "docs", "custom-skin")] if skin == "custom" else ["--gauge", skin]
+    kits = {"custom": os.path.join(ROOT, "docs", "custom-skin"), "rally": os.path.join(ROOT, "docs", "custom-skin", "Rally")}
+    gauge = ["--custom", kits[skin]] if skin in kits else ["--gauge", skin]
     out = os.path.join(WORK, "measure", f"{skin}-{size[0]}x{size[1]}.png")
     command = [preview] + gauge + ["--size", f"{size[0]}x{size[1]}", "--measure", "--out", out]
     command += [str(v) for v in scene]

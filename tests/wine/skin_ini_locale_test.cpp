@@ -1,0 +1,43 @@
+// skin.ini's numbers under a locale whose decimal separator is a comma, as a game may set
+// one for its whole process: msvcrt's own setlocale(LC_ALL, "German"), which Wine has. The
+// test first proves the locale took (setlocale answered, localeconv says ',', and strtof,
+// which follows the locale, stops at the point), then reads a file through the plugin's own
+// reader: 0.5 is 0.5, and "0,5" is still refused.
+//
+//   skin_ini_locale_test
+//
+// Ends with "N passed, M failed".
+#include "gauge/skin_ini.h"
+#include "tests/wine/wine_check.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+int main() {
+    const char* taken = std::setlocale(LC_ALL, "German");
+    check(taken != nullptr, "setlocale(LC_ALL, \"German\") answers");
+    if (!taken) return reportChecks("skin_ini_locale");
+    std::printf("locale: %s\n", taken);
+    const lconv* conv = std::localeconv();
+    check(conv && std::strcmp(conv->decimal_point, ",") == 0, "the locale's decimal point is ','");
+    char* end = nullptr;
+    const float trap = std::strtof("0.5", &end);
+    check(trap == 0.0f && *end == '.', "strtof under the locale stops at the point (the trap)");
+
+    const SkinIni ini =
+        parseSkinIni("[skin]\r\nspeed_y=0.5 ; x\r\ngear_x=-0.125\r\nunit_y=0,5\r\n");
+    check(ini.given(SkinKey::speed_y) && ini.value(SkinKey::speed_y) == 0.5f,
+          "speed_y=0.5 reads 0.5 under the comma locale");
+    check(ini.given(SkinKey::gear_x) && ini.value(SkinKey::gear_x) == -0.125f,
+          "gear_x=-0.125 reads -0.125");
+    check(!ini.given(SkinKey::unit_y) && ini.problemCount == 1 &&
+              ini.problems[0].fault == SkinIniFault::CommaDecimal,
+          "unit_y=0,5 is refused, asking for a point");
+    char text[200];
+    if (ini.problemCount) {
+        skinIniProblemText(ini.problems[0], text, sizeof text);
+        check(std::strstr(text, "0.5, not 0,5") != nullptr, "the line asks for a point");
+    }
+    return reportChecks("skin_ini_locale");
+}
