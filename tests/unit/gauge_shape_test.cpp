@@ -266,7 +266,7 @@ TEST_F(GaugeShapeTest, TheSafeZoneMovesEveryGaugeDrawByTheShiftOfItsPlace) {
         {"Custom", 4, KindCar, true},
         {"Custom, its hint", 4, KindCar, false},
         {"aircraft", 1, KindPlane, true},
-        {"no skin, the mileage alone", 5, KindCar, true},
+        {"no skin, the mileage alone", unknownSkinId, KindCar, true},
     };
     for (const auto& g : gauges) {
         for (GaugeTextures::Image& image : texturesNamed("custom").layers)

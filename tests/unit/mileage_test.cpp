@@ -259,7 +259,7 @@ TEST_F(MileageTest, TextFollowsTheGaugeDrawnThisFrame) {
         {"a plane under Mirel", 2, KindPlane, 0.08f},
         {"a helicopter, no skin", 0, KindHelicopter, 0.08f},
         {"no skin", 0, KindCar, NAN},
-        {"skin 5", 5, KindCar, NAN},
+        {"a skin past the table's", unknownSkinId, KindCar, NAN},
     };
     Settings.counter_mileage = 1;
     Settings.speed_units = 1;
