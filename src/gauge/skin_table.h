@@ -12,7 +12,8 @@
 // is the player's own `file` there. They are written and loaded gauge by gauge in the table's
 // order, each gauge's in the order listed. The aircraft dial's resources are a block of their
 // own, 201 on, so a new skin takes the resource ids after the last skin's and the file number
-// after the highest.
+// after the highest; its row goes at the table's end, after the aircraft dial's, so that its
+// textures are made after every other and the ids the host gave those stay as they were.
 #pragma once
 
 #include "gauge/skins.h"

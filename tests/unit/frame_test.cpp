@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 class FrameTest : public WorldTest {
@@ -296,18 +299,16 @@ TEST_F(FrameTest, AShownPassAsksEachQuestionOnce) {
         // The rest of the gauge.
         Native::vehicleHealth, Native::vehicleHealthSecond, Native::vehicleLights,
         Native::screenAspect};
-    const struct {
-        const char* gauge;
+    struct Gauge {
+        std::string gauge;
         int skin;
         unsigned kinds;
-    } gauges[] = {
-        {"Vantor", 1, KindCar},
-        {"Mirel", 2, KindCar},
-        {"Modern", 3, KindCar},
-        {"Custom", 4, KindCar},
-        {"airspeed, plane", 1, KindPlane},
-        {"airspeed, helicopter", 2, KindHelicopter},
     };
+    std::vector<Gauge> gauges;
+    for (const SkinEntry& skin : skinTable)
+        if (skin.id >= 1) gauges.push_back({skin.label, skin.id, KindCar});
+    gauges.push_back({"airspeed, plane", 1, KindPlane});
+    gauges.push_back({"airspeed, helicopter", 2, KindHelicopter});
     const struct {
         const char* run;
         float start, stop;
@@ -323,7 +324,7 @@ TEST_F(FrameTest, AShownPassAsksEachQuestionOnce) {
     w.gear = 0;
     for (const auto& g : gauges)
         for (const auto& r : runs) {
-            const std::string name = std::string(g.gauge) + ", " + r.run;
+            const std::string name = g.gauge + ", " + r.run;
             Settings.load_skin_id = g.skin;
             w.kinds = g.kinds;
             w.stopped = r.stopped;
@@ -346,6 +347,8 @@ TEST_F(FrameTest, AShownPassAsksEachQuestionOnce) {
         }
 }
 
+// The skins players have chosen by their ids so far keep their ids, draws and labels: their
+// settings files name them. A skin added takes the next id.
 TEST_F(FrameTest, SkinDispatch) {
     const struct {
         int id;
@@ -360,11 +363,17 @@ TEST_F(FrameTest, SkinDispatch) {
         EXPECT_EQ(skinForId(s.id)->draw, s.draw) << s.id;
         EXPECT_STREQ(skinForId(s.id)->label, s.label) << s.id;
     }
-    EXPECT_EQ(skinCount, 4);
+    EXPECT_GE(skinCount, static_cast<int>(std::size(skins)));
+    for (int id = 1; id <= skinCount; ++id) {
+        ASSERT_NE(skinForId(id), nullptr) << id;
+        EXPECT_EQ(skinForId(id)->id, id);
+        EXPECT_NE(skinForId(id)->draw, nullptr) << id;
+        EXPECT_NE(skinForId(id)->label, nullptr) << id;
+    }
     EXPECT_EQ(aircraftDial().draw, &drawAirspeedGauge) << "planes and helicopters";
-    for (int id : {0, 5, -1, 100}) EXPECT_EQ(skinForId(id), nullptr) << id;
+    for (int id : {0, unknownSkinId, -1, 100}) EXPECT_EQ(skinForId(id), nullptr) << id;
     // Without a skin the rest of the pass still runs.
-    Settings.load_skin_id = 5;
+    Settings.load_skin_id = unknownSkinId;
     simWorld().speed = 27.9f;
     pass();
     EXPECT_EQ(HudState.speedText, "100");

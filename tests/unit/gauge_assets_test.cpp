@@ -19,8 +19,9 @@ namespace {
 const std::string resources = ZVK_RESOURCE_DIR;
 const std::string kit = ZVK_SOURCE_DIR "/docs/custom-skin";
 
-// The committed images by resource id, in the order they are written and loaded, with the size
-// each must have.
+// The images the plugin has always carried, by resource id, in the order they are written and
+// loaded, with the size each must have. Their textures' ids are in every trace and log, so a
+// skin added puts its images after these (gauge/skin_table.h).
 struct Image {
     int id;
     const char* file;
@@ -240,20 +241,30 @@ TEST(PngFile, RefusesEveryCutAndEveryChangedByte) {
         }
 }
 
+std::string embedded(int id) {
+    const ResourceBytes bytes = embeddedResource(id);
+    return bytes.data ? std::string(static_cast<const char*>(bytes.data), bytes.size) : "";
+}
+
+// Every built-in image of the table is embedded, a sound square PNG of 8-bit RGBA; those the
+// plugin has always carried are the committed files, at their sizes.
 TEST(Resources, EveryImageHasItsSizeAndFormat) {
+    for (const SkinImage& image : builtInImages) {
+        const std::string png = embedded(image.resource);
+        ASSERT_GE(png.size(), 33u) << "resource " << image.resource;
+        EXPECT_EQ(be32(png, 16), be32(png, 20)) << "resource " << image.resource << " is square";
+        EXPECT_EQ(png[24], 8) << "resource " << image.resource << " is 8 bits a channel";
+        EXPECT_EQ(png[25], 6) << "resource " << image.resource << " is RGBA";
+        EXPECT_EQ(check(png), PngCheck::Sound) << "resource " << image.resource;
+    }
     for (const Image& image : images) {
         std::string path = resources + "/" + image.file;
         std::string png = slurp(path);
         ASSERT_GE(png.size(), 33u) << image.file;
         EXPECT_EQ(be32(png, 16), image.size) << image.file << " width";
         EXPECT_EQ(be32(png, 20), image.size) << image.file << " height";
-        EXPECT_EQ(png[24], 8) << image.file << " is 8 bits a channel";
-        EXPECT_EQ(png[25], 6) << image.file << " is RGBA";
         EXPECT_TRUE(simFileIsWholePng(path.c_str())) << image.file;
-        ResourceBytes embedded = embeddedResource(image.id);
-        EXPECT_EQ(check(png), PngCheck::Sound) << image.file;
-        EXPECT_EQ(std::string(static_cast<const char*>(embedded.data), embedded.size), png)
-            << "resource " << image.id;
+        EXPECT_EQ(embedded(image.id), png) << "resource " << image.id;
     }
 }
 
@@ -263,35 +274,30 @@ TEST_F(GaugeAssetsTest, BuiltInImagesAreWrittenAndLoadedByAbsolutePath) {
     constructGaugeObjects();
     ASSERT_TRUE(fs::is_directory("custom_ZVKgauge"));
     std::vector<TextureCreated> c = created();
-    ASSERT_EQ(c.size(), 16u) << "no user files, so only the built-in images";
-    ASSERT_EQ(builtInImageCount, std::size(images));
-    for (size_t i = 0; i < 16; ++i) {
-        // The table's images are the committed ones, under the names the host always loaded.
+    ASSERT_EQ(c.size(), builtInImageCount) << "no user files, so only the built-in images";
+    for (size_t i = 0; i < builtInImageCount; ++i) {
         const SkinImage& builtIn = builtInImages.images[i];
-        std::string name = "custom_ZVKgauge/ZVKgauge_rc" + std::to_string(i + 1) + ".temp";
-        EXPECT_EQ(builtIn.resource, images[i].id) << name;
-        EXPECT_EQ("custom_ZVKgauge/" + std::string(builtIn.file), name);
-        EXPECT_EQ(readFile(name), slurp(resources + "/" + images[i].file)) << name;
+        const std::string name = "custom_ZVKgauge/" + std::string(builtIn.file);
+        EXPECT_EQ(readFile(name), embedded(builtIn.resource)) << name;
         EXPECT_EQ(c[i].path, folder + "/" + name) << "the file in the game folder, absolute";
         EXPECT_TRUE(c[i].validPng) << name;
     }
-    // Ids land in their layers in that order.
-    const GaugeTextures& vantor = texturesNamed("vantor");
-    const GaugeTextures& mirel = texturesNamed("mirel");
-    const GaugeTextures& modern = texturesNamed("modern");
-    const GaugeTextures& aircraft = texturesNamed("aircraft");
-    EXPECT_EQ(vantor[Layer::Background].texture, c[0].id);
-    EXPECT_EQ(vantor[Layer::Skeleton].texture, c[1].id);
-    EXPECT_EQ(vantor[healthLayer(4)].texture, c[6].id);
-    EXPECT_EQ(vantor[Layer::Needle].texture, c[7].id);
-    EXPECT_EQ(vantor[Layer::BackgroundNight].texture, c[8].id);
-    EXPECT_EQ(mirel[Layer::DialMph].texture, c[9].id);
-    EXPECT_EQ(mirel[Layer::Needle].texture, c[10].id);
-    EXPECT_EQ(mirel[Layer::DialMetric].texture, c[11].id);
-    EXPECT_EQ(modern[Layer::Dial].texture, c[12].id);
-    EXPECT_EQ(modern[Layer::Needle].texture, c[13].id);
-    EXPECT_EQ(aircraft[Layer::Dial].texture, c[14].id);
-    EXPECT_EQ(aircraft[Layer::Needle].texture, c[15].id);
+    // The images of old come first, in their order, under the names the host always loaded,
+    // so their textures keep their ids.
+    ASSERT_GE(builtInImageCount, std::size(images));
+    for (size_t i = 0; i < std::size(images); ++i) {
+        EXPECT_EQ(builtInImages.images[i].resource, images[i].id) << images[i].file;
+        EXPECT_EQ(std::string(builtInImages.images[i].file),
+                  "ZVKgauge_rc" + std::to_string(i + 1) + ".temp");
+    }
+    // Ids land in their layers in the table's order.
+    for (const SkinEntry& skin : skinTable)
+        for (const SkinImage& image : imagesOf(skin)) {
+            if (!image.resource) continue;
+            EXPECT_EQ(texturesOf(skin)[image.layer].texture,
+                      c[builtInPlace(skin.name, image.layer)].id)
+                << image.file;
+        }
 }
 
 TEST_F(GaugeAssetsTest, ATempFileChangedByHandIsRewritten) {

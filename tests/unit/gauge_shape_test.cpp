@@ -16,6 +16,7 @@
 #include "settings/settings.h"
 #include "timing/past_times.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -193,18 +194,31 @@ TEST_F(GaugeShapeTest, EveryGaugeDrawsTheLayoutTimesTheFactor) {
         const SettingsRecord& s = Settings;
         simWorld().aspect = screen.aspect;
         const float k = screen.k, a = screen.aspect;
+        // Each skin by its draw, so a skin added that draws as another is held to its layout.
         const struct {
-            const char* what;
+            SkinDraw draw;
+            std::vector<Geometry> want;
+        } draws[] = {
+            {drawVantorSkin, vantorLayout(s, k, a, true)},
+            {drawMirelSkin, mirelLayout(s, k, a)},
+            {drawModernSkin, modernLayout(s, k, a)},
+            {drawCustomSkin, vantorLayout(s, k, a, false)},
+        };
+        struct Gauge {
+            std::string what;
             int skin;
             unsigned kinds;
             std::vector<Geometry> want;
-        } gauges[] = {
-            {"ZVK:Vantor", 1, KindCar, vantorLayout(s, k, a, true)},
-            {"ZVK:Mirel", 2, KindCar, mirelLayout(s, k, a)},
-            {"Modern", 3, KindCar, modernLayout(s, k, a)},
-            {"Custom", 4, KindCar, vantorLayout(s, k, a, false)},
-            {"aircraft", 1, KindPlane, airspeedLayout(s, k, a)},
         };
+        std::vector<Gauge> gauges;
+        for (const SkinEntry& skin : skinTable) {
+            if (skin.id < 1) continue;
+            const auto d = std::find_if(std::begin(draws), std::end(draws),
+                                        [&](const auto& d) { return d.draw == skin.draw; });
+            ASSERT_NE(d, std::end(draws)) << skin.label << ": a draw of its own, a layout here";
+            gauges.push_back({skin.label, skin.id, KindCar, d->want});
+        }
+        gauges.push_back({"aircraft", 1, KindPlane, airspeedLayout(s, k, a)});
         for (const auto& g : gauges) {
             Settings.load_skin_id = g.skin;
             simWorld().kinds = g.kinds;
@@ -254,20 +268,18 @@ TEST_F(GaugeShapeTest, TheSafeZoneMovesEveryGaugeDrawByTheShiftOfItsPlace) {
     simWorld().safeZone = 0.9f;
     simWorld().lights = true;
     recordRun(5.0f, 0.0f, 27.7778f);
-    const struct {
-        const char* what;
+    struct Gauge {
+        std::string what;
         int skin;
         unsigned kinds;
         bool customFiles;
-    } gauges[] = {
-        {"ZVK:Vantor", 1, KindCar, true},
-        {"ZVK:Mirel", 2, KindCar, true},
-        {"Modern", 3, KindCar, true},
-        {"Custom", 4, KindCar, true},
-        {"Custom, its hint", 4, KindCar, false},
-        {"aircraft", 1, KindPlane, true},
-        {"no skin, the mileage alone", 5, KindCar, true},
     };
+    std::vector<Gauge> gauges;
+    for (const SkinEntry& skin : skinTable)
+        if (skin.id >= 1) gauges.push_back({skin.label, skin.id, KindCar, true});
+    gauges.push_back({"Custom, its hint", customSkin().id, KindCar, false});
+    gauges.push_back({"aircraft", 1, KindPlane, true});
+    gauges.push_back({"no skin, the mileage alone", unknownSkinId, KindCar, true});
     for (const auto& g : gauges) {
         for (GaugeTextures::Image& image : texturesNamed("custom").layers)
             image.loaded = g.customFiles;

@@ -428,12 +428,16 @@ Expected expectedOf(const MenuItem& item, Press press, const std::string& fileBe
         {"Train HUD", "enable_train"},
         {"Jetski HUD", "enable_submersible"},
     };
-    static const std::map<std::string, Write> fixed = {
-        {"ZVK:Vantor", {"load_skin_id", "1"}}, {"ZVK:Mirel", {"load_skin_id", "2"}},
-        {"Modern", {"load_skin_id", "3"}},     {"Custom", {"load_skin_id", "4"}},
-        {"kmph", {"speed_units", "1"}},        {"mph", {"speed_units", "0"}},
-        {"m/s", {"speed_units", "2"}},
-    };
+    static const std::map<std::string, Write> fixed = [] {
+        std::map<std::string, Write> m = {
+            {"kmph", {"speed_units", "1"}},
+            {"mph", {"speed_units", "0"}},
+            {"m/s", {"speed_units", "2"}},
+        };
+        for (const SkinEntry& skin : skinTable) // each skin's entry writes its id
+            if (skin.id >= 1) m[skin.label] = {"load_skin_id", std::to_string(skin.id)};
+        return m;
+    }();
     static const struct {
         const char* label;
         const char* key;
@@ -552,7 +556,8 @@ TEST_F(MenuFilePromiseTest, EveryLineThePlayerWroteSurvivesTheMenu) {
 
     std::vector<MenuStep> steps;
     collectSteps(rootMenu, {}, steps);
-    ASSERT_EQ(steps.size(), 39u) << "every entry that acts, the adjusters and Run both ways";
+    ASSERT_EQ(steps.size(), skinCount + 35u)
+        << "every entry that acts, a skin's each, the adjusters and Run both ways";
 
     int edits = 0, writes = 0, sameValueSaves = 0, appendedSections = 0;
     for (const auto& run : runs) {

@@ -81,6 +81,9 @@ TEST_F(MenuModelTest, SelectRule) {
 // are set, and its parent.
 TEST_F(MenuModelTest, TreeHoldsEveryEntryInSlotOrder) {
     enum Acts { None, Select, Steps };
+    std::vector<const char*> skins; // one entry a skin, in the table's order
+    for (const SkinEntry& skin : skinTable)
+        if (skin.id >= 1) skins.push_back(skin.label);
     const struct {
         const char* menu;
         std::vector<const char*> labels;
@@ -90,9 +93,7 @@ TEST_F(MenuModelTest, TreeHoldsEveryEntryInSlotOrder) {
          {"Skins", "Units", "Timers", "Visuals/Graphic settings", "Display Speedo in..."},
          {MenuItemKind::Submenu, MenuItemKind::Submenu, MenuItemKind::Submenu,
           MenuItemKind::Submenu, MenuItemKind::Submenu}},
-        {"Skins",
-         {"ZVK:Vantor", "ZVK:Mirel", "Modern", "Custom"},
-         {MenuItemKind::Action, MenuItemKind::Action, MenuItemKind::Action, MenuItemKind::Action}},
+        {"Skins", skins, std::vector<MenuItemKind>(skins.size(), MenuItemKind::Action)},
         {"Units",
          {"kmph", "mph", "m/s"},
          {MenuItemKind::Action, MenuItemKind::Action, MenuItemKind::Action}},

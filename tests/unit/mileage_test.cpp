@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 class MileageTest : public TimingTest {
@@ -246,21 +248,28 @@ TEST_F(MileageTest, FrameCountsHiddenDrivingButNotAJump) {
 // wherever the player moves or scales it; an aircraft keeps it in the aircraft dial's frame
 // whatever the skin; with no gauge drawn it stays at the old fixed place.
 TEST_F(MileageTest, TextFollowsTheGaugeDrawnThisFrame) {
-    const struct {
-        const char* what;
+    struct Case {
+        std::string what;
         int skin;
         unsigned kinds;
         float offset; // below posy, times scale; NAN: the fixed place
-    } cases[] = {
-        {"ZVK:Vantor", 1, KindCar, 0.08f},
-        {"ZVK:Mirel", 2, KindCar, 0.11f},
-        {"Modern", 3, KindCar, 0.1f},
-        {"Custom", 4, KindCar, 0.08f},
+    };
+    // Each skin by its draw, so a skin added that draws as another puts the text where it does.
+    const std::pair<SkinDraw, float> offsets[] = {{drawVantorSkin, 0.08f},
+                                                  {drawMirelSkin, 0.11f},
+                                                  {drawModernSkin, 0.1f},
+                                                  {drawCustomSkin, 0.08f}};
+    std::vector<Case> cases = {
         {"a plane under Mirel", 2, KindPlane, 0.08f},
         {"a helicopter, no skin", 0, KindHelicopter, 0.08f},
         {"no skin", 0, KindCar, NAN},
-        {"skin 5", 5, KindCar, NAN},
+        {"a skin past the table's", unknownSkinId, KindCar, NAN},
     };
+    for (const SkinEntry& skin : skinTable)
+        for (const auto& [draw, offset] : offsets)
+            if (skin.id >= 1 && skin.draw == draw)
+                cases.push_back({skin.label, skin.id, KindCar, offset});
+    ASSERT_EQ(cases.size(), 4u + skinCount) << "a skin of a draw of its own: its offset here";
     Settings.counter_mileage = 1;
     Settings.speed_units = 1;
     MileageCounter.totalMetres = 12400.0f;

@@ -121,17 +121,19 @@ TEST_F(ScriptTest, RateChangedInMemoryAppliesFromTheNextFrame) {
 
 // The library load writes the built-in images and asks the host for nothing: it runs under
 // the loader's lock, and the host's textures are made from the script. The start writes
-// them again and asks for all sixteen.
+// them again and asks for every one.
 TEST_F(ScriptTest, TheLoadWritesTheImagesAndTheStartMakesTheTextures) {
     onLibraryLoad();
     EXPECT_TRUE(frame().created.empty()) << "no texture at load";
-    for (int n = 1; n <= 16; ++n)
-        EXPECT_TRUE(fileExists("custom_ZVKgauge/ZVKgauge_rc" + std::to_string(n) + ".temp")) << n;
+    for (const SkinImage& image : builtInImages)
+        EXPECT_TRUE(fileExists(std::string("custom_ZVKgauge/") + image.file)) << image.file;
     EXPECT_EQ(texturesNamed("vantor")[Layer::Background].texture, 0);
 
     simBeginFrame(0);
     runScriptFrames(1);
-    ASSERT_EQ(frame().created.size(), 16u) << "every texture is requested at the start";
+    ASSERT_EQ(frame().created.size(), builtInImageCount)
+        << "every texture is requested at the start";
     EXPECT_EQ(texturesNamed("vantor")[Layer::Background].texture, frame().created[0].id);
-    EXPECT_EQ(texturesNamed("aircraft")[Layer::Needle].texture, frame().created[15].id);
+    EXPECT_EQ(texturesNamed("aircraft")[Layer::Needle].texture,
+              frame().created[builtInPlace("aircraft", Layer::Needle)].id);
 }

@@ -75,8 +75,6 @@ TEST(SettingsCheck, EveryKeysRule) {
         {"transparency_percent", "150", 150,
          "transparency_percent=\"150\" reads as 150 (opacity 1.50): an opacity of 1.50: alpha out "
          "of range, sent to the game as it is"},
-        {"load_skin_id", "4", 4, nullptr},
-        {"load_skin_id", "5", 5, "reads as 5: no gauge drawn (1 to 4 name the skins)"},
         {"load_skin_id", "Vantor", 0,
          "load_skin_id=\"Vantor\" is not a whole number: it reads as 0: no gauge drawn"},
         {"speed_units", "2", 2, nullptr},
@@ -129,6 +127,13 @@ TEST(SettingsCheck, EveryKeysRule) {
         EXPECT_EQ(w.rfind("warning: ", 0), 0u) << w;
         EXPECT_NE(w.find(c.says), std::string::npos) << c.key << "=" << c.text << "\n" << w;
     }
+    // Every skin's id reads as it is; the first past the table's names none.
+    for (int id = 1; id <= skinCount; ++id)
+        EXPECT_EQ(settingWarning("load_skin_id", std::to_string(id), id, skinCount), "") << id;
+    const std::string past = std::to_string(unknownSkinId);
+    EXPECT_EQ(settingWarning("load_skin_id", past, unknownSkinId, skinCount),
+              "warning: load_skin_id=\"" + past + "\" reads as " + past +
+                  ": no gauge drawn (1 to " + std::to_string(skinCount) + " name the skins)");
 }
 
 using SettingsLogTest = WorldTest;

@@ -46,8 +46,9 @@ TEST_F(StartLogTest, LoadEmptiesItAndEachStartAddsOneBlock) {
               "library loaded, game version 4 (the script host's index of the game's release)\r\n"),
         1u)
         << log;
-    EXPECT_NE(log.find("\r\nimages: the 16 built-in images written to custom_ZVKgauge; their "
-                       "textures are made when the script starts\r\n"),
+    EXPECT_NE(log.find("\r\nimages: the " + std::to_string(builtInImageCount) +
+                       " built-in images written to custom_ZVKgauge; their textures are made "
+                       "when the script starts\r\n"),
               std::string::npos)
         << log;
 
@@ -197,8 +198,9 @@ TEST_F(StartLogTest, SaysWhatTheTexturesCost) {
         std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
         return std::string(text);
     };
-    const std::string builtIn =
-        "textures: 16 built-in images, " + mb(builtInTextureBytes()) + " of video memory; ";
+    const std::string builtIn = "textures: " + std::to_string(builtInImageCount) +
+                                " built-in images, " + mb(builtInTextureBytes()) +
+                                " of video memory; ";
     std::filesystem::create_directory("custom_ZVKgauge");
     uint64_t kit = 0;
     for (const char* name : {"custom_background.png", "custom_needle.png"}) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -61,6 +62,17 @@ std::vector<uint64_t> WorldTest::nativeHashes() {
 }
 
 GaugeTextures& texturesNamed(const char* name) { return texturesOf(*skinNamed(name)); }
+
+size_t builtInPlace(const char* name, Layer layer) {
+    size_t place = 0;
+    for (const SkinEntry& skin : skinTable)
+        for (const SkinImage& image : imagesOf(skin)) {
+            if (std::string_view(skin.name) == name && image.layer == layer) return place;
+            place += image.resource != 0;
+        }
+    ADD_FAILURE() << name << " has no built-in image of that layer";
+    return 0;
+}
 
 void numberTextures(const char* name, int first) {
     const SkinEntry& skin = *skinNamed(name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gauge/gauge_objects.h"
+#include "gauge/skin_table.h"
 #include "main/plugin_reset.h"
 #include "sim/world.h"
 
@@ -49,8 +50,14 @@ void resetSettingsForTest();
 void runScriptFrames(int frames, const std::function<void()>& afterFrame = {},
                      uint32_t clockStep = 28);
 
+// A load_skin_id that names no skin, the first past the table's: no gauge is drawn.
+constexpr int unknownSkinId = skinCount + 1;
+
 // The textures of the gauge the skin table names `name` ("vantor" .. "aircraft").
 GaugeTextures& texturesNamed(const char* name);
+// Where the image of `layer` of the gauge named `name` comes among the built-in images, in
+// the order their textures are made.
+size_t builtInPlace(const char* name, Layer layer);
 // Gives each image of that gauge the texture id `first` + its place in the table's list, every
 // one loaded: each layer names its picture.
 void numberTextures(const char* name, int first);

@@ -312,7 +312,7 @@ TEST_F(VehicleMemoryTest, OneWalkAFrameWhateverTheSkinAndTimer) {
         {"done", 1, 0, 100, TimerPhase::Done},
     };
     for (unsigned kinds : {unsigned{KindCar}, unsigned{KindPlane}})
-        for (int skin = 0; skin <= 5; ++skin)
+        for (int skin = 0; skin <= unknownSkinId; ++skin)
             for (const auto& t : timers) {
                 simWorld().kinds = kinds;
                 Settings.load_skin_id = skin;
