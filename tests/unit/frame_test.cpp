@@ -349,19 +349,19 @@ TEST_F(FrameTest, AShownPassAsksEachQuestionOnce) {
 TEST_F(FrameTest, SkinDispatch) {
     const struct {
         int id;
-        SkinDraw draw;
+        const GaugeLayout* layout;
         const char* label;
-    } skins[] = {{1, &drawVantorSkin, "ZVK:Vantor"},
-                 {2, &drawMirelSkin, "ZVK:Mirel"},
-                 {3, &drawModernSkin, "Modern"},
-                 {4, &drawCustomSkin, "Custom"}};
+    } skins[] = {{1, &vantorLayout, "ZVK:Vantor"},
+                 {2, &mirelLayout, "ZVK:Mirel"},
+                 {3, &modernLayout, "Modern"},
+                 {4, &customLayout, "Custom"}};
     for (const auto& s : skins) {
         ASSERT_NE(skinForId(s.id), nullptr) << s.id;
-        EXPECT_EQ(skinForId(s.id)->draw, s.draw) << s.id;
+        EXPECT_EQ(&skinForId(s.id)->layout, s.layout) << s.id;
         EXPECT_STREQ(skinForId(s.id)->label, s.label) << s.id;
     }
     EXPECT_EQ(skinCount, 4);
-    EXPECT_EQ(aircraftDial().draw, &drawAirspeedGauge) << "planes and helicopters";
+    EXPECT_EQ(&aircraftDial().layout, &airspeedLayout) << "planes and helicopters";
     for (int id : {0, 5, -1, 100}) EXPECT_EQ(skinForId(id), nullptr) << id;
     // Without a skin the rest of the pass still runs.
     Settings.load_skin_id = 5;

@@ -57,7 +57,7 @@ Geometry geometryOf(const Draw& d) {
 // The layouts as first written, in single precision, with the width factor k applied to
 // every layer size, horizontal offset from posx and box width. k = 1.0f gives the
 // expressions exactly as written, since x * 1.0f is x.
-std::vector<Geometry> vantorLayout(const SettingsRecord& s, float k, float aspect, bool boxes) {
+std::vector<Geometry> vantorAsWritten(const SettingsRecord& s, float k, float aspect, bool boxes) {
     std::vector<Geometry> g;
     if (boxes)
         g.push_back(box(s.posx, s.posy - 0.05f - (s.scale * 0.055f - 0.055f), s.scale * 0.023f * k,
@@ -73,21 +73,21 @@ std::vector<Geometry> vantorLayout(const SettingsRecord& s, float k, float aspec
     return g;
 }
 
-std::vector<Geometry> mirelLayout(const SettingsRecord& s, float k, float aspect) {
+std::vector<Geometry> mirelAsWritten(const SettingsRecord& s, float k, float aspect) {
     return {text(s.posx, s.posy - 0.055f - (s.scale * 0.07f - 0.07f), s.scale * 0.55f),
             layer(s.scale * 0.17f * k, s, aspect),
             text(s.posx - 0.0011f * k, s.posy + 0.061f + s.scale * 0.06f - 0.06f, s.scale * 0.85f),
             layer(s.scale * 0.17f * k, s, aspect)};
 }
 
-std::vector<Geometry> modernLayout(const SettingsRecord& s, float k, float aspect) {
+std::vector<Geometry> modernAsWritten(const SettingsRecord& s, float k, float aspect) {
     return {text(s.posx, s.scale * 0.06f + (s.posy - 0.024f), s.scale * 0.7f + 0.2f),
             layer(s.scale * 0.17f * k, s, aspect), layer(s.scale * 0.17f * k, s, aspect),
             text(s.posx, (s.scale * 0.005f - 0.005f) + (s.posy - 0.0435f), s.scale * 1.2f + 0.2f),
             text(s.posx, (s.scale * 0.005f - 0.005f) + (s.posy - 0.047f), s.scale * 0.3f)};
 }
 
-std::vector<Geometry> airspeedLayout(const SettingsRecord& s, float k, float aspect) {
+std::vector<Geometry> airspeedAsWritten(const SettingsRecord& s, float k, float aspect) {
     return {layer(s.scale * 0.17f * k, s, aspect), layer(s.scale * 0.17f * k, s, aspect)};
 }
 
@@ -199,11 +199,11 @@ TEST_F(GaugeShapeTest, EveryGaugeDrawsTheLayoutTimesTheFactor) {
             unsigned kinds;
             std::vector<Geometry> want;
         } gauges[] = {
-            {"ZVK:Vantor", 1, KindCar, vantorLayout(s, k, a, true)},
-            {"ZVK:Mirel", 2, KindCar, mirelLayout(s, k, a)},
-            {"Modern", 3, KindCar, modernLayout(s, k, a)},
-            {"Custom", 4, KindCar, vantorLayout(s, k, a, false)},
-            {"aircraft", 1, KindPlane, airspeedLayout(s, k, a)},
+            {"ZVK:Vantor", 1, KindCar, vantorAsWritten(s, k, a, true)},
+            {"ZVK:Mirel", 2, KindCar, mirelAsWritten(s, k, a)},
+            {"Modern", 3, KindCar, modernAsWritten(s, k, a)},
+            {"Custom", 4, KindCar, vantorAsWritten(s, k, a, false)},
+            {"aircraft", 1, KindPlane, airspeedAsWritten(s, k, a)},
         };
         for (const auto& g : gauges) {
             Settings.load_skin_id = g.skin;
