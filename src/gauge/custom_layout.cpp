@@ -10,7 +10,7 @@ float needleAngleAt(const NeedleTurn& turn, float v) {
 }
 
 // A place an author gives grows with the gauge, from the gauge's place.
-static void placeText(const SkinIni& ini, CustomText& t, SkinKey x, SkinKey y, SkinKey size) {
+static void placeText(const SkinIni& ini, LayoutText& t, SkinKey x, SkinKey y, SkinKey size) {
     if (ini.given(x)) {
         t.spot.dx = ini.value(x);
         t.xGrows = true;
@@ -26,7 +26,7 @@ static void placeText(const SkinIni& ini, CustomText& t, SkinKey x, SkinKey y, S
     }
 }
 
-static void colourText(const SkinIni& ini, CustomText& t, SkinKey r, SkinKey g, SkinKey b) {
+static void colourText(const SkinIni& ini, LayoutText& t, SkinKey r, SkinKey g, SkinKey b) {
     if (ini.given(r)) t.r = static_cast<int>(ini.value(r));
     if (ini.given(g)) t.g = static_cast<int>(ini.value(g));
     if (ini.given(b)) t.b = static_cast<int>(ini.value(b));
@@ -34,7 +34,7 @@ static void colourText(const SkinIni& ini, CustomText& t, SkinKey r, SkinKey g, 
 
 // A box is drawn once its width or height is given; the other, and its place, are
 // ZVK:Vantor's box's until given.
-static void placeBox(const SkinIni& ini, CustomBox& box, SkinKey x, SkinKey y, SkinKey width,
+static void placeBox(const SkinIni& ini, LayoutBox& box, SkinKey x, SkinKey y, SkinKey width,
                      SkinKey height) {
     if (ini.given(x)) box.dx = ini.value(x);
     if (ini.given(y)) {
@@ -48,7 +48,7 @@ static void placeBox(const SkinIni& ini, CustomBox& box, SkinKey x, SkinKey y, S
 }
 
 static NeedleTurn needleFrom(SkinIni& ini) {
-    const NeedleTurn old = vantorNeedle;
+    const NeedleTurn old = customLayout.needle;
     const float rest = old.rest, full = needleScale; // the values the two angles are at
     const bool restGiven = ini.given(SkinKey::rest_angle),
                fullGiven = ini.given(SkinKey::full_angle);
@@ -64,9 +64,9 @@ static NeedleTurn needleFrom(SkinIni& ini) {
     return {rest, slope, restAngle / 360.0f - rest * slope};
 }
 
-CustomLayout customLayoutFrom(SkinIni& ini) {
+GaugeLayout customLayoutFrom(SkinIni& ini) {
     using K = SkinKey;
-    CustomLayout l;
+    GaugeLayout l = customLayout;
     placeText(ini, l.gear, K::gear_x, K::gear_y, K::gear_size);
     placeText(ini, l.speed, K::speed_x, K::speed_y, K::speed_size);
     placeText(ini, l.unit, K::unit_x, K::unit_y, K::unit_size);

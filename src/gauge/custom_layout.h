@@ -3,8 +3,8 @@
 // always was (ZVK:Vantor's places, white texts, no boxes); each key of skin.ini
 // (gauge/skin_ini.h) replaces one value of it.
 //
-//   const CustomLayout layout = customLayoutFrom(ini); // at the skin's load
-//   drawCustomLayout(layout, textures);                 // each full pass
+//   const GaugeLayout layout = customLayoutFrom(ini); // at the skin's load
+//   drawLayout(layout, textures);                     // each full pass
 //
 // A place an author gives is an offset from the gauge's place that grows with the gauge:
 // x + dx * scale * k, y + dy * scale; a size is taken times the scale. The needle's two
@@ -12,31 +12,8 @@
 // value ZVK:Vantor's does.
 #pragma once
 
-#include "gauge/gauge_layout.h"
-#include "gauge/gauge_objects.h"
-#include "gauge/readouts.h"
 #include "gauge/skin_ini.h"
-
-struct CustomText {
-    TextSpot spot;
-    bool xGrows = false; // an author's x: taken times the scale
-    int r = 255, g = 255, b = 255;
-};
-
-struct CustomBox {
-    bool shown = false;
-    BoxSpot spot;
-    float dx = 0.0f; // times the scale and the aspect factor
-};
-
-struct CustomLayout {
-    CustomText gear{vantorGear}, speed{vantorSpeed}, unit{vantorUnit}, mileage{vantorMileage};
-    CustomBox gearBox{false, vantorGearBox}, speedBox{false, vantorSpeedBox};
-    NeedleTurn needle = vantorNeedle;
-};
-
-// The layout of a skin without skin.ini: the Custom skin's of old.
-inline constexpr CustomLayout customDefaultLayout{};
+#include "gauge/skin_layouts.h"
 
 // The needle's angle at its value v, in degrees clockwise from straight up, from -180 to 180.
 float needleAngleAt(const NeedleTurn& turn, float v);
@@ -44,8 +21,4 @@ float needleAngleAt(const NeedleTurn& turn, float v);
 // The layout `ini` gives, every key it lacks at its default. A needle whose one given angle
 // equals the other's default would not move: that key is refused in `ini` too, so the log
 // names it with the rest.
-CustomLayout customLayoutFrom(SkinIni& ini);
-
-// The Custom skin's draw on `layout` (custom_skin.cpp): its hint while none of its main images
-// loaded, its texts, boxes and layers; where its mileage text goes.
-TextPlace drawCustomLayout(const CustomLayout& layout, const GaugeTextures& t);
+GaugeLayout customLayoutFrom(SkinIni& ini);

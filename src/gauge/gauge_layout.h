@@ -1,8 +1,9 @@
 // Where each gauge draws its texts and boxes and how its needle turns: every number of the
-// layout, once. The skins' draws compute each place from here, in single precision and in
-// the shape its row names; the art (tools/art/generate.py) reads this file as it stands,
-// through tools/art/plugin_tables.py, to cut the holes the texts show through. So each row
-// stays one line of plain numbers.
+// layout, once. The gauges' layouts (gauge/skin_layouts.h) take their rows from here, and
+// their one draw computes each place in single precision and in the shape its row names; the
+// art (tools/art/generate.py) reads this file as it stands, through
+// tools/art/plugin_tables.py, to cut the holes the texts show through. So each row stays one
+// line of plain numbers.
 //
 // Offsets from the gauge's place (gauge/gauge_place.h) and sizes are fractions of a 16:9
 // screen at the gauge's scale s; a horizontal one is taken times the aspect factor k

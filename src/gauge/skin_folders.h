@@ -3,9 +3,9 @@
 // the folder, with the Custom skin's nine file names and, beside them, an optional skin.ini
 // (gauge/skin_ini.h). The files at the top of custom_ZVKgauge stay the skin "Custom".
 //
-//   scanSkinFolders();                          // each script start, before the menu tree
-//   const SkinFolder* chosen = useChosenSkinFolder(); // each full pass, before the gauge
-//   skin.draw(chosen ? chosen->textures : texturesOf(skin));
+//   scanSkinFolders();                                  // each script start, before the menu
+//   if (const SkinFolder* chosen = useChosenSkinFolder()) // each full pass (drawSkin)
+//       drawLayout(chosen->layout, chosen->textures);
 //
 // load_skin_id=4 with custom_skin=<folder> chooses one. Its images are checked and handed to
 // the host the first time it is used in a start and kept: no host call frees a texture, so
@@ -34,8 +34,8 @@ struct SkinFolder {
     char name[skinFolderNameMax + 1] = {};
     bool loaded = false; // its images went to the host in this start
     GaugeTextures textures;
-    SkinIni ini;         // as read at its load; all defaults without one
-    CustomLayout layout; // what it gives
+    SkinIni ini;                       // as read at its load; all defaults without one
+    GaugeLayout layout = customLayout; // what it gives
     enum class IniFile { Missing, Read, Unreadable } iniFile = IniFile::Missing;
 };
 

@@ -1,11 +1,11 @@
 // The gauges, once: the four skins that load_skin_id names and the aircraft dial, each with
-// its id, its menu label, its name, its draw and its images by the layer each makes. What
+// its id, its menu label, its name, its layout and its images by the layer each makes. What
 // knows of the skins reads this table: the frame update (skinForId), the menu's Skins
 // entries, the settings check's range, the start log's textures, the skin preview, the soak,
 // and the release check, whose reader (tools/art/plugin_tables.py) takes this file as it stands.
 //
 //   if (const SkinEntry* skin = skinForId(Settings.load_skin_id))
-//       skin->draw(texturesOf(*skin));
+//       drawSkin(*skin);
 //
 // Images. A built-in one is a PNG resource of the plugin (resources/ZVKgauge.rc) that each
 // start writes out as `file` into custom_ZVKgauge and hands the host; a player's (resource 0)
@@ -16,7 +16,7 @@
 // textures are made after every other and the ids the host gave those stay as they were.
 #pragma once
 
-#include "gauge/skins.h"
+#include "gauge/skin_layouts.h"
 
 #include <cstddef>
 #include <span>
@@ -32,13 +32,13 @@ struct SkinEntry {
     int id;            // load_skin_id; 0 for the aircraft dial, drawn for planes and helicopters
     const char* label; // the menu's entry; none for the aircraft dial
     const char* name;  // the preview's --gauge
-    SkinDraw draw;
+    const GaugeLayout& layout;    // drawn by drawSkin (gauge/layout_draw.h)
     SkinImage images[layerCount]; // up to the first without a file
 };
 
 // clang-format off
 inline constexpr SkinEntry skinTable[] = {
-    {1, "ZVK:Vantor", "vantor", drawVantorSkin, {
+    {1, "ZVK:Vantor", "vantor", vantorLayout, {
         {Layer::Background, 101, "ZVKgauge_rc1.temp"},
         {Layer::Skeleton, 102, "ZVKgauge_rc2.temp"},
         {Layer::Health0, 103, "ZVKgauge_rc3.temp"},
@@ -49,17 +49,17 @@ inline constexpr SkinEntry skinTable[] = {
         {Layer::Needle, 108, "ZVKgauge_rc8.temp"},
         {Layer::BackgroundNight, 109, "ZVKgauge_rc9.temp"},
     }},
-    {2, "ZVK:Mirel", "mirel", drawMirelSkin, {
+    {2, "ZVK:Mirel", "mirel", mirelLayout, {
         {Layer::DialMph, 110, "ZVKgauge_rc10.temp"},
         {Layer::Needle, 111, "ZVKgauge_rc11.temp"},
         {Layer::DialMetric, 112, "ZVKgauge_rc12.temp"},
     }},
-    {3, "Modern", "modern", drawModernSkin, {
+    {3, "Modern", "modern", modernLayout, {
         {Layer::Dial, 113, "ZVKgauge_rc13.temp"},
         {Layer::Needle, 114, "ZVKgauge_rc14.temp"},
     }},
     // The Vantor layout from the player's own files.
-    {4, "Custom", "custom", drawCustomSkin, {
+    {4, "Custom", "custom", customLayout, {
         {Layer::Background, 0, "custom_background.png"},
         {Layer::Skeleton, 0, "custom_skeleton.png"},
         {Layer::Health0, 0, "custom_health_0.png"},
@@ -70,7 +70,7 @@ inline constexpr SkinEntry skinTable[] = {
         {Layer::Needle, 0, "custom_needle.png"},
         {Layer::BackgroundNight, 0, "custom_background_night.png"},
     }},
-    {0, nullptr, "aircraft", drawAirspeedGauge, {
+    {0, nullptr, "aircraft", airspeedLayout, {
         {Layer::Dial, 201, "ZVKgauge_rc15.temp"},
         {Layer::Needle, 202, "ZVKgauge_rc16.temp"},
     }},

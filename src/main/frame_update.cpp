@@ -62,12 +62,12 @@ static void runTimers() {
 static TextPlace drawGauge() {
     if (HudState.isPlane || HudState.isHelicopter) {
         const SkinEntry& dial = aircraftDial();
-        return dial.draw(texturesOf(dial));
+        return drawLayout(dial.layout, texturesOf(dial));
     }
     float rpm = readVehicleRpm().value;                     // 0 when it could not be read
     HudState.rpm = rpm >= 0.2f && rpm <= 1.0f ? rpm : 0.0f; // NaN fails both tests
     const SkinEntry* skin = skinForId(Settings.load_skin_id);
-    return skin ? skin->draw(texturesOf(*skin)) : fixedMileagePlace();
+    return skin ? drawSkin(*skin) : fixedMileagePlace();
 }
 
 namespace {

@@ -18,12 +18,12 @@ bool sameSpot(const TextSpot& a, const TextSpot& b) {
 
 TEST(CustomLayout, WithoutKeysItIsTheCustomLayoutOfOld) {
     SkinIni ini = parseSkinIni("[skin]\n; nothing yet\n");
-    const CustomLayout l = customLayoutFrom(ini);
+    const GaugeLayout l = customLayoutFrom(ini);
     EXPECT_TRUE(sameSpot(l.gear.spot, vantorGear));
     EXPECT_TRUE(sameSpot(l.speed.spot, vantorSpeed));
     EXPECT_TRUE(sameSpot(l.unit.spot, vantorUnit));
     EXPECT_TRUE(sameSpot(l.mileage.spot, vantorMileage));
-    for (const CustomText* t : {&l.gear, &l.speed, &l.unit, &l.mileage}) {
+    for (const LayoutText* t : {&l.gear, &l.speed, &l.unit, &l.mileage}) {
         EXPECT_FALSE(t->xGrows);
         EXPECT_EQ(t->r + t->g + t->b, 3 * 255);
     }
@@ -55,7 +55,7 @@ TEST(CustomLayout, TheNeedlesAnglesGiveItsTurn) {
     for (const NeedleCase& c : cases) {
         SCOPED_TRACE(c.file);
         SkinIni ini = parseSkinIni(std::string("[skin]\n") + c.file);
-        const CustomLayout l = customLayoutFrom(ini);
+        const GaugeLayout l = customLayoutFrom(ini);
         EXPECT_EQ(l.needle.rest, vantorNeedle.rest) << "the rest value stays the layout's";
         EXPECT_NEAR(needleAngleAt(l.needle, l.needle.rest), c.rest, 0.01f);
         EXPECT_NEAR(needleAngleAt(l.needle, 100.0f), c.full, 0.01f);
@@ -66,7 +66,7 @@ TEST(CustomLayout, TheNeedlesAnglesGiveItsTurn) {
     std::snprintf(file, sizeof file, "[skin]\nrest_angle=%.9g\n", static_cast<double>(oldFull));
     SkinIni ini = parseSkinIni(file);
     ASSERT_TRUE(ini.given(SkinKey::rest_angle));
-    const CustomLayout l = customLayoutFrom(ini);
+    const GaugeLayout l = customLayoutFrom(ini);
     EXPECT_EQ(std::memcmp(&l.needle, &vantorNeedle, sizeof l.needle), 0);
     ASSERT_EQ(ini.problemCount, 1u);
     char text[200];

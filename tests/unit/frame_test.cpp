@@ -352,25 +352,24 @@ TEST_F(FrameTest, AShownPassAsksEachQuestionOnce) {
 TEST_F(FrameTest, SkinDispatch) {
     const struct {
         int id;
-        SkinDraw draw;
+        const GaugeLayout* layout;
         const char* label;
-    } skins[] = {{1, &drawVantorSkin, "ZVK:Vantor"},
-                 {2, &drawMirelSkin, "ZVK:Mirel"},
-                 {3, &drawModernSkin, "Modern"},
-                 {4, &drawCustomSkin, "Custom"}};
+    } skins[] = {{1, &vantorLayout, "ZVK:Vantor"},
+                 {2, &mirelLayout, "ZVK:Mirel"},
+                 {3, &modernLayout, "Modern"},
+                 {4, &customLayout, "Custom"}};
     for (const auto& s : skins) {
         ASSERT_NE(skinForId(s.id), nullptr) << s.id;
-        EXPECT_EQ(skinForId(s.id)->draw, s.draw) << s.id;
+        EXPECT_EQ(&skinForId(s.id)->layout, s.layout) << s.id;
         EXPECT_STREQ(skinForId(s.id)->label, s.label) << s.id;
     }
     EXPECT_GE(skinCount, static_cast<int>(std::size(skins)));
     for (int id = 1; id <= skinCount; ++id) {
         ASSERT_NE(skinForId(id), nullptr) << id;
         EXPECT_EQ(skinForId(id)->id, id);
-        EXPECT_NE(skinForId(id)->draw, nullptr) << id;
         EXPECT_NE(skinForId(id)->label, nullptr) << id;
     }
-    EXPECT_EQ(aircraftDial().draw, &drawAirspeedGauge) << "planes and helicopters";
+    EXPECT_EQ(&aircraftDial().layout, &airspeedLayout) << "planes and helicopters";
     for (int id : {0, unknownSkinId, -1, 100}) EXPECT_EQ(skinForId(id), nullptr) << id;
     // Without a skin the rest of the pass still runs.
     Settings.load_skin_id = unknownSkinId;

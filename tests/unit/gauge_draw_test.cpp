@@ -4,7 +4,9 @@
 #include "test_support.h"
 
 #include "gauge/gauge_objects.h"
+#include "gauge/layout_draw.h"
 #include "gauge/readouts.h"
+#include "gauge/skin_table.h"
 #include "host/natives.h"
 #include "host/sprites.h"
 #include "main/frame_update.h"
@@ -281,6 +283,39 @@ TEST_F(GaugeDrawTest, UnitLabelsAndDialsByUnit) {
         Settings.load_skin_id = 2;
         pass();
         EXPECT_EQ(textures().back().texture.id, c.mirelDial) << "units " << c.units;
+    }
+}
+
+// The routine holds no skin of its own: a layout in an order no skin has, with a hook for a
+// layer, draws just what it says, in its order, on its levels and in its colours.
+static Layer faceUnlessMph() {
+    return Settings.speed_units == SpeedUnitMph ? Layer::Needle : Layer::Skeleton;
+}
+
+TEST_F(GaugeDrawTest, AnyLayoutDrawsInItsOwnOrder) {
+    Settings.load_skin_id = 1;
+    pass(); // the pass's gear and speed texts
+    const GaugeLayout reordered{
+        .needle = vantorNeedle,
+        .gearPrefix = "~b~",
+        .gear = {vantorGear, 1, 2, 3},
+        .unit = {vantorUnit},
+        .unitLabels = {"M", "K", "S"},
+        .speedBox = {true, vantorSpeedBox},
+        .layers = {{Layer::Background, levelHealth, LayerPick::Hook, faceUnlessMph}},
+        .steps = {LayoutStep::Unit, LayoutStep::Layer, LayoutStep::SpeedBox, LayoutStep::Gear},
+    };
+    for (int units : {1, 0}) {
+        Settings.speed_units = units;
+        simBeginFrame(1);
+        drawLayout(reordered, texturesOf(*skinForId(1)));
+        const float rotation = needleRotation;
+        expectDraws(frame().draws,
+                    {text(units ? "K" : "M", 0.848f, 0.88f, 0.4f),
+                     units ? layer(102, 9998, 0.17f) : layer(108, 9998, 0.17f, rotation),
+                     rect(0.85f, 0.85f, 0.065f, 0.059f),
+                     text("~b~3", 0.8493f, 0.781f, 0.5f, 1, 2, 3)},
+                    "units " + std::to_string(units));
     }
 }
 

@@ -58,7 +58,7 @@ Geometry geometryOf(const Draw& d) {
 // The layouts as first written, in single precision, with the width factor k applied to
 // every layer size, horizontal offset from posx and box width. k = 1.0f gives the
 // expressions exactly as written, since x * 1.0f is x.
-std::vector<Geometry> vantorLayout(const SettingsRecord& s, float k, float aspect, bool boxes) {
+std::vector<Geometry> vantorAsWritten(const SettingsRecord& s, float k, float aspect, bool boxes) {
     std::vector<Geometry> g;
     if (boxes)
         g.push_back(box(s.posx, s.posy - 0.05f - (s.scale * 0.055f - 0.055f), s.scale * 0.023f * k,
@@ -74,21 +74,21 @@ std::vector<Geometry> vantorLayout(const SettingsRecord& s, float k, float aspec
     return g;
 }
 
-std::vector<Geometry> mirelLayout(const SettingsRecord& s, float k, float aspect) {
+std::vector<Geometry> mirelAsWritten(const SettingsRecord& s, float k, float aspect) {
     return {text(s.posx, s.posy - 0.055f - (s.scale * 0.07f - 0.07f), s.scale * 0.55f),
             layer(s.scale * 0.17f * k, s, aspect),
             text(s.posx - 0.0011f * k, s.posy + 0.061f + s.scale * 0.06f - 0.06f, s.scale * 0.85f),
             layer(s.scale * 0.17f * k, s, aspect)};
 }
 
-std::vector<Geometry> modernLayout(const SettingsRecord& s, float k, float aspect) {
+std::vector<Geometry> modernAsWritten(const SettingsRecord& s, float k, float aspect) {
     return {text(s.posx, s.scale * 0.06f + (s.posy - 0.024f), s.scale * 0.7f + 0.2f),
             layer(s.scale * 0.17f * k, s, aspect), layer(s.scale * 0.17f * k, s, aspect),
             text(s.posx, (s.scale * 0.005f - 0.005f) + (s.posy - 0.0435f), s.scale * 1.2f + 0.2f),
             text(s.posx, (s.scale * 0.005f - 0.005f) + (s.posy - 0.047f), s.scale * 0.3f)};
 }
 
-std::vector<Geometry> airspeedLayout(const SettingsRecord& s, float k, float aspect) {
+std::vector<Geometry> airspeedAsWritten(const SettingsRecord& s, float k, float aspect) {
     return {layer(s.scale * 0.17f * k, s, aspect), layer(s.scale * 0.17f * k, s, aspect)};
 }
 
@@ -194,15 +194,15 @@ TEST_F(GaugeShapeTest, EveryGaugeDrawsTheLayoutTimesTheFactor) {
         const SettingsRecord& s = Settings;
         simWorld().aspect = screen.aspect;
         const float k = screen.k, a = screen.aspect;
-        // Each skin by its draw, so a skin added that draws as another is held to its layout.
+        // Each skin by its layout, so a skin added that draws as another is held to its places.
         const struct {
-            SkinDraw draw;
+            const GaugeLayout* layout;
             std::vector<Geometry> want;
         } draws[] = {
-            {drawVantorSkin, vantorLayout(s, k, a, true)},
-            {drawMirelSkin, mirelLayout(s, k, a)},
-            {drawModernSkin, modernLayout(s, k, a)},
-            {drawCustomSkin, vantorLayout(s, k, a, false)},
+            {&vantorLayout, vantorAsWritten(s, k, a, true)},
+            {&mirelLayout, mirelAsWritten(s, k, a)},
+            {&modernLayout, modernAsWritten(s, k, a)},
+            {&customLayout, vantorAsWritten(s, k, a, false)},
         };
         struct Gauge {
             std::string what;
@@ -214,11 +214,11 @@ TEST_F(GaugeShapeTest, EveryGaugeDrawsTheLayoutTimesTheFactor) {
         for (const SkinEntry& skin : skinTable) {
             if (skin.id < 1) continue;
             const auto d = std::find_if(std::begin(draws), std::end(draws),
-                                        [&](const auto& d) { return d.draw == skin.draw; });
-            ASSERT_NE(d, std::end(draws)) << skin.label << ": a draw of its own, a layout here";
+                                        [&](const auto& d) { return d.layout == &skin.layout; });
+            ASSERT_NE(d, std::end(draws)) << skin.label << ": a layout of its own, its places here";
             gauges.push_back({skin.label, skin.id, KindCar, d->want});
         }
-        gauges.push_back({"aircraft", 1, KindPlane, airspeedLayout(s, k, a)});
+        gauges.push_back({"aircraft", 1, KindPlane, airspeedAsWritten(s, k, a)});
         for (const auto& g : gauges) {
             Settings.load_skin_id = g.skin;
             simWorld().kinds = g.kinds;

@@ -254,11 +254,11 @@ TEST_F(MileageTest, TextFollowsTheGaugeDrawnThisFrame) {
         unsigned kinds;
         float offset; // below posy, times scale; NAN: the fixed place
     };
-    // Each skin by its draw, so a skin added that draws as another puts the text where it does.
-    const std::pair<SkinDraw, float> offsets[] = {{drawVantorSkin, 0.08f},
-                                                  {drawMirelSkin, 0.11f},
-                                                  {drawModernSkin, 0.1f},
-                                                  {drawCustomSkin, 0.08f}};
+    // Each skin by its layout, so a skin added that draws as another puts the text where it does.
+    const std::pair<const GaugeLayout*, float> offsets[] = {{&vantorLayout, 0.08f},
+                                                            {&mirelLayout, 0.11f},
+                                                            {&modernLayout, 0.1f},
+                                                            {&customLayout, 0.08f}};
     std::vector<Case> cases = {
         {"a plane under Mirel", 2, KindPlane, 0.08f},
         {"a helicopter, no skin", 0, KindHelicopter, 0.08f},
@@ -266,10 +266,10 @@ TEST_F(MileageTest, TextFollowsTheGaugeDrawnThisFrame) {
         {"a skin past the table's", unknownSkinId, KindCar, NAN},
     };
     for (const SkinEntry& skin : skinTable)
-        for (const auto& [draw, offset] : offsets)
-            if (skin.id >= 1 && skin.draw == draw)
+        for (const auto& [layout, offset] : offsets)
+            if (skin.id >= 1 && &skin.layout == layout)
                 cases.push_back({skin.label, skin.id, KindCar, offset});
-    ASSERT_EQ(cases.size(), 4u + skinCount) << "a skin of a draw of its own: its offset here";
+    ASSERT_EQ(cases.size(), 4u + skinCount) << "a skin of a layout of its own: its offset here";
     Settings.counter_mileage = 1;
     Settings.speed_units = 1;
     MileageCounter.totalMetres = 12400.0f;
