@@ -215,12 +215,14 @@ target_include_directories(image_decode_test PRIVATE tests ${CMAKE_SOURCE_DIR})
 target_link_libraries(image_decode_test PRIVATE win32_platform plugin_core)
 add_wine_test(wine.image_decode wine COMMAND image_decode_test ${CMAKE_SOURCE_DIR})
 
-# skin.ini's numbers read the same under a process locale with a decimal comma.
-add_executable(skin_ini_locale_test tests/wine/skin_ini_locale_test.cpp src/gauge/skin_ini.cpp)
-target_include_directories(skin_ini_locale_test PRIVATE src tests ${CMAKE_SOURCE_DIR})
-target_link_options(skin_ini_locale_test PRIVATE ${STATIC_RUNTIME})
-add_test(NAME wine.skin_ini_locale COMMAND skin_ini_locale_test)
-set_tests_properties(wine.skin_ini_locale PROPERTIES FIXTURES_REQUIRED wine LABELS wine)
+# skin.ini's numbers and the history's read and written the same under a process locale with
+# a decimal comma.
+add_executable(comma_locale_test tests/wine/comma_locale_test.cpp src/gauge/skin_ini.cpp
+                                 src/timing/times_csv.cpp)
+target_include_directories(comma_locale_test PRIVATE src tests ${CMAKE_SOURCE_DIR})
+target_link_options(comma_locale_test PRIVATE ${STATIC_RUNTIME})
+add_test(NAME wine.comma_locale COMMAND comma_locale_test)
+set_tests_properties(wine.comma_locale PROPERTIES FIXTURES_REQUIRED wine LABELS wine)
 
 add_executable(ini_differential tests/e2e/ini_differential.cpp src/platform/ini.cpp)
 target_include_directories(ini_differential PRIVATE src tests ${CMAKE_SOURCE_DIR})

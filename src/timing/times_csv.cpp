@@ -90,9 +90,14 @@ void appendTimesLine(std::string& out, const TimesLine& run) {
     appendField(out, run.model);
     out.push_back(',');
     appendField(out, run.run);
+    // Written whatever the process's locale: the game may set one whose decimal separator is
+    // a comma, which would split the field in two.
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, ",%.3f,", run.seconds);
-    out += seconds;
+    const auto written =
+        std::to_chars(seconds, seconds + sizeof seconds, run.seconds, std::chars_format::fixed, 3);
+    out.push_back(',');
+    out.append(seconds, written.ec == std::errc{} ? written.ptr : seconds);
+    out.push_back(',');
     appendField(out, run.trap);
     out += "\r\n";
 }
