@@ -59,6 +59,7 @@ void keepBest(std::string_view label, std::string_view run, int ms) {
 // blank lines passed over; what follows the last line end is a line cut off.
 struct LineSplitter {
     std::string line;
+    size_t bytes = 0; // all the pieces held
     bool tooLong = false;
     TimesLine parsed;
     std::string unquoted;
@@ -73,6 +74,7 @@ struct LineSplitter {
         keepBest(parsed.model, parsed.run, wholeMs(parsed.seconds));
     }
     void piece(const char* data, size_t size) {
+        bytes += size;
         std::string_view rest(data, size);
         while (!rest.empty()) {
             const size_t end = rest.find('\n');
@@ -126,7 +128,7 @@ void sayDueNotes() {
                       "closed while writing it?) and was passed over"},
         {NoteWriteFailed, "past times: could not write to ZVKgauge_times.csv (read-only, open in "
                           "another program, or in a protected folder?): runs stay on the board "
-                          "only"},
+                          "only until a write succeeds; each new run tries again"},
         {NoteBestsFull, "past times: more than %d vehicle and run pairs; runs of the others show "
                         "no best"},
     };
@@ -159,11 +161,14 @@ void readHistory() {
     std::string buffer(64 * 1024, '\0');
     switch (readFilePieces(pastTimesFilePath, buffer.data(), buffer.size(), takePiece, &lines)) {
     case FilePieces::Missing: PastTimesFile.startsNew = true; return;
+    // An empty file (made by hand, or by a first write that failed) gets the header too.
+    case FilePieces::Read:
+        if (lines.bytes == 0) PastTimesFile.startsNew = true;
+        break;
     case FilePieces::Failed:
         PastTimesFile.readFailed = true;
         PastTimesFile.notesDue |= NoteReadFailed;
         break;
-    case FilePieces::Read: break;
     }
     // A line without its end is one the game closed on while it was written: not a run, and
     // the next line written must not be glued to it.
@@ -178,7 +183,6 @@ void keepRun(const PastTime& p) {
     PastTimesFileState& f = PastTimesFile;
     if (!f.read) readHistory();
     f.bestLine[0] = '\0';
-    if (f.writeFailed) return;
     const LocalTime t = localTime();
     char time[32];
     std::snprintf(time, sizeof time, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
@@ -193,9 +197,11 @@ void keepRun(const PastTime& p) {
     if (f.endsCut) out += "\r\n";
     appendTimesLine(out, {time, p.vehicle.name, p.vehicle.label, run, p.seconds, trap});
     // One write for the line, so a crash cuts off at most this one.
+    // A failed write is tried again at the next run (the player may close the program that
+    // held the file), said once a start; what it may have left of its line is ended first.
     if (!appendToFile(pastTimesFilePath, out, false)) {
-        f.writeFailed = true;
-        f.notesDue |= NoteWriteFailed;
+        if (!f.writeFailed) f.notesDue |= NoteWriteFailed;
+        f.writeFailed = f.endsCut = true;
         return;
     }
     f.startsNew = f.endsCut = false;

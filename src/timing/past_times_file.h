@@ -29,9 +29,9 @@ struct BestTime {
 // The file's state for this start, all in one place.
 struct PastTimesFileState {
     bool read = false;        // this start has read the file (or found none)
-    bool startsNew = false;   // no file was there: the first line written brings the header
+    bool startsNew = false;   // no file, or an empty one: the first line written brings the header
     bool endsCut = false;     // its last line has no end: the next line written starts anew
-    bool writeFailed = false; // a line could not be written: none is tried again this start
+    bool writeFailed = false; // a line could not be written this start (said once)
     int skipped = 0;          // lines that are not a run
     bool cutLast = false;     // the last line was cut off, a crash while writing it
     bool readFailed = false;  // the file is there but could not be read

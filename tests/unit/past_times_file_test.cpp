@@ -163,8 +163,23 @@ TEST_F(PastTimesFileTest, AFileThatCannotBeWrittenLeavesTheBoardAsWithoutTheKey)
     EXPECT_EQ(notes(), (std::vector<std::string>{
                            "past times: could not write to ZVKgauge_times.csv (read-only, open "
                            "in another program, or in a protected folder?): runs stay on the "
-                           "board only"}))
+                           "board only until a write succeeds; each new run tries again"}))
         << "said once";
+    // The program that held the file let it go: the next run is written, with the header.
+    simWorld().writeFault = WorldState::WriteFault::None;
+    recordRun(5.1f, 0.0f, 100.0f);
+    EXPECT_STREQ(bestLineText(), "new best");
+    const std::string history = readFile(file);
+    EXPECT_EQ(history.rfind(header, 0), 0u) << history;
+    EXPECT_NE(history.find(",5.100,"), std::string::npos) << history;
+    EXPECT_TRUE(notes().empty()) << "said once a start";
+}
+
+TEST_F(PastTimesFileTest, AnEmptyFileGetsTheHeader) {
+    writeFile(file, "");
+    readPastTimesFile();
+    recordRun(5.2f, 0.0f, 100.0f);
+    EXPECT_EQ(readFile(file).rfind(header, 0), 0u) << readFile(file);
 }
 
 TEST_F(PastTimesFileTest, AFolderOfThatNameIsSaidOnce) {
