@@ -45,7 +45,7 @@ TEST_F(LogNotesTest, ALineIsKeptUpToTheLogsLength) {
 // The queue holds noteCapacity lines, more than the worst pass adds; a line more is dropped
 // and counted, and the log says so once a start, after the lines that fitted.
 TEST_F(LogNotesTest, ALineTooManyIsCountedAndToldOnceAStart) {
-    ASSERT_GE(noteCapacity, 28) << "the worst pass";
+    ASSERT_GE(noteCapacity, 33) << "the worst pass, a start with the history and a folder skin";
     for (int round = 0; round < 2; ++round) {
         for (int i = 0; i < noteCapacity; ++i)
             EXPECT_TRUE(addNote(NoteFrom::Readout, "line %d", i)) << i;
