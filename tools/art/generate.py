@@ -1080,6 +1080,9 @@ A `skin.ini` that cannot be read at all is as if it were not there, and said so.
 The preview reads it too: `zvk-preview.exe --custom "Dusk 270" --out skin.png` draws the
 folder's layout and prints `skin.ini: read`, with each line it cannot take as the log names
 it; with `--watch` a save of `skin.ini` draws the picture again, as a save of an image does.
+A folder with neither `custom_background.png` nor `custom_skeleton.png` is no folder skin in
+the game, only the top-level "Custom" skin if its files lie at the top of `custom_ZVKgauge`:
+the preview draws it so, says so, and reads no `skin.ini` for it.
 """
 
 
