@@ -1054,11 +1054,11 @@ plain number with a point: `0.5`, `-0.03`, `.25`; a comment may follow it (`0.5 
 | `speed_box_x`, `speed_box_y` | a dark box behind the speed: its centre | 0, 0 | -0.5 to 0.5 |
 | `speed_box_width`, `speed_box_height` | its size; giving either draws it | 0.065, 0.059 | 0 to 0.5 |
 | `rest_angle` | the needle with the engine off, degrees clockwise from 12 o'clock | -110.3 | -720 to 720 |
-| `full_angle` | the needle at full revolutions (needle value 100) | 114.2 | -720 to 720, not `rest_angle` |
+| `full_angle` | the needle at needle value 100; at full revolutions it settles about 1.56 short of that (130.3 degrees with `rest_angle=-135`, `full_angle=135`) | 114.2 | -720 to 720, not `rest_angle` |
 
 The gear's text carries the game's red colour code ("~r~") in front, as in every skin, and
-the game draws a coded text in its code's colour: `gear_red`, `gear_green` and `gear_blue`
-are sent with it but show only without the code. The needle's two angles are read off your art: a
+the game draws a coded text in its code's colour: giving any of `gear_red`, `gear_green` and
+`gear_blue` drops the code, so your colour shows (the other two stay 255). The needle's two angles are read off your art: a
 270-degree sweep from the bottom, starting at 7:30 and ending at 4:30 through 12 o'clock,
 is `rest_angle=-135` and `full_angle=135`; a needle that turns anticlockwise has the larger
 angle first. The needle's image still points straight up.
