@@ -2,7 +2,7 @@
 // one for its whole process: msvcrt's own setlocale(LC_ALL, "German"), which Wine has. The
 // test first proves the locale took (setlocale answered, localeconv says ',', and strtof,
 // which follows the locale, stops at the point), then reads a file through the plugin's own
-// reader: 0.5 is 0.5, and "0,5" is still refused.
+// reader: 0.5 is 0.5, "0,5" is still refused, and a refused angle is named with a point.
 //
 //   skin_ini_locale_test
 //
@@ -39,5 +39,10 @@ int main() {
         skinIniProblemText(ini.problems[0], text, sizeof text);
         check(std::strstr(text, "0.5, not 0,5") != nullptr, "the line asks for a point");
     }
+    // A refused angle is named with a point too.
+    SkinIni refused = parseSkinIni("[skin]\r\nfull_angle=-110.5\r\n");
+    refuseSkinKey(refused, SkinKey::full_angle, SkinIniFault::SameAngles);
+    check(refused.problemCount == 1 && std::strcmp(refused.problems[0].value, "-110.5") == 0,
+          "a refused full_angle=-110.5 is named -110.5");
     return reportChecks("skin_ini_locale");
 }
