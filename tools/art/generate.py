@@ -992,7 +992,7 @@ custom_ZVKgauge\Neon\custom_skeleton.png ...      the skin "Neon"
 ```
 
 The menu's Skins list then has a fifth entry, "Custom skins", with one line per folder,
-sorted by name (at most nine). Choosing one saves `load_skin_id=4` and `custom_skin=Rally
+sorted by name (at most nine). Choosing one saves `load_skin_id=4` and `custom_skin=Dusk
 270` in `ZVKgauge.ini`; "Custom" saves `custom_skin=` again. You may also type the name
 after `custom_skin=` by hand while the game runs: the next moment draws that skin.
 
@@ -1001,7 +1001,7 @@ after `custom_skin=` by hand while the game runs: the next moment draws that ski
   `custom skins: folder "my.skin" left out: a skin folder's name is letters, digits, '-',
   '_' and inner spaces, at most 16 characters`.
 - Folders are looked for when the game starts (a new skin copied in while it runs shows at
-  the next start): `custom skins: 2 folders in custom_ZVKgauge: Neon, Dusk 270`.
+  the next start): `custom skins: 2 folders in custom_ZVKgauge: Dusk 270, Neon`.
 - A `custom_skin` that names no such folder draws "Custom", said once:
   `custom skin: custom_skin="Dusk" names no skin folder listed in custom_ZVKgauge: the
   Custom skin's own files are drawn`.
