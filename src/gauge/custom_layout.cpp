@@ -72,6 +72,10 @@ GaugeLayout customLayoutFrom(SkinIni& ini) {
     placeText(ini, l.unit, K::unit_x, K::unit_y, K::unit_size);
     placeText(ini, l.mileage, K::mileage_x, K::mileage_y, K::mileage_size);
     colourText(ini, l.gear, K::gear_red, K::gear_green, K::gear_blue);
+    // The game draws a coded text in its code's colour, whatever colour is sent with it: an
+    // author's gear colour shows only on a gear text without the red code.
+    if (ini.given(K::gear_red) || ini.given(K::gear_green) || ini.given(K::gear_blue))
+        l.gearPrefix = "";
     colourText(ini, l.speed, K::speed_red, K::speed_green, K::speed_blue);
     colourText(ini, l.unit, K::unit_red, K::unit_green, K::unit_blue);
     placeBox(ini, l.gearBox, K::gear_box_x, K::gear_box_y, K::gear_box_width, K::gear_box_height);

@@ -97,30 +97,33 @@ static void readLine(SkinIni& ini, std::string_view line) {
     }
     const std::string_view name = trimmed(line.substr(0, equals));
     const std::string_view value = withoutComment(line.substr(equals + 1));
+    // The log quotes the value as the line wrote it: "#ff0000" is a colour an author meant,
+    // though the reader takes '#' for a comment and finds no number before it.
+    const std::string_view written = trimmed(line.substr(equals + 1));
     SkinKey key;
     if (!findKey(name, key)) {
-        addProblem(ini, name, value, SkinIniFault::UnknownKey, SkinKey{});
+        addProblem(ini, name, written, SkinIniFault::UnknownKey, SkinKey{});
         return;
     }
     const size_t at = static_cast<size_t>(key);
     if (ini.present[at]) {
-        addProblem(ini, name, value, SkinIniFault::Repeated, key);
+        addProblem(ini, name, written, SkinIniFault::Repeated, key);
         return;
     }
     float v = 0.0f;
     if (!readSkinNumber(value, v)) {
-        addProblem(ini, name, value,
+        addProblem(ini, name, written,
                    commaDecimal(value) ? SkinIniFault::CommaDecimal : SkinIniFault::NotANumber,
                    key);
         return;
     }
     const SkinValueRange range = skinValueRange(skinKeys[at].kind);
     if (!(v >= range.low && v <= range.high)) { // NaN too
-        addProblem(ini, name, value, SkinIniFault::OutOfRange, key);
+        addProblem(ini, name, written, SkinIniFault::OutOfRange, key);
         return;
     }
     if (range.whole && v != static_cast<float>(static_cast<int>(v))) {
-        addProblem(ini, name, value, SkinIniFault::NotWhole, key);
+        addProblem(ini, name, written, SkinIniFault::NotWhole, key);
         return;
     }
     ini.values[at] = v;
@@ -154,11 +157,15 @@ SkinIni parseSkinIni(std::string_view text) {
 
 void refuseSkinKey(SkinIni& ini, SkinKey key, SkinIniFault fault) {
     const size_t at = static_cast<size_t>(key);
+    // The shortest text that reads back as the value, with a point whatever the locale (the
+    // game may set one whose decimal separator is a comma; printf follows it).
     char value[24];
-    std::snprintf(value, sizeof value, "%g", static_cast<double>(ini.values[at]));
+    const auto [end, error] = std::to_chars(value, value + sizeof value, ini.values[at]);
     ini.present[at] = false;
     ini.values[at] = 0.0f;
-    addProblem(ini, skinKeys[at].name, value, fault, key);
+    addProblem(ini, skinKeys[at].name,
+               std::string_view(value, error == std::errc() ? static_cast<size_t>(end - value) : 0),
+               fault, key);
 }
 
 // ---- What the log says ---------------------------------------------------------------------

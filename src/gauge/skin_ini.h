@@ -20,8 +20,9 @@
 
 // Every key, with the kind of number it takes (its range). Places are offsets from the
 // gauge's place at scale 1, in fractions of the screen; sizes are a text's size at scale 1;
-// a backing box's width and height are its half extents, and a box of width or height 0 is
-// not drawn.
+// a backing box's width and height are its whole size, as the host's rectangle takes it, and a
+// box is drawn once either is given (one of width or height 0 is still sent, and covers
+// nothing).
 #define ZVK_SKIN_KEYS(X)                                                                           \
     X(gear_x, Place)                                                                               \
     X(gear_y, Place)                                                                               \

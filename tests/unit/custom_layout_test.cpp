@@ -2,6 +2,7 @@
 // needle's angles become its turn, and a skin.ini that moves every text and box moves the
 // draws of the plugin's own pass.
 #include "gauge/custom_layout.h"
+#include "gauge/readouts.h"
 #include "test_support.h"
 
 #include <cmath>
@@ -30,6 +31,23 @@ TEST(CustomLayout, WithoutKeysItIsTheCustomLayoutOfOld) {
     EXPECT_FALSE(l.gearBox.shown);
     EXPECT_FALSE(l.speedBox.shown);
     EXPECT_EQ(std::memcmp(&l.needle, &vantorNeedle, sizeof l.needle), 0);
+}
+
+// The game draws a coded text in its code's colour: the red code goes once the author gives
+// the gear a colour of his own, any of its three parts.
+TEST(CustomLayout, AGearColourDropsTheRedCode) {
+    const struct {
+        const char* file;
+        const char* prefix;
+    } cases[] = {
+        {"gear_x=0.01", "~r~"}, {"speed_red=10", "~r~"}, {"gear_red=10", ""},
+        {"gear_green=0", ""},   {"gear_blue=255", ""},   {"gear_red=-1", "~r~"}, // refused
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        SkinIni ini = parseSkinIni(std::string("[skin]\n") + c.file);
+        EXPECT_STREQ(customLayoutFrom(ini).gearPrefix, c.prefix);
+    }
 }
 
 // The angles an author reads off his art, and where the needle then points at rest and at
@@ -110,7 +128,7 @@ TEST_F(CustomLayoutDrawTest, SkinIniMovesEveryTextAndBox) {
         float x, y, size;
         int r, g, b;
     } texts[] = {
-        {"~r~", x + 0.04f * s, s * 0.01f + y, s * 0.4f, 10, 20, 30},
+        {gearText().c_str(), x + 0.04f * s, s * 0.01f + y, s * 0.4f, 10, 20, 30},
         {"72", x + -0.02f * s, s * -0.03f + y, s * 0.7f, 200, 255, 255},
         {"km/h", x + -0.02f * s, s * 0.02f + y, s * 0.3f, 255, 255, 0},
     };
@@ -118,9 +136,8 @@ TEST_F(CustomLayoutDrawTest, SkinIniMovesEveryTextAndBox) {
         SCOPED_TRACE(want.text);
         const Draw* found = nullptr;
         for (const Draw& d : draws)
-            if (d.kind == DrawKind::Text && d.text.text.rfind(want.text, 0) == 0 &&
-                (d.text.text == want.text || want.text[0] == '~'))
-                found = &d; // the gear's text is "~r~" and whatever gear the pass read
+            if (d.kind == DrawKind::Text && d.text.text == want.text)
+                found = &d; // the gear's text without the red code, in the author's colour
         ASSERT_NE(found, nullptr);
         EXPECT_FLOAT_EQ(found->text.x, want.x);
         EXPECT_FLOAT_EQ(found->text.y, want.y);

@@ -28,6 +28,11 @@ const LineCase lineCases[] = {
      "speed_y=\"0,5,1\" is not a number: its default is kept"},
     {"[skin]\nspeed_y=", SkinKey::speed_y, false, 0,
      "speed_y=\"\" is not a number: its default is kept"},
+    // The value as the line wrote it, its comment too: '#' starts one, so "#ff0000" is empty.
+    {"[skin]\ngear_red=#ff0000", SkinKey::gear_red, false, 0,
+     "gear_red=\"#ff0000\" is not a number: its default is kept"},
+    {"[skin]\ngear_size = 9 ; big", SkinKey::gear_size, false, 0,
+     "gear_size=9 ; big lies outside 0.1 to 3: its default is kept"},
     {"[skin]\nspeed_y=half", SkinKey::speed_y, false, 0,
      "speed_y=\"half\" is not a number: its default is kept"},
     {"[skin]\nspeed_y=+-1", SkinKey::speed_y, false, 0,

@@ -2,9 +2,9 @@
 // may set one for its whole process: msvcrt's own setlocale(LC_ALL, "German"), which Wine
 // has. The test first proves the locale took (setlocale answered, localeconv says ',', and
 // strtof and printf, which follow the locale, use the comma), then reads skin.ini through the
-// plugin's own reader (0.5 is 0.5, and "0,5" is still refused) and writes and reads back a
-// line of the history of past times (its seconds keep their point, so the line keeps its
-// six fields).
+// plugin's own reader (0.5 is 0.5, "0,5" is still refused, and a refused angle is named with
+// a point) and writes and reads back a line of the history of past times (its seconds keep
+// their point, so the line keeps its six fields).
 //
 //   comma_locale_test
 //
@@ -47,6 +47,11 @@ int main() {
         skinIniProblemText(ini.problems[0], text, sizeof text);
         check(std::strstr(text, "0.5, not 0,5") != nullptr, "the line asks for a point");
     }
+    // A refused angle is named with a point too.
+    SkinIni refused = parseSkinIni("[skin]\r\nfull_angle=-110.5\r\n");
+    refuseSkinKey(refused, SkinKey::full_angle, SkinIniFault::SameAngles);
+    check(refused.problemCount == 1 && std::strcmp(refused.problems[0].value, "-110.5") == 0,
+          "a refused full_angle=-110.5 is named -110.5");
 
     std::string line;
     appendTimesLine(line, {"2026-12-28T14:05:26", "Test Car", "TESTCAR", "1/4 mile", 5.065, ""});

@@ -992,7 +992,7 @@ custom_ZVKgauge\Neon\custom_skeleton.png ...      the skin "Neon"
 ```
 
 The menu's Skins list then has a fifth entry, "Custom skins", with one line per folder,
-sorted by name (at most nine). Choosing one saves `load_skin_id=4` and `custom_skin=Rally
+sorted by name (at most nine). Choosing one saves `load_skin_id=4` and `custom_skin=Dusk
 270` in `ZVKgauge.ini`; "Custom" saves `custom_skin=` again. You may also type the name
 after `custom_skin=` by hand while the game runs: the next moment draws that skin.
 
@@ -1001,7 +1001,7 @@ after `custom_skin=` by hand while the game runs: the next moment draws that ski
   `custom skins: folder "my.skin" left out: a skin folder's name is letters, digits, '-',
   '_' and inner spaces, at most 16 characters`.
 - Folders are looked for when the game starts (a new skin copied in while it runs shows at
-  the next start): `custom skins: 2 folders in custom_ZVKgauge: Neon, Dusk 270`.
+  the next start): `custom skins: 2 folders in custom_ZVKgauge: Dusk 270, Neon`.
 - A `custom_skin` that names no such folder draws "Custom", said once:
   `custom skin: custom_skin="Dusk" names no skin folder listed in custom_ZVKgauge: the
   Custom skin's own files are drawn`.
@@ -1054,11 +1054,11 @@ plain number with a point: `0.5`, `-0.03`, `.25`; a comment may follow it (`0.5 
 | `speed_box_x`, `speed_box_y` | a dark box behind the speed: its centre | 0, 0 | -0.5 to 0.5 |
 | `speed_box_width`, `speed_box_height` | its size; giving either draws it | 0.065, 0.059 | 0 to 0.5 |
 | `rest_angle` | the needle with the engine off, degrees clockwise from 12 o'clock | -110.3 | -720 to 720 |
-| `full_angle` | the needle at full revolutions (needle value 100) | 114.2 | -720 to 720, not `rest_angle` |
+| `full_angle` | the needle at needle value 100; at full revolutions it settles about 1.56 short of that (130.3 degrees with `rest_angle=-135`, `full_angle=135`) | 114.2 | -720 to 720, not `rest_angle` |
 
 The gear's text carries the game's red colour code ("~r~") in front, as in every skin, and
-the game draws a coded text in its code's colour: `gear_red`, `gear_green` and `gear_blue`
-are sent with it but show only without the code. The needle's two angles are read off your art: a
+the game draws a coded text in its code's colour: giving any of `gear_red`, `gear_green` and
+`gear_blue` drops the code, so your colour shows (the other two stay 255). The needle's two angles are read off your art: a
 270-degree sweep from the bottom, starting at 7:30 and ending at 4:30 through 12 o'clock,
 is `rest_angle=-135` and `full_angle=135`; a needle that turns anticlockwise has the larger
 angle first. The needle's image still points straight up.
@@ -1080,6 +1080,9 @@ A `skin.ini` that cannot be read at all is as if it were not there, and said so.
 The preview reads it too: `zvk-preview.exe --custom "Dusk 270" --out skin.png` draws the
 folder's layout and prints `skin.ini: read`, with each line it cannot take as the log names
 it; with `--watch` a save of `skin.ini` draws the picture again, as a save of an image does.
+A folder with neither `custom_background.png` nor `custom_skeleton.png` is no folder skin in
+the game, only the top-level "Custom" skin if its files lie at the top of `custom_ZVKgauge`:
+the preview draws it so, says so, and reads no `skin.ini` for it.
 """
 
 

@@ -10,6 +10,7 @@
 #include "telemetry/vehicle_memory.h"
 #include "timing/mileage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -48,9 +49,33 @@ static fs::path freshFolder() {
     }
 }
 
-// The author's files go into a skin folder of their own, which the settings choose: the
-// plugin's own way of loading a folder skin and its skin.ini.
+// The author's files go where the game would take them from. A folder with a background or a
+// face is a folder skin in the game: they go into a skin folder of their own, which the
+// settings choose, the plugin's own way of loading a folder skin and its skin.ini. Any other
+// folder the game's scan leaves out, so only as the Custom skin at the top of custom_ZVKgauge
+// would the game draw its files: they go there, with custom_skin empty.
 constexpr const char* previewSkin = "Preview";
+
+static bool holdsFolderSkinImages(const std::string& dir) {
+    std::error_code ec;
+    for (const char* file : {"custom_background.png", "custom_skeleton.png"})
+        if (fs::is_regular_file(fs::path(dir) / file, ec)) return true;
+    return false;
+}
+
+// Where the session copies to, and what the settings file's custom_skin says.
+static bool asFolderSkin = true;
+static GaugeSettings lastSettings;
+
+static fs::path copyFolder(const GaugeSession& session) {
+    const fs::path top = fs::path(session.gameFolder) / assetFolder;
+    return asFolderSkin ? top / previewSkin : top;
+}
+
+static std::string authorFolderName(const GaugeSession& session) {
+    const fs::path dir = fs::path(session.customDir).lexically_normal();
+    return (dir.has_filename() ? dir.filename() : dir.parent_path().filename()).string();
+}
 
 // What the plugin made of skin.ini, on one line: read, with each line the log would name.
 static std::string skinIniNote(const SkinFolder& folder) {
@@ -85,11 +110,24 @@ static void noteCustomFiles(GaugeSession& session) {
         }
         session.notes.push_back(std::string(name) + ": " + note);
     }
+    if (!asFolderSkin) {
+        session.notes.push_back(
+            std::string("no custom_background.png nor custom_skeleton.png: the game would use "
+                        "these files only as the top-level Custom skin (at the top of "
+                        "custom_ZVKgauge), as drawn here, and reads no skin.ini there") +
+            (session.copied[layerCount].exists ? ", so this skin.ini is left out" : ""));
+        return;
+    }
+    const std::string name = authorFolderName(session);
+    const bool nameSkipped = !skinFolderNameAllowed(name);
     if (session.copied[layerCount].exists ||
-        (folder && folder->iniFile != SkinFolder::IniFile::Missing))
+        (folder && folder->iniFile != SkinFolder::IniFile::Missing) || nameSkipped)
         session.notes.push_back(folder ? skinIniNote(*folder)
-                                       : "skin.ini: not read: the folder has neither "
-                                         "custom_background.png nor custom_skeleton.png");
+                                       : "skin.ini: not read while another skin is chosen");
+    if (nameSkipped)
+        session.notes.push_back("the game would skip a folder named \"" + name +
+                                "\" in custom_ZVKgauge (a name of 1 to 16 ASCII letters, digits, "
+                                "'-', '_' and inner spaces is a skin); drawn here as if renamed");
 }
 
 const char* customFilesVerdictNote() {
@@ -112,7 +150,7 @@ static std::vector<int> copyChangedFiles(GaugeSession& session) {
                                ? images[static_cast<size_t>(file)].file
                                : "skin.ini";
         const fs::path from = fs::path(session.customDir) / name;
-        const fs::path to = fs::path(session.gameFolder) / assetFolder / previewSkin / name;
+        const fs::path to = copyFolder(session) / name;
         const FileStamp stamp = fileStamp(from.string());
         FileStamp& copied =
             session.copied[file < static_cast<int>(images.size()) ? file : layerCount];
@@ -133,9 +171,10 @@ bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::
         return false;
     }
     const fs::path game = freshFolder();
-    fs::create_directories(game / assetFolder / previewSkin);
     session.gameFolder = game.string();
     session.customDir = customDir.empty() ? "" : fs::absolute(customDir, ec).string();
+    asFolderSkin = session.customDir.empty() || holdsFolderSkinImages(session.customDir);
+    fs::create_directories(copyFolder(session));
     for (FileStamp& stamp : session.copied) stamp = FileStamp{};
     if (!customDir.empty()) copyChangedFiles(session);
     session.previousFolder = fs::current_path().string();
@@ -154,24 +193,45 @@ bool openGaugeSession(const std::string& customDir, GaugeSession& session, std::
 
 bool syncGaugeSession(GaugeSession& session) {
     if (session.customDir.empty()) return false;
+    // A folder that gained its first background is a folder skin now, and one that lost its
+    // last is the top-level Custom skin: every file moves, and the settings say which.
+    const bool moved = holdsFolderSkinImages(session.customDir) != asFolderSkin;
+    if (moved) {
+        std::error_code ec;
+        for (const SkinImage& image : imagesOf(customSkin()))
+            fs::remove(copyFolder(session) / image.file, ec);
+        fs::remove(copyFolder(session) / "skin.ini", ec);
+        for (FileStamp& stamp : session.copied) stamp = FileStamp{};
+        asFolderSkin = !asFolderSkin;
+        fs::create_directories(copyFolder(session), ec);
+        applyGaugeSettings(lastSettings);
+    }
     session.changed = copyChangedFiles(session);
-    // The skin loaded again as the plugin loads a folder skin the first time it is chosen:
-    // found afresh (a folder that gained its first background is a skin now), every image and
-    // skin.ini read.
-    if (!session.changed.empty()) scanSkinFolders();
+    // The skin loaded again as the plugin loads it the first time it is chosen: a folder skin
+    // found afresh, every image and skin.ini read; the top-level Custom skin's images read.
+    if (!session.changed.empty() || moved) {
+        scanSkinFolders();
+        std::vector<int> images;
+        for (int file = 0; file < static_cast<int>(imagesOf(customSkin()).size()); ++file)
+            if (moved || std::find(session.changed.begin(), session.changed.end(), file) !=
+                             session.changed.end())
+                images.push_back(file);
+        if (!asFolderSkin) loadPlayerImages(customSkin(), images);
+    }
     noteCustomFiles(session);
-    return !session.changed.empty();
+    return !session.changed.empty() || moved;
 }
 
 void applyGaugeSettings(const GaugeSettings& g) {
+    lastSettings = g;
     // The stored integers, as the menu writes them: thousandths and ten-thousandths.
     std::ofstream(fs::current_path() / "ZVKgauge.ini", std::ios::binary)
         << "[ZVKgauge]\r\nload_skin_id=" << g.skin << "\r\nspeed_units=" << g.units
         << "\r\nscale=" << std::lround(g.scale * 1000.0f)
         << "\r\nposx=" << std::lround(g.posx * 10000.0f)
         << "\r\nposy=" << std::lround(g.posy * 10000.0f)
-        << "\r\ncounter_mileage=" << (g.mileage ? 1 : 0) << "\r\ncustom_skin=" << previewSkin
-        << "\r\n";
+        << "\r\ncounter_mileage=" << (g.mileage ? 1 : 0)
+        << "\r\ncustom_skin=" << (asFolderSkin ? previewSkin : "") << "\r\n";
     loadSettings();
 }
 

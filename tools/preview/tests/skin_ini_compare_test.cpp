@@ -64,7 +64,7 @@ TEST(SkinIniCompare, ThePreviewDrawsWhereThePluginDoes) {
     const json scenario =
         json::parse(readText(source / "tests/e2e/scenarios/skin_ini_layout.json"));
     // The scenario's skin as an author's folder.
-    const fs::path author = fs::temp_directory_path() / "zvk-skin-ini-compare";
+    const fs::path author = fs::temp_directory_path() / "zvk-ini-compare";
     fs::remove_all(author);
     fs::create_directories(author);
     const std::string prefix = "custom_ZVKgauge/Moved/";
