@@ -45,10 +45,11 @@ static void buildSpeedText() {
     HudState.speedText = tooFast ? "~r~" + number : number;
 }
 
-// A distance run goes by no Start and Stop, so equal speeds do not stop it.
+// A distance run goes by no Start and Stop, so equal speeds do not stop it. The run type is
+// the armed one, not timer_run: a hand edit of the file applies from the next arming.
 static void runTimers() {
     if (!PerfTimer.enabled) return;
-    if (Settings.timer_run != TimerRunSpeed)
+    if (PerfTimer.run != TimerRunSpeed)
         runDistanceTimer();
     else if (PerfTimer.stopSpeed > PerfTimer.startSpeed)
         runAccelerationTimer();

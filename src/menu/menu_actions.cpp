@@ -92,6 +92,9 @@ void stepTimerRun(int delta) {
     constexpr int runs = static_cast<int>(std::size(timerRunNames));
     const int run = ((Settings.timer_run + delta) % runs + runs) % runs;
     saveSetting("timer_run", static_cast<uint32_t>(run));
+    // The timer's texts do not name the run type: an armed timer times what the line shows,
+    // from SET, rather than go on with a run the player has just chosen against.
+    if (PerfTimer.enabled && PerfTimer.run != Settings.timer_run) rearmTimer();
 }
 
 // The defaults of scale, posy and posx, but 28 for update_hertz, not the 0 a missing key

@@ -34,7 +34,8 @@ void stepStoredDown(MenuItem* item);
 void stepStoredUp(MenuItem* item);
 
 void stepAccuracy(int delta); // update_hertz within 0..28, from the value in memory
-void stepTimerRun(int delta); // timer_run round its three run types, from the value in memory
+void stepTimerRun(int delta); // timer_run round its three run types, from the value in memory;
+                              // an armed timer re-arms with the new one
 void saveDefaultPlacement();  // scale 1000, posy 8500, posx 8500, update_hertz 28
 
 // ---- Memory only -----------------------------------------------------------------------

@@ -108,25 +108,34 @@ void finishAt(uint32_t end) {
 
 // From a standstill the run starts where the speed crossed movingSpeed, between the last
 // pass below it and the first at or above it; a vehicle not standing but slower than that
-// keeps the run at 0.000s until it gets there. A vehicle already past it on the step before
-// has no crossing, and starts at this pass.
-void startFromStandstill(uint32_t now) {
+// keeps the run at 0.000s until it gets there. The game's standing-still test may still say
+// "standing" above movingSpeed: the crossing then lies before the last standing pass, and the
+// run starts at that pass, never before it. A vehicle already past it on a step that was not
+// standing has no crossing, and starts at this pass. Answers the speed at the start, m/s,
+// from which a distance run counts its metres.
+float startFromStandstill(uint32_t now) {
     PerfTimerState& t = PerfTimer;
     const float speed = HudState.speed;
     t.phase = TimerPhase::Running;
     if (!(speed >= movingSpeed)) {
         t.startPending = true;
         t.startTick = t.nowTick = now;
-        return;
+        return speed;
     }
     t.startPending = false;
     const float before = t.last.speed;
-    if (!crossedSince(before, speed, movingSpeed, true)) {
-        restartClock(TimerPhase::Running);
-        return;
+    if (crossedSince(before, speed, movingSpeed, true)) {
+        t.startTick = crossingTick(now, before, speed, movingSpeed);
+        t.nowTick = now;
+        return movingSpeed;
     }
-    t.startTick = crossingTick(now, before, speed, movingSpeed);
-    t.nowTick = now;
+    if (t.last.taken && t.last.standing) {
+        t.startTick = t.last.tick;
+        t.nowTick = now;
+        return before;
+    }
+    restartClock(TimerPhase::Running);
+    return speed;
 }
 
 // ---- The phases ----------------------------------------------------------------------------
@@ -158,19 +167,22 @@ void stepDone(bool overDistance) {
     if (!overDistance)
         recordRun(elapsedSeconds(), t.startSpeed, t.stopSpeed);
     else if (t.reachedLine)
-        recordDistanceRun(elapsedSeconds(), Settings.timer_run, t.trapSpeed * unitFactor());
+        recordDistanceRun(elapsedSeconds(), t.run, t.trapSpeed * unitFactor());
 }
 
-// The sample the next step's crossings are found from: this step's instant and speed.
-void keepSample(uint32_t now) { PerfTimer.last = {true, now, HudState.speed}; }
+// The sample the next step's crossings are found from: this step's instant and speed, and
+// whether READY held on it because the vehicle stood.
+void keepSample(uint32_t now, bool standing) {
+    PerfTimer.last = {true, now, HudState.speed, standing};
+}
 
 // Accelerating: READY ends on the first pass the vehicle is not standing still; the run has
 // started at Start's crossing (a rolling start), at the crossing of movingSpeed (from a
 // standstill, Start 0), or at this pass (a vehicle already past Start when armed). It ends
-// at Stop, found between two passes, or after 200 s.
-void readyToAccelerate(uint32_t now) {
+// at Stop, found between two passes, or after 200 s. Answers whether READY holds.
+bool readyToAccelerate(uint32_t now) {
     PerfTimerState& t = PerfTimer;
-    if (standingStill()) return;
+    if (standingStill()) return true;
     if (t.startFound) {
         t.nowTick = now;
         t.phase = TimerPhase::Running;
@@ -179,6 +191,7 @@ void readyToAccelerate(uint32_t now) {
     } else {
         startFromStandstill(now);
     }
+    return false;
 }
 
 void runAccelerating(uint32_t now) {
@@ -240,13 +253,14 @@ void stepSetForDistance() {
     if (HudState.speed < armingSpeed) restartClock(TimerPhase::Ready);
 }
 
-// READY holds while the game says the vehicle stands; the run starts as one from a standstill
-// does, and its distance counts from that instant.
-void readyToCover(uint32_t now) {
+// READY holds while the game says the vehicle stands, and answers whether it held; the run
+// starts as one from a standstill does, and its distance counts from that instant.
+bool readyToCover(uint32_t now) {
     PerfTimerState& t = PerfTimer;
-    if (standingStill()) return;
-    startFromStandstill(now);
-    t.metres = t.startPending ? 0.0 : metresBetween(t.startTick, movingSpeed, now, HudState.speed);
+    if (standingStill()) return true;
+    const float from = startFromStandstill(now);
+    t.metres = t.startPending ? 0.0 : metresBetween(t.startTick, from, now, HudState.speed);
+    return false;
 }
 
 // The seconds into a stretch of `span` s, from `v0` to `v1` m/s, at which `left` metres of
@@ -268,15 +282,14 @@ void runOverDistance(uint32_t now) {
     uint32_t from = t.last.tick;
     float fromSpeed = t.last.speed;
     if (t.startPending) {
-        startFromStandstill(now);
+        fromSpeed = startFromStandstill(now);
         if (t.startPending) return;
         from = t.startTick;
-        fromSpeed = movingSpeed;
         t.metres = 0.0;
     }
     const double before = t.metres;
     t.metres += metresBetween(from, fromSpeed, now, HudState.speed);
-    const double line = timerRunMetres[Settings.timer_run];
+    const double line = timerRunMetres[t.run];
     if (elapsedMs() > timeoutMs) {
         t.phase = TimerPhase::Done;
         return;
@@ -319,6 +332,7 @@ void runTimer(RunKind kind) {
     readFrame();
     const uint32_t now = tickCount();
     PerfTimerState& t = PerfTimer;
+    bool standing = false;
     switch (t.phase) {
     case TimerPhase::Set:
         if (kind == RunKind::OverDistance)
@@ -328,9 +342,9 @@ void runTimer(RunKind kind) {
         break;
     case TimerPhase::Ready:
         drawPhaseText("~g~READY");
-        if (kind == RunKind::Accelerating) readyToAccelerate(now);
+        if (kind == RunKind::Accelerating) standing = readyToAccelerate(now);
         if (kind == RunKind::Decelerating) readyToDecelerate(now);
-        if (kind == RunKind::OverDistance) readyToCover(now);
+        if (kind == RunKind::OverDistance) standing = readyToCover(now);
         break;
     case TimerPhase::Running:
         if (kind == RunKind::Accelerating) runAccelerating(now);
@@ -342,7 +356,7 @@ void runTimer(RunKind kind) {
     drawElapsedLine();
     drawTrapLine();
     drawBestLine();
-    keepSample(now);
+    keepSample(now, standing);
 }
 } // namespace
 
@@ -356,20 +370,27 @@ void holdRunClock(uint32_t ms) {
     PerfTimer.last.tick += ms;
 }
 
-void toggleTimer() {
+// A new arming looks at the vehicle afresh: no crossing lies before its first step. Its run
+// type is the one timer_run names now, kept until the next arming, so a run is never timed
+// as one type and recorded as another.
+void rearmTimer() {
     PerfTimer.phase = TimerPhase::Set;
-    // A new arming looks at the vehicle afresh: no crossing lies before its first step.
     PerfTimer.last = TimerSample{};
     PerfTimer.startFound = PerfTimer.startPending = PerfTimer.reachedLine = false;
     PerfTimer.metres = 0.0;
     clearBestLine();
+    PerfTimer.recordPending = true;
+    PerfTimer.run = Settings.timer_run;
+}
+
+void toggleTimer() {
     PerfTimer.enabled = !PerfTimer.enabled;
     if (PerfTimer.enabled && !showPastTimes) showPastTimes = 1;
-    // Switching off re-arms too, so every arming records exactly one run.
-    PerfTimer.recordPending = true;
     // The whole file is read again, though nothing was written: a run is timed in the unit
-    // the file names now, so a unit changed by hand since the start applies to this run.
+    // (and is of the type) the file names now, so a change by hand since the start applies.
     loadSettings();
+    // Switching off re-arms too, so every arming records exactly one run.
+    rearmTimer();
 }
 
 void setDefaultTimerSpeeds(int speedUnits) {

@@ -20,9 +20,10 @@ constexpr float armingSpeed = 0.5f; // m/s
 // The timer's look at the vehicle on its last step, on the run's clock: the instant a run
 // crosses a threshold lies between it and the step that sees the crossing.
 struct TimerSample {
-    bool taken = false; // none yet in this arming
-    uint32_t tick = 0;  // the step's tickCount(), moved on by held stretches as the run is
-    float speed = 0.0f; // m/s
+    bool taken = false;    // none yet in this arming
+    uint32_t tick = 0;     // the step's tickCount(), moved on by held stretches as the run is
+    float speed = 0.0f;    // m/s
+    bool standing = false; // READY held there: the game said the vehicle stood
 };
 
 // From a standstill a run starts where the speed crosses this, about 1 km/h: the game's
@@ -43,6 +44,9 @@ struct PerfTimerState {
     float speed = 0.0f;        // this frame's speed in the display unit
     int vehicle = 0;           // this frame's vehicle of the player's ped
     bool recordPending = true; // the next finished run goes to the board
+    // timer_run as it was when the timer was armed: the run under way is timed and recorded
+    // as that one, whatever the setting says since.
+    int run = TimerRunSpeed;
 
     TimerSample last;          // the previous step's look, for the crossings between
     bool startFound = false;   // a rolling start crossed Start on its SET pass, at startTick
@@ -53,7 +57,7 @@ struct PerfTimerState {
 };
 extern PerfTimerState PerfTimer;
 
-// One frame of a run; the frame update picks the distance run from timer_run, and for a
+// One frame of a run; the frame update picks the distance run from the armed run, and for a
 // speed run the direction from Start and Stop.
 void runAccelerationTimer();
 void runDecelerationTimer();
@@ -65,8 +69,13 @@ void runDistanceTimer();
 // included, leaves the run its time before and after the stretch.
 void holdRunClock(uint32_t ms);
 
-// The menu's "READY": back to SET, switched on or off, the next run recorded.
+// The menu's "READY": back to SET, switched on or off, the next run recorded, of the run type
+// timer_run names then.
 void toggleTimer();
+
+// A new run type chosen in the menu while the timer is on: back to SET as a new arming, of
+// that type, the timer left on. A run under way is dropped, not recorded.
+void rearmTimer();
 
 // Start 0 and Stop 100 under km/h, 60 under mph, 27.7778 under m/s or an unknown unit (the
 // same 100 km/h at factor 1.0). Run at script start and by the "kmph" and "mph" entries.

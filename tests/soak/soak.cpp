@@ -474,6 +474,16 @@ void watchedReset(MenuItem* item) {
     noteReset();
     originalReset(item);
 }
+// A step of Run on an armed timer arms it again, with the new run type.
+MenuAction originalRunDown, originalRunUp;
+void watchRunStep(MenuAction step, MenuItem* item) {
+    const int run = PerfTimer.run;
+    const bool armed = PerfTimer.enabled != 0;
+    step(item);
+    if (armed && PerfTimer.run != run) noteArming();
+}
+void watchedRunDown(MenuItem* item) { watchRunStep(originalRunDown, item); }
+void watchedRunUp(MenuItem* item) { watchRunStep(originalRunUp, item); }
 
 MenuItem* childLabelled(MenuItem* menu, const char* label) {
     for (int i = 0; menu && i < menuSlots; ++i)
@@ -481,7 +491,7 @@ MenuItem* childLabelled(MenuItem* menu, const char* label) {
     return nullptr;
 }
 
-// The tree of the latest script start, its two timer actions wrapped. A tree is wrapped after
+// The tree of the latest script start, its timer actions wrapped. A tree is wrapped after
 // its first frame, before any key could have reached those items.
 void watchMenuTree() {
     MenuItem* timer = childLabelled(childLabelled(&rootMenu, "Timers"), "Performance Timer");
@@ -493,6 +503,12 @@ void watchMenuTree() {
         reset && reset->onSelect != watchedReset) {
         originalReset = reset->onSelect;
         reset->onSelect = watchedReset;
+    }
+    if (MenuItem* run = childLabelled(timer, "Run"); run && run->onIncrease != watchedRunUp) {
+        originalRunDown = run->onDecrease;
+        originalRunUp = run->onIncrease;
+        run->onDecrease = watchedRunDown;
+        run->onIncrease = watchedRunUp;
     }
 }
 
@@ -522,7 +538,7 @@ void checkBoard(const FrameRecord& r) {
             if (!board.runCounted) {
                 board.runCounted = true;
                 // A run over a distance that timed out is not recorded.
-                if (Settings.timer_run == TimerRunSpeed || PerfTimer.reachedLine) ++board.expected;
+                if (PerfTimer.run == TimerRunSpeed || PerfTimer.reachedLine) ++board.expected;
             }
             break;
         }

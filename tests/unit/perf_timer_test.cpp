@@ -2,6 +2,7 @@
 #include "timing_support.h"
 
 #include "main/frame_update.h"
+#include "menu/menu_actions.h"
 #include "settings/settings.h"
 #include "telemetry/vehicle_readout.h"
 
@@ -52,7 +53,7 @@ class PerfTimerTest : public TimingTest {
         forgetPassAnswers();
         HudState.vehicle = w.vehicle;
         HudState.speed = w.speed;
-        if (Settings.timer_run != TimerRunSpeed)
+        if (PerfTimer.run != TimerRunSpeed)
             runDistanceTimer();
         else if (PerfTimer.stopSpeed > PerfTimer.startSpeed)
             runAccelerationTimer();
@@ -112,6 +113,20 @@ TEST_F(PerfTimerTest, RunsFrameByFrame) {
              {28, 28.0f, false, "~b~TIME", "1.017s"},
          },
          {1017}},
+        {"from a standstill, the game's standing test letting go above 0.3 m/s",
+         1,
+         0.0f,
+         100.0f,
+         clock0,
+         {
+             {0, 0.0f, true, "~r~SET", "0.000s"},
+             {28, 0.9f, true, "~g~READY", "0.000s"}, // creeping, still standing as the game says
+             // Off: 0.3 m/s lay before the last standing pass, so the run starts there.
+             {28, 2.0f, false, "~g~READY", "0.028s"},
+             {1000, 28.0f, false, "", "1.019s"}, // 7.2 to 100.8 km/h: Stop met 9 ms before
+             {28, 28.0f, false, "~b~TIME", "1.019s"},
+         },
+         {1019}},
         {"acceleration from a rolling start, 50-100 kmph",
          1,
          50.0f,
@@ -275,6 +290,23 @@ TEST_F(PerfTimerTest, RunsOverADistance) {
          "144 kmph",
          {14997},
          144},
+        {"a quarter mile whose standing test lets go above 0.3 m/s",
+         TimerRunQuarterMile,
+         0.0f,
+         100.0f,
+         {
+             {0, 0.0f, true, "~r~SET", "0.000s"},
+             {28, 0.8f, true, "~g~READY", "0.000s"},
+             // Off: timed, and 0.039 m counted, from the last standing pass.
+             {28, 2.0f, false, "~g~READY", "0.028s"},
+             {10000, 40.0f, false, "", "10.02s"}, // 210.039 m so far
+             // 402.336 m reached 4.807 s into this stretch, at 40 m/s.
+             {10000, 40.0f, false, "", "14.83s"},
+             {28, 40.0f, false, "~b~TIME", "14.83s"},
+         },
+         "144 kmph",
+         {14835},
+         144},
         {"an eighth mile, Start equal to Stop, rolling under 0.3 m/s at first",
          TimerRunEighthMile,
          50.0f,
@@ -315,6 +347,7 @@ TEST_F(PerfTimerTest, RunsOverADistance) {
         resetPastTimes();
         Settings.speed_units = SpeedUnitKmph;
         Settings.timer_run = c.run;
+        PerfTimer.run = c.run;
         PerfTimer.enabled = 1;
         PerfTimer.startSpeed = c.start;
         PerfTimer.stopSpeed = c.stop;
@@ -343,7 +376,7 @@ TEST_F(PerfTimerTest, RunsOverADistance) {
 // The line under a distance run's time: where it sits and how it looks, in the unit shown.
 TEST_F(PerfTimerTest, TrapSpeedSitsUnderTheTime) {
     hudOpacity = 0.5f;
-    Settings.timer_run = TimerRunQuarterMile;
+    Settings.timer_run = PerfTimer.run = TimerRunQuarterMile;
     PerfTimer.enabled = 1;
     PerfTimer.phase = TimerPhase::Done;
     PerfTimer.recordPending = false;
@@ -490,6 +523,7 @@ TEST_F(PerfTimerTest, FrameDispatch) {
         simWorld().stopped = true;
         simWorld().pedInVehicle = !c.hidden;
         PerfTimer = PerfTimerState{};
+        PerfTimer.run = c.run;
         PerfTimer.phase = TimerPhase::Ready;
         PerfTimer.enabled = c.enabled;
         PerfTimer.startSpeed = c.start;
@@ -572,6 +606,114 @@ TEST_F(PerfTimerTest, TimeTheGameStandsStillCountsNothing) {
         EXPECT_EQ(PerfTimer.phase, TimerPhase::Running) << c.what;
         EXPECT_NE(std::find(last.begin(), last.end(), c.elapsed), last.end())
             << c.what << ": " << ::testing::PrintToString(last);
+    }
+}
+
+// The run type is the one armed: a run under way is timed and recorded as what it began as.
+// The menu's Run on an armed timer arms it again, from SET, with the type the line shows (the
+// texts do not name it, and a run of the type just left would not be the one the player
+// chose); a hand edit of timer_run applies from the next arming.
+TEST_F(PerfTimerTest, TheRunTypeIsTheArmedOne) {
+    struct ChangeStep {
+        uint32_t advanceMs;
+        float speed; // m/s
+        bool stopped;
+        std::vector<std::string> shown; // among the pass's texts
+        int menuStep = 0;               // the menu's Run stepped by this before the pass
+        const char* edit = nullptr;     // timer_run edited by hand before the pass
+    };
+    const struct {
+        const char* name;
+        int armed; // timer_run in the file at the arming
+        std::vector<ChangeStep> steps;
+        std::vector<std::pair<uint32_t, int>> records; // ms, run type
+        int runAfter;                                  // the timer's run type after the steps
+    } cases[] = {
+        {"a speed run under way, Run stepped to 1/4 mile",
+         TimerRunSpeed,
+         {
+             {0, 0.0f, true, {"~r~SET", "0.000s"}},
+             {28, 0.0f, true, {"~g~READY", "0.000s"}},
+             {28, 0.6f, false, {"~g~READY", "0.014s"}},
+             {1000, 20.0f, false, {"1.014s"}},
+             // Armed again: the quarter mile waits for the car to stand, counting nothing yet.
+             {28, 20.0f, false, {"~r~SET", "1.014s"}, -1},
+             {28, 0.0f, true, {"~r~SET", "0.000s"}},
+             {28, 0.0f, true, {"~g~READY", "0.000s"}},
+             {28, 0.6f, false, {"~g~READY", "0.014s"}},
+             {10000, 40.0f, false, {"10.01s"}},
+             {10000, 40.0f, false, {"14.99s"}},
+             {28, 40.0f, false, {"~b~TIME", "14.99s", "144 kmph"}},
+         },
+         {{14997, TimerRunQuarterMile}},
+         TimerRunQuarterMile},
+        {"an eighth mile that timed out, Run stepped to Speed",
+         TimerRunEighthMile,
+         {
+             {0, 0.0f, true, {"~r~SET", "0.000s"}},
+             {28, 0.0f, true, {"~g~READY", "0.000s"}},
+             {28, 1.0f, false, {"~g~READY", "0.020s"}},
+             {199000, 1.0f, false, {"199.0s"}},
+             {1000, 1.0f, false, {"200.0s"}},
+             {28, 1.0f, false, {"~b~TIME", "200.0s"}},
+             {28, 1.0f, false, {"~r~SET", "0.000s"}, -1}, // a new speed run, not a 200 s one
+         },
+         {},
+         TimerRunSpeed},
+        {"1/4 mile stepped right through Speed to 1/8 mile, the car rolling",
+         TimerRunQuarterMile,
+         {
+             {0, 10.0f, false, {"~r~SET", "0.000s"}},
+             {28, 10.0f, false, {"~r~SET", "0.000s"}, 1},
+             {28, 10.0f, false, {"~r~SET", "0.000s"}, 1},
+             {28, 10.0f, false, {"~r~SET", "0.000s"}}, // waits for the car to stand
+         },
+         {},
+         TimerRunEighthMile},
+        {"a speed run under way, timer_run edited by hand",
+         TimerRunSpeed,
+         {
+             {0, 0.0f, true, {"~r~SET", "0.000s"}},
+             {28, 0.0f, true, {"~g~READY", "0.000s"}},
+             {28, 0.6f, false, {"~g~READY", "0.014s"}},
+             {1000, 20.0f, false, {"1.014s"}},
+             {1000, 28.0f, false, {"1.986s"}, 0, "2"}, // Stop met 28 ms before
+             {28, 28.0f, false, {"~b~TIME", "1.986s"}},
+         },
+         {{1986, TimerRunSpeed}},
+         TimerRunSpeed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetForLoad();
+        const std::string file = "[ZVKgauge]\r\nspeed_units=1\r\ntimer_run=";
+        writeFile("ZVKgauge.ini", file + std::to_string(c.armed) + "\r\n");
+        PerfTimer.startSpeed = 0.0f;
+        PerfTimer.stopSpeed = 100.0f;
+        toggleTimer();
+        WorldState& w = simWorld();
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const ChangeStep& s = c.steps[i];
+            if (s.menuStep) stepTimerRun(s.menuStep);
+            if (s.edit) {
+                writeFile("ZVKgauge.ini", file + s.edit + "\r\n");
+                loadSettings();
+            }
+            w.speed = s.speed;
+            w.stopped = s.stopped;
+            pass(s.advanceMs);
+            for (const std::string& text : s.shown)
+                EXPECT_NE(findText(text), nullptr)
+                    << "step " << i << ", " << text << ": " << ::testing::PrintToString(texts());
+        }
+        std::vector<std::pair<uint32_t, int>> records;
+        for (const PastTime& p : pastTimes)
+            records.push_back({static_cast<uint32_t>(std::lround(p.seconds * 1000.0f)), p.run});
+        EXPECT_EQ(records, c.records);
+        EXPECT_EQ(PerfTimer.run, c.runAfter);
+        toggleTimer();
+        toggleTimer();
+        EXPECT_EQ(PerfTimer.run, Settings.timer_run) << "the next arming takes the file's";
     }
 }
 
